@@ -1,0 +1,40 @@
+// The record arena: one reserved region that holds every drawing record, addressed by 32-bit offsets.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// An address ("Adr") is a signed 32-bit offset into the arena; 0 means none.
+// Offsets keep the byte arithmetic of the record layouts valid (a segment entry
+// is addressed inside its record, the end point is the last 20 bytes, ...).
+using Adr = int32_t;
+
+// Base of the arena; AdrPtr(a) is the first byte of the record at a.
+// Contract: a names memory inside the arena (a live record or inside one).
+uint8_t* ArenaBase();
+inline uint8_t* AdrPtr(Adr a) { return ArenaBase() + a; }
+
+// Allocates a block of at least size bytes (size > 0) and returns its address, or 0
+// when the arena is exhausted or size is out of range. The memory is zeroed.
+Adr ArenaAlloc(int32_t size);
+
+// Returns a block to the free list of its size class. 0 is ignored.
+void ArenaFree(Adr a);
+
+// True when a is the address of a block handed out by ArenaAlloc and not freed since.
+// Safe for any value of a: it never reads outside the arena.
+bool ArenaIsLive(Adr a);
+
+// Counts the allocations of the block at a's place: a holder that keeps an address
+// beyond one command (undo, the operation list, a plug-in) stores it with the generation
+// and later asks ArenaIsLive(a) && ArenaGeneration(a) == kept, which detects reuse.
+// 0 for an address that is not live.
+uint32_t ArenaGeneration(Adr a);
+
+// Usable capacity of the live block at a (at least the size asked for).
+int32_t ArenaCapacity(Adr a);
+
+// Bytes handed out and not freed (block capacities); for benchmarks and the debug panel.
+size_t ArenaBytesInUse();
+
+// Frees every block at once: a fresh, empty arena. For start-up and tests only.
+void ArenaReset();

@@ -1,0 +1,72 @@
+// Planar points, the one geometric tolerance, angles, arc segments and typed number/point entry.
+#pragma once
+#include <string>
+
+// All geometry computes in x87 80-bit extended precision.
+using Extended = long double;
+
+// A planar point or vector in millimetres, y up. Stored in records as 20 packed bytes.
+struct Osy {
+  Extended x = 0;
+  Extended y = 0;
+};
+
+// A spatial point; 30 packed bytes in records.
+struct Osy3D {
+  Extended x = 0;
+  Extended y = 0;
+  Extended z = 0;
+};
+
+constexpr int ExtSize = 10;   // significant bytes of an extended value
+constexpr int OsySize = 20;
+constexpr int Osy3DSize = 30;
+
+// The one tolerance for "equal", "zero", "inside" and "straight" tests.
+constexpr Extended Eps = 1e-6L;
+// Quadrant snapping inside NormAngle uses its own, much finer tolerance.
+constexpr Extended AngleSnapTol = 1e-15L;
+constexpr Extended Pi = 3.1415926535897932385L;
+
+// Text form of numbers in every text file: fixed notation, at most 18 decimals, trailing zeros cut,
+// at least one decimal ("10.0", "0.1", "-2.5", "0.333333333333333333").
+std::string NumText(Extended value);
+// Upper-cases ASCII a..z only; accented letters stay.
+std::string UpCaseText(const std::string& text);
+std::string UpCaseAnsi(const std::string& text);
+std::string BoolText(bool value);
+// 1-based position of the first of "+", "-", "*", "/" in text, 0 if none.
+int FindOper(const std::string& text);
+
+// Typed number expression, strictly left to right ("2+3*4" is 20), "," accepted as decimal
+// separator, cut at the first space. On failure returns false and, with report set, appends
+// " = INVALID" to the command input line; result may then hold a partial value.
+bool ParseNumber(const std::string& text, Extended& result, bool report);
+// Typed point "x y", "@dx dy" (relative to ref) or "<d a" (distance and degrees from ref).
+bool ParsePoint(const std::string& text, const Osy& ref, Osy& point);
+
+// Direction of A->B in [0, 2pi); 0 for coincident points.
+Extended DirAngle(const Osy& a, const Osy& b);
+bool SamePoint(const Osy& a, const Osy& b);
+Extended Dist2D(const Osy& a, const Osy& b);
+Extended Dist3D(const Osy3D& a, const Osy3D& b);
+// One correction into [0, 2pi), then quadrant angles snap to their exact constants.
+void NormAngle(Extended& angle);
+Osy AddPoint(const Osy& a, const Osy& b);
+
+// Arc segment S->E with signed included angle alfa; callers test |alfa| > Eps first.
+void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius);
+Extended ArcStartAngle(const Osy& s, const Osy& e, Extended alfa);
+Extended ArcEndAngle(const Osy& s, const Osy& e, Extended alfa);
+// Halfway along the segment; the chord midpoint for a straight one.
+Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa);
+// Axis-parallel envelope of one segment (line or arc).
+void ArcBox(const Osy& s, const Osy& e, Extended alfa, Osy& min, Osy& max);
+
+// Crossings of segment A->B with the lines of an axis-parallel window.
+struct TClipResult {
+  bool InsideA = false, InsideB = false;
+  bool CrossMinX = false, CrossMaxX = false, CrossMinY = false, CrossMaxY = false;
+  Osy PMinX, PMaxX, PMinY, PMaxY;
+};
+TClipResult ClipSegment(const Osy& min, const Osy& max, const Osy& a, const Osy& b);

@@ -1,0 +1,51 @@
+// The ports through which the core reaches the outside world; the UI implements them with Qt,
+// the headless runner with scripted or recording versions.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the main window does for the core: redraws, panel refreshes, modal boxes.
+// Every method has a quiet default so that a core without a window (tests) needs no host.
+class TUiHost {
+ public:
+  virtual ~TUiHost() = default;
+  // The drawing area should be redrawn.
+  virtual void Redraw() {}
+  // ComLine1, ComLine2, PanelSelect or LabelParam changed.
+  virtual void CommandLineChanged() {}
+  // Which layers hold records changed (TLayer.Use).
+  virtual void RefreshLayerPanel() {}
+  virtual void RefreshStatusBar() {}
+  // The window title shows the drawing's name.
+  virtual void SetTitle(const std::string& /*title*/) {}
+};
+
+// Message boxes, questions, file dialogs and (later) form dialogs.
+// Headless, answers come from the script's queue; with none queued, Cancel / No.
+class TDialogHost {
+ public:
+  virtual ~TDialogHost() = default;
+  // A message box with one OK button.
+  virtual void Message(const std::string& /*text*/) {}
+  // A yes/no question; true for Yes.
+  virtual bool Question(const std::string& /*text*/) { return false; }
+  // File dialogs: true with the chosen path, false on Cancel. filter as "Name (*.ext)|*.ext".
+  virtual bool OpenFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
+    return false;
+  }
+  virtual bool SaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
+    return false;
+  }
+  // A modal window showing read-only text (the HISTORY window), caret at the end.
+  virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
+};
+
+// Local wall-clock time for the log's time stamps.
+struct TLocalTime {
+  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
+};
+class TClock {
+ public:
+  virtual ~TClock() = default;
+  virtual TLocalTime Now() const;  // system local time
+};
