@@ -1,0 +1,56 @@
+// The entity store: doubly linked record lists, the polyline builder, selection marks and layers.
+#pragma once
+#include <cstdint>
+
+#include "model/arena.h"
+#include "model/geometry.h"
+
+// Lists are (StartAdr, EndAdr) pairs passed by reference; an empty list has both 0.
+// Every operation given address 0 or an empty list does nothing.
+
+Adr LinkRec(Adr rec, Adr& startAdr, Adr& endAdr);
+void UnlinkRec(Adr rec, Adr& startAdr, Adr& endAdr);
+void DeleteRec(Adr rec, Adr& startAdr, Adr& endAdr);
+void FreeList(Adr& startAdr, Adr& endAdr);
+void InsertRec(Adr after, Adr rec, Adr& startAdr, Adr& endAdr);
+void ReplaceRec(Adr oldRec, Adr newRec, Adr& startAdr, Adr& endAdr);
+void SwapRec(Adr a, Adr b, Adr& startAdr, Adr& endAdr);
+void AppendList(Adr& startAdr1, Adr& endAdr1, Adr& startAdr2, Adr& endAdr2);
+void ReverseList(Adr& startAdr, Adr& endAdr);
+Adr GroupList(bool draw, Adr& startAdr, Adr& endAdr);
+Osy TestPoint(Adr rec);
+void NestIslands(Adr& startAdr, Adr& endAdr, uint8_t layer);
+
+// Allocates a record of size bytes with the header filled (Size, Layer, Flags 1, Kind),
+// not linked anywhere; 0 when the arena is exhausted.
+Adr NewRecord(int32_t size, uint8_t kind, uint8_t layer);
+
+// The polyline builder: one growing buffer in the arena (MainVars.AdrBasePline / AdrPline).
+// Returns false / 0 when the arena cannot hold the record.
+bool InitPlineBuilder();
+void PlineBegin(const Osy& p);
+bool PlineSeg(const Osy& p, Extended alfa, Extended tol);
+void PlineLineTo(const Osy& p);
+Adr PlineEnd(uint8_t layer, Adr& startAdr, Adr& endAdr);  // the new record, 0 if none
+void Pline3DBegin(const Osy3D& p);
+bool Pline3DSeg(const Osy3D& p, Extended alfa, Extended tol);
+Adr Pline3DEnd(uint8_t layer, Adr& startAdr, Adr& endAdr);
+
+// Selection marks and layers; recursive ones descend into group member lists.
+void SelectAll(Adr startAdr, Adr endAdr);
+void DeselectAll(Adr startAdr, Adr endAdr);
+void SaveSelection();
+void ApplySelection();
+void CountSelection();
+void SelEnvelope();
+void RelayerAll(Adr startAdr, Adr endAdr, uint8_t from, uint8_t to);
+bool LayerEmpty(Adr startAdr, Adr endAdr, uint8_t layer);
+void DeleteLayerRecs(Adr& startAdr, Adr& endAdr, uint8_t layer);
+bool HasKindOnLayer(uint8_t kind, uint8_t layer, Adr startAdr, Adr endAdr);
+void CopyShown(Adr startAdr, Adr endAdr, bool all, bool points, Adr& targetStart, Adr& targetEnd, bool texts);
+void CopySaved(Adr startAdr, Adr endAdr, Adr& targetStart, Adr& targetEnd);
+void FindDirAll(Adr startAdr, Adr endAdr);
+// Recomputes TLayer.Use of layers 1..68 from the drawing (the layer panel refresh).
+void RecalcLayerUse();
+// Writes Logs/AdrDump.txt under the program folder; false when it cannot be written.
+bool AdrDump();
