@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the main window does for the core: redraws, panel refreshes, modal boxes.
 // Every method has a quiet default so that a core without a window (tests) needs no host.
@@ -18,6 +19,8 @@ class TUiHost {
   virtual void RefreshStatusBar() {}
   // The window title shows the drawing's name.
   virtual void SetTitle(const std::string& /*title*/) {}
+  // A debug dump's lines for the debug panel (shown only when started with "debug").
+  virtual void ShowDebugText(const std::vector<std::string>& /*lines*/) {}
 };
 
 // Message boxes, questions, file dialogs and (later) form dialogs.
