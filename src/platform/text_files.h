@@ -8,6 +8,8 @@
 // become U+FFFD; characters that Windows-1250 lacks become '?' and clear *lossless when given.
 std::string Cp1250ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1250(std::string_view text, bool* lossless = nullptr);
+// True when text is well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
+bool IsValidUtf8(std::string_view text);
 
 // Reads a Windows-1250 text file into UTF-8 lines: lines end at CR LF or LF; a lone CR is dropped.
 // False when the file cannot be opened or read, or is larger than maxBytes.
@@ -24,3 +26,7 @@ bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);
 // Creates a folder and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& path);
+
+// A path the system writes Windows-style ("\Logs\AdrDump.txt") as a path under the program folder
+// ("<programDir>/Logs/AdrDump.txt"); an empty or bare "\" path names the folder itself.
+std::string ProgramFilePath(const std::string& programDir, const std::string& systemPath);
