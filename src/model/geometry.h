@@ -39,10 +39,14 @@ std::string BoolText(bool value);
 int FindOper(const std::string& text);
 
 // Typed number expression, strictly left to right ("2+3*4" is 20), "," accepted as decimal
-// separator, cut at the first space. On failure returns false and, with report set, appends
-// " = INVALID" to the command input line; result may then hold a partial value.
+// separator, cut at the first space. Only a leading "-" is a sign: "2*-3", "1e-5" and "+5" fail.
+// A divisor below Eps fails, and so does a value that overflows the extended range.
+// On failure returns false, leaves result as it was and, with report set, appends " = INVALID"
+// to the command input line (MainVars.ComLine2).
 bool ParseNumber(const std::string& text, Extended& result, bool report);
-// Typed point "x y", "@dx dy" (relative to ref) or "<d a" (distance and degrees from ref).
+// Typed point "x y", "@dx dy" (relative to ref), "<d a" (distance and degrees from ref) or
+// "@<d a" (ref added to d and a, then polar from ref). Exactly one space between the numbers;
+// anything after a second space is ignored. point is written only on success.
 bool ParsePoint(const std::string& text, const Osy& ref, Osy& point);
 
 // Direction of A->B in [0, 2pi); 0 for coincident points.
