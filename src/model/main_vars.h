@@ -15,7 +15,8 @@ enum TMouseDown { mdNone, mdCoord, mdSel, mdScale, mdSize };
 
 // Object-snap state of the pointer; the snap kinds arrive with pointer input.
 struct TOsnapAuto {
-  bool Search = false;  // the running command wants object snap at its point prompts
+  bool Search = false;   // the running command wants object snap at its point prompts
+  bool Enabled = false;  // object snap switched on ("Osnap", F11)
 };
 
 struct TMouseMode {
@@ -34,6 +35,28 @@ TPorts DefaultPorts();
 
 constexpr int MaxComInputs = 10;
 constexpr int HistorySize = 100;
+
+// The command table: 1..101 built-in commands, 102..201 plug-in commands USER0..USER99.
+constexpr int BuiltInComCount = 101;
+constexpr int ComTableSize = 201;
+constexpr int PromptCount = 47;
+
+// One command table entry (`Prikaz`).
+struct TPrikaz {
+  std::string Orig;      // canonical name, upper case
+  std::string User;      // the user's alias; empty = none
+  std::string MenuName;  // caption from ComSet.cfg; empty = the built-in caption
+  std::string Short;     // shortcut text from ComSet.cfg; empty = the built-in shortcut
+  bool Undo = false;     // take an undo snapshot when the command starts
+  bool RBtnRep = true;   // Enter on an empty line may repeat it
+};
+
+// What a command's menu item shows; fixed when ComSet.cfg is read at start-up, so later edits
+// of the table reach the menu only at the next start.
+struct TMenuText {
+  std::string Caption;
+  std::string Shortcut;  // canonical key text ("Ctrl+S"), empty = none
+};
 
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
@@ -60,6 +83,15 @@ struct TMainVars {
 
   bool FileSaved = true;
   Osy SelEnv1, SelEnv2, SelEnv3, SelEnv4;
+
+  // The command table, its menu texts and the prompts (filled by SetComTableDefaults, then
+  // ComSet.cfg and the language file).
+  std::array<TPrikaz, ComTableSize + 1> Prikaz;            // [0] unused
+  std::array<TMenuText, BuiltInComCount + 1> MenuText;     // [0] unused
+  std::array<std::string, PromptCount> Prompt;
+  std::string PrSelObject;  // the prompt of every selection step
+  // The plug-in's command entry ("UserCmd"); null while no plug-in is loaded.
+  void (*UserCmd)() = nullptr;
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;

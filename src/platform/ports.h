@@ -19,6 +19,8 @@ class TUiHost {
   virtual void RefreshStatusBar() {}
   // The window title shows the drawing's name.
   virtual void SetTitle(const std::string& /*title*/) {}
+  // "Konec" / EXIT: close the main window (which runs the program's shutdown).
+  virtual void CloseMainWindow() {}
   // A debug dump's lines for the debug panel (shown only when started with "debug").
   virtual void ShowDebugText(const std::vector<std::string>& /*lines*/) {}
 };

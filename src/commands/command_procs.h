@@ -1,0 +1,19 @@
+// The procedure map: which procedure runs each command of the table, and the procedures built so far.
+#pragma once
+#include <string>
+
+#include "commands/command_steps.h"
+
+struct TComProcRow {
+  const char* Orig;
+  TComProc Proc;          // null: the command's subsystem is not built yet, starting it ends at once
+  const char* DirectLog;  // non-null: a one-step command whose menu item writes this line and runs
+                          // Proc at once, leaving a running command alone (view operations, EXIT ...)
+};
+
+// The row of a built-in command; null for an unknown name and for the plug-in commands.
+const TComProcRow* FindComProc(const std::string& orig);
+
+void ComPoint();
+void ComLine();
+void ComHistory();

@@ -1,0 +1,47 @@
+// The main menu and the icon bar as data: menus, their items in order, captions, shortcuts, switches.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr int MenuCount = 8;  // "Soubor" .. "CAM"; icon-bar page n shows menu n
+constexpr int MaxIconButtons = 19;
+constexpr int MenuInfo = 2;
+constexpr int MenuZobrazeni = 1;
+
+enum class TMenuItemKind { Command, Separator, Osnap, ASnap, ASnapUp, ASnapDown, ToolLibrary, Help };
+
+// One menu item as the window shows it.
+struct TMenuEntry {
+  TMenuItemKind Kind = TMenuItemKind::Separator;
+  int ComNo = 0;           // the command's table row (Kind Command)
+  std::string Name;        // what MenuItem() takes: the command's Orig, or "OSNAP", "U-KROK", ...
+  std::string Caption;     // as applied from ComSet.cfg at start-up
+  std::string Shortcut;    // canonical key text ("Ctrl+S", "Shift+F9"), empty = none
+  bool Checkable = false;  // a switch: "Mřížka", "Ortogonálně", "Krok", "U-Krok", "Osnap"
+};
+
+// One icon-bar button: a menu item without the separators.
+struct TIconButtonEntry {
+  TMenuEntry Item;
+  bool Cancels = true;  // pressing it first cancels the running command
+  bool Toggle = false;  // shows the checked state of its switch
+};
+
+const char* MenuTitle(int menu);  // "" for a number out of range
+std::vector<TMenuEntry> MenuEntries(int menu);
+std::vector<TIconButtonEntry> IconPage(int page);
+// Finds the item named as MenuItem() takes it (case-insensitive); false when none.
+bool FindMenuEntry(const std::string& name, TMenuEntry& entry);
+// The checked state of a switch item (false for any other item).
+bool MenuItemChecked(const std::string& name);
+
+// Shortcut text in the usual notation ("ctrl+s", "Shift+F9", "PgDn", "Del") to its canonical form
+// ("Ctrl+S", "Shift+F9", "PgDown", "Del"; modifiers in the order Ctrl, Alt, Shift). False for a text
+// that names no key, and for a key that types into the command line (a character, Space, Enter,
+// Escape, Backspace, Tab) without Ctrl or Alt.
+bool CanonicalShortcut(const std::string& text, std::string& canonical);
+
+// Fixes the menu texts of the built-in commands from the table (MainVars.MenuText): MenuName
+// replaces the built-in caption, Short the built-in shortcut. A shortcut that cannot be read, or that
+// an earlier item in table order already holds, is dropped with an "Err:" line when report is set.
+void ApplyMenuTexts(bool report);
