@@ -15,10 +15,17 @@ struct TLogRing {
   std::function<void(const std::string&)> Echo;
 };
 
-// Appends one entry: "[" + local time "hh:nn:ss.zzz" + "] " + text.
+// Appends one entry: "[" + local time "hh:nn:ss.zzz" + "] " + text. The text "FirstEntry" stores
+// the date line "-----[yyyy-mm-dd]-----" and saves the ring after every entry from then until an
+// entry containing "System init End", so that a failed start-up still leaves its log file.
 void Log(const std::string& text);
-// Writes the ring, oldest first, to ProgramDir/Logs/Quillmark-<build>.log.
+// Writes the ring, oldest first, to ProgramDir/Logs/Quillmark-<build>.log (Windows-1250, CR LF).
+// False when there is no program folder yet or the file cannot be written; outside the start-up
+// the failure is also logged as an "Err:" line.
 bool SaveLog();
+// Sizes the ring to count entries (at least 1), keeping the newest entries in order.
 void SetLogSize(int count);
 // The saved form of the ring: entries oldest first, one per line.
 std::vector<std::string> LogEntriesInOrder();
+// The log file of this build under the program folder.
+std::string LogFilePath();
