@@ -18,8 +18,14 @@ void SwapRec(Adr a, Adr b, Adr& startAdr, Adr& endAdr);
 void AppendList(Adr& startAdr1, Adr& endAdr1, Adr& startAdr2, Adr& endAdr2);
 void ReverseList(Adr& startAdr, Adr& endAdr);
 Adr GroupList(bool draw, Adr& startAdr, Adr& endAdr);
+// A point on the entity for inside/outside tests: a polyline's first segment midpoint, a point's
+// position; groups and texts answer with their first member's.
 Osy TestPoint(Adr rec);
 void NestIslands(Adr& startAdr, Adr& endAdr, uint8_t layer);
+
+// The outline group a text record owns: 0 for other kinds, for none, and for an address that
+// does not name a live group record.
+Adr TextOwnedGroup(Adr rec);
 
 // Allocates a record of size bytes with the header filled (Size, Layer, Flags 1, Kind),
 // not linked anywhere; 0 when the arena is exhausted.
