@@ -92,7 +92,7 @@ struct TGlob {
   uint8_t StockShape = 0;
   uint8_t StockOrigin = 1;
   Osy3D StockSize;
-  int MID = 0;   // stock material identifier
+  int MID = 0;      // stock material identifier
   int ToolLoc = 0;  // tool opened into a layer: 0 ask, 1 from the library, 2 from the file
   int SinumStopMode = 0;
   Osy MinLim{0, 0};

@@ -26,10 +26,10 @@ struct ParText {
   bool MirrorY = false;      // characters mirrored about the baseline
   Osy Origin;                // insertion point, what the justification refers to
   uint8_t Justify = 0;
-  Osy WinMin, WinMax;             // axis-parallel envelope of the strokes or outlines
+  Osy WinMin, WinMax;              // axis-parallel envelope of the strokes or outlines
   Osy EnvP1, EnvP2, EnvP3, EnvP4;  // rotated frame: baseline start, baseline end, top end, top start
-  std::string JmFontu;            // SHP font file name ("KF01.SHP") or TrueType face, <= 37 bytes
-  std::string Text;               // Windows-1250 bytes, as in the text record, <= 255 bytes
-  Extended MeziRadky = 0;         // line spacing used by TEXT; not kept in the record
-  Adr AdrGroup = 0;               // TrueType texts: the owned outline group
+  std::string JmFontu;             // SHP font file name ("KF01.SHP") or TrueType face, <= 37 bytes
+  std::string Text;                // Windows-1250 bytes, as in the text record, <= 255 bytes
+  Extended MeziRadky = 0;          // line spacing used by TEXT; not kept in the record
+  Adr AdrGroup = 0;                // TrueType texts: the owned outline group
 };

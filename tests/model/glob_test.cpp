@@ -1,11 +1,11 @@
 // Tests of the settings record's defaults and of ClampSettings.
+#include "model/glob.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-
-#include "model/glob.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST_P(ClampTest, HoldsTheSettingToItsRange) {
 }
 
 #define SETTING(field) [](const TGlob& g) { return static_cast<Extended>(g.field); }
-#define SET(statements) [](TGlob& g) { statements; }
+// Assignments separated by commas, so that the table stays one case per line.
+#define SET(...) [](TGlob& g) { __VA_ARGS__; }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ClampTest,
@@ -47,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"SelectSizeTooBig", SET(g.SelectSize = 40), SETTING(SelectSize), 31},
         ClampCase{"OsnapSizeTooSmall", SET(g.OsnapSize = 2), SETTING(OsnapSize), 5},
         ClampCase{"OsnapSizeOddKept", SET(g.OsnapSize = 17), SETTING(OsnapSize), 17},
-        ClampCase{"MaxLimRaisedToMinSize", SET(g.MinLim.x = 0; g.MaxLim.x = 5), SETTING(MaxLim.x), 10},
-        ClampCase{"LimitsSwappedMin", SET(g.MinLim.x = 50; g.MaxLim.x = 20), SETTING(MinLim.x), 20},
-        ClampCase{"LimitsSwappedMax", SET(g.MinLim.x = 50; g.MaxLim.x = 20), SETTING(MaxLim.x), 50},
-        ClampCase{"LimitsTooClose", SET(g.MinLim.y = 50; g.MaxLim.y = 55), SETTING(MaxLim.y), 60},
-        ClampCase{"NaNLimitToOrigin", SET(g.MinLim.y = NaN; g.MaxLim.y = 200), SETTING(MinLim.y), 0},
-        ClampCase{"InfiniteMaxLim", SET(g.MinLim.x = 5; g.MaxLim.x = Inf), SETTING(MaxLim.x), 15},
+        ClampCase{"MaxLimRaisedToMinSize", SET(g.MinLim.x = 0, g.MaxLim.x = 5), SETTING(MaxLim.x), 10},
+        ClampCase{"LimitsSwappedMin", SET(g.MinLim.x = 50, g.MaxLim.x = 20), SETTING(MinLim.x), 20},
+        ClampCase{"LimitsSwappedMax", SET(g.MinLim.x = 50, g.MaxLim.x = 20), SETTING(MaxLim.x), 50},
+        ClampCase{"LimitsTooClose", SET(g.MinLim.y = 50, g.MaxLim.y = 55), SETTING(MaxLim.y), 60},
+        ClampCase{"NaNLimitToOrigin", SET(g.MinLim.y = NaN, g.MaxLim.y = 200), SETTING(MinLim.y), 0},
+        ClampCase{"InfiniteMaxLim", SET(g.MinLim.x = 5, g.MaxLim.x = Inf), SETTING(MaxLim.x), 15},
         ClampCase{"MinOffsArcAbove30Degrees", SET(g.MinOffsArc = 45 * Pi / 180), SETTING(MinOffsArc), Pi / 6},
         ClampCase{"MinOffsArcNegative", SET(g.MinOffsArc = -5 * Pi / 180), SETTING(MinOffsArc), 0},
         ClampCase{"MinOffsArcNaN", SET(g.MinOffsArc = NaN), SETTING(MinOffsArc), 0},

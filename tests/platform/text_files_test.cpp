@@ -70,20 +70,25 @@ TEST(Cp1250, CzechLettersAndSymbols) {
 
 TEST(Cp1250, MissingCharactersAndBrokenUtf8BecomeQuestionMarks) {
   bool lossless = true;
-  EXPECT_EQ(Utf8ToCp1250("a\xE6\xBC\xA2" "b", &lossless), "a?b");  // U+6F22 is not in the code page
+  EXPECT_EQ(Utf8ToCp1250("a\xE6\xBC\xA2"
+                         "b",
+                         &lossless),
+            "a?b");  // U+6F22 is not in the code page
   EXPECT_FALSE(lossless);
-  EXPECT_EQ(Utf8ToCp1250("\xC3"), "?");              // truncated
-  EXPECT_EQ(Utf8ToCp1250("\xC0\xAF" "x"), "??x");    // overlong '/'
+  EXPECT_EQ(Utf8ToCp1250("\xC3"), "?");  // truncated
+  EXPECT_EQ(Utf8ToCp1250("\xC0\xAF"
+                         "x"),
+            "??x");  // overlong '/'
   EXPECT_EQ(Utf8ToCp1250(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(Utf8, Validity) {
   EXPECT_TRUE(IsValidUtf8(""));
   EXPECT_TRUE(IsValidUtf8("Příliš žluťoučký kůň \xEF\xBF\xBD \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(IsValidUtf8("\xE8"));            // a Windows-1250 'č' on its own
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));    // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xE8"));              // a Windows-1250 'č' on its own
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-  EXPECT_FALSE(IsValidUtf8("\xE2\x82"));        // truncated
+  EXPECT_FALSE(IsValidUtf8("\xE2\x82"));          // truncated
 }
 
 TEST_F(TempFolder, ReadsEveryLineEndingAndDropsLoneCr) {
