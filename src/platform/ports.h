@@ -25,7 +25,20 @@ class TUiHost {
   virtual void ShowDebugText(const std::vector<std::string>& /*lines*/) {}
 };
 
-// Message boxes, questions, file dialogs and (later) form dialogs.
+// A form dialog as the host shows it: the dialog's name (its section in the language file) and its
+// fields by control name, holding the defaults on entry and the user's texts after OK. Check boxes
+// and radio groups hold "TRUE"/"FALSE" and the chosen item's caption; what the texts mean, and
+// whether they are valid, is the dialog's form model's business.
+struct TFormField {
+  std::string Control;
+  std::string Value;
+};
+struct TDialogForm {
+  std::string Name;
+  std::vector<TFormField> Fields;
+};
+
+// Message boxes, questions, file dialogs and form dialogs.
 // Headless, answers come from the script's queue; with none queued, Cancel / No.
 class TDialogHost {
  public:
@@ -43,6 +56,8 @@ class TDialogHost {
   }
   // A modal window showing read-only text (the HISTORY window), caret at the end.
   virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
+  // A modal form dialog: true for OK with the fields as the user left them, false for Cancel.
+  virtual bool ShowForm(TDialogForm& /*form*/) { return false; }
 };
 
 // Local wall-clock time for the log's time stamps.
