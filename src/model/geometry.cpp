@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -22,38 +23,26 @@ constexpr int NumSignificant = 18;  // significant digits NumText keeps
 
 // ---- NumText ----
 
-// Decimal exponent of value once rounded to NumSignificant digits (9.99...9 rounds up to 10).
-int RoundedExponent(Extended value) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, NumSignificant - 1);
-  std::string_view sci(buf, res.ptr - buf);
-  size_t e = sci.find('e');
-  int exp10 = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
-  return exp10;
-}
-
-// Values of 1e18 and more have no decimals left: the 18 significant digits, then zeros.
-std::string LargeFixed(Extended value, int exp10) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, NumSignificant - 1);
-  std::string text;
-  for (const char* c = buf; c < res.ptr && *c != 'e'; ++c) {
-    if (*c != '.') text += *c;
-  }
-  size_t digits = text.size() - (value < 0 ? 1 : 0);
-  text.append(static_cast<size_t>(exp10) + 1 - digits, '0');
-  return text;
-}
-
 // Fixed notation with NumDecimals decimals but no more than NumSignificant significant digits.
 std::string FixedText(Extended value) {
-  int exp10 = RoundedExponent(value);
-  if (exp10 >= NumSignificant) return LargeFixed(value, exp10);
+  // The decimal exponent after rounding to NumSignificant digits (9.99...9 becomes 10) decides
+  // how many decimals remain.
+  char sci[64];
+  char* end =
+      std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, NumSignificant - 1).ptr;
+  char* e = std::find(sci, end, 'e');
+  int exp10 = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp10);
+  if (exp10 >= NumSignificant) {  // no decimals left: the significant digits, then zeros
+    std::string text;
+    std::copy_if(sci, e, std::back_inserter(text), [](char c) { return c != '.'; });
+    text.append(static_cast<size_t>(exp10 + 1 - NumSignificant), '0');
+    return text;
+  }
   int decimals = exp10 < 0 ? NumDecimals : NumSignificant - 1 - exp10;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  return std::string(buf, res.ptr);
+  char fixed[64];
+  return std::string(
+      fixed, std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed, decimals).ptr);
 }
 
 // ---- number parsing ----
