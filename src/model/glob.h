@@ -149,6 +149,12 @@ struct TGlob {
   bool CheckUpdates = true;
   uint8_t CursorType = 0;  // 0 arrow, 1 cross, 2 arrow and cross
 
+  // Switches of the "Zobrazení" menu: grid shown, orthogonal mode, grid snap, angle snap.
+  bool GridOnMnu = false;
+  bool OrthoOnMnu = false;
+  bool SnapOnMnu = false;
+  bool ASnapOnMnu = false;
+
   // Precision; the tolerances among these are the only ones besides Eps.
   std::string DecNum = "0.000";  // user's number format: "0." and n zeros
   Extended JoinTol = 0.01L;
