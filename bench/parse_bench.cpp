@@ -9,34 +9,15 @@ namespace {
 
 const Osy Ref{10, 10};
 
+void BM_ParsePoint(benchmark::State& state, const std::string& text) {
+  Osy p;
+  for (auto _ : state) benchmark::DoNotOptimize(ParsePoint(text, Ref, p));
+}
 // A mouse click arrives as two numbers with six decimals.
-void BM_ParsePointAbsolute(benchmark::State& state) {
-  const std::string text = "123.456000 -78.900000";
-  Osy p;
-  for (auto _ : state) benchmark::DoNotOptimize(ParsePoint(text, Ref, p));
-}
-BENCHMARK(BM_ParsePointAbsolute);
-
-void BM_ParsePointRelative(benchmark::State& state) {
-  const std::string text = "@5 -2,5";
-  Osy p;
-  for (auto _ : state) benchmark::DoNotOptimize(ParsePoint(text, Ref, p));
-}
-BENCHMARK(BM_ParsePointRelative);
-
-void BM_ParsePointPolar(benchmark::State& state) {
-  const std::string text = "<25.4 33.75";
-  Osy p;
-  for (auto _ : state) benchmark::DoNotOptimize(ParsePoint(text, Ref, p));
-}
-BENCHMARK(BM_ParsePointPolar);
-
-void BM_ParsePointExpressions(benchmark::State& state) {
-  const std::string text = "100/3+2.5*4-1 -12,5*2/7+0.125";
-  Osy p;
-  for (auto _ : state) benchmark::DoNotOptimize(ParsePoint(text, Ref, p));
-}
-BENCHMARK(BM_ParsePointExpressions);
+BENCHMARK_CAPTURE(BM_ParsePoint, Absolute, std::string("123.456000 -78.900000"));
+BENCHMARK_CAPTURE(BM_ParsePoint, Relative, std::string("@5 -2,5"));
+BENCHMARK_CAPTURE(BM_ParsePoint, Polar, std::string("<25.4 33.75"));
+BENCHMARK_CAPTURE(BM_ParsePoint, Expressions, std::string("100/3+2.5*4-1 -12,5*2/7+0.125"));
 
 // Coordinates of every magnitude a drawing file holds.
 void BM_NumText(benchmark::State& state) {
