@@ -35,6 +35,9 @@ bool FindMenuEntry(const std::string& name, TMenuEntry& entry);
 // The checked state of a switch item (false for any other item).
 bool MenuItemChecked(const std::string& name);
 
+// The "Help" window's text: every menu with its items, the commands' names and aliases, shortcuts.
+std::string MenuHelpText();
+
 // Shortcut text in the usual notation ("ctrl+s", "Shift+F9", "PgDn", "Del") to its canonical form
 // ("Ctrl+S", "Shift+F9", "PgDown", "Del"; modifiers in the order Ctrl, Alt, Shift). False for a text
 // that names no key, and for a key that types into the command line (a character, Space, Enter,

@@ -1,0 +1,149 @@
+// The procedure map: command name to procedure, with the view operations that menus run directly.
+#include "commands/command_procs.h"
+
+#include <array>
+
+#include "commands/command_table.h"
+#include "model/state.h"
+
+namespace {
+
+void ViewRedraw() {
+  MainVars.Ports.Ui->Redraw();
+}
+
+void ToggleGrid() {
+  Glob.GridOnMnu = !Glob.GridOnMnu;
+  MainVars.Ports.Ui->Redraw();
+}
+
+void ToggleOrtho() {
+  Glob.OrthoOnMnu = !Glob.OrthoOnMnu;
+  MainVars.Ports.Ui->Redraw();
+  MainVars.Ports.Ui->RefreshStatusBar();
+}
+
+void ToggleSnap() {
+  Glob.SnapOnMnu = !Glob.SnapOnMnu;
+  MainVars.Ports.Ui->Redraw();
+  MainVars.Ports.Ui->RefreshStatusBar();
+}
+
+// The window itself runs the shutdown when it closes.
+void CloseMain() {
+  MainVars.Ports.Ui->CloseMainWindow();
+}
+
+// In table order. A null procedure belongs to a subsystem that is not built yet.
+const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
+    {"NEW", nullptr, nullptr},
+    {"OPEN", nullptr, nullptr},
+    {"IMPORT", nullptr, nullptr},
+    {"SAVE", nullptr, nullptr},
+    {"SAVEAS", nullptr, nullptr},
+    {"EXPORT", nullptr, nullptr},
+    {"EXPORTSEL", nullptr, nullptr},
+    {"SET", nullptr, nullptr},
+    {"PRINT", nullptr, nullptr},
+    {"EXIT", CloseMain, "Usr:EXIT"},
+    {"UNDO", nullptr, nullptr},
+    {"REDRAW", ViewRedraw, "Usr:Redraw"},
+    {"ZOOMW", nullptr, nullptr},
+    {"ZOOMIN", nullptr, "Usr:ZoomIn"},
+    {"ZOOMPR", nullptr, "Usr:ZoomPreview"},
+    {"ZOOMOBJ", nullptr, "Usr:ZoomObject"},
+    {"ZOOMLIM", nullptr, "Usr:ZoomLimits"},
+    {"LAYER", nullptr, "Usr:Layer/Dir"},
+    {"GRID", ToggleGrid, "Usr:Grid"},
+    {"ORTHO", ToggleOrtho, "Usr:Ortho"},
+    {"SNAP", ToggleSnap, "Usr:Snap"},
+    {"SNAPUP", nullptr, "Usr:SnapUp"},
+    {"SNAPDN", nullptr, "Usr:SnapDown"},
+    {"POINT", ComPoint, nullptr},
+    {"LINE", ComLine, nullptr},
+    {"ARC", nullptr, nullptr},
+    {"CIRCLE", nullptr, nullptr},
+    {"RECTANGLE", nullptr, nullptr},
+    {"POLYLINE", nullptr, nullptr},
+    {"DIMSTYLE", nullptr, nullptr},
+    {"DIMHOR", nullptr, nullptr},
+    {"DIMVERT", nullptr, nullptr},
+    {"DIMROT", nullptr, nullptr},
+    {"DIMANGLE", nullptr, nullptr},
+    {"DIMLEADER", nullptr, nullptr},
+    {"HATCH", nullptr, nullptr},
+    {"INTELIHATCH", nullptr, nullptr},
+    {"CLIPCUT", nullptr, nullptr},
+    {"CLIPCOPY", nullptr, nullptr},
+    {"CLIPPASTE", nullptr, nullptr},
+    {"DELETE", nullptr, nullptr},
+    {"MOVE", nullptr, nullptr},
+    {"MOVETOCEN", nullptr, nullptr},
+    {"ALIGN", nullptr, nullptr},
+    {"COPY", nullptr, nullptr},
+    {"COPYTOACTIVE", nullptr, nullptr},
+    {"RECTARR", nullptr, nullptr},
+    {"POLARARR", nullptr, nullptr},
+    {"ROTATE", nullptr, nullptr},
+    {"SCALE", nullptr, nullptr},
+    {"SIZE", nullptr, nullptr},
+    {"MIRROR", nullptr, nullptr},
+    {"CHANGELAYER", nullptr, nullptr},
+    {"GROUP", nullptr, nullptr},
+    {"UNGROUP", nullptr, nullptr},
+    {"CHANGESTART", nullptr, nullptr},
+    {"CHANGEDIR", nullptr, nullptr},
+    {"FILTR", nullptr, nullptr},
+    {"DIVIDE", nullptr, nullptr},
+    {"TRIM", nullptr, nullptr},
+    {"BREAK", nullptr, nullptr},
+    {"EXTEND", nullptr, nullptr},
+    {"FILLETONE", nullptr, nullptr},
+    {"FILLETALL", nullptr, nullptr},
+    {"FILLETOFFS", nullptr, nullptr},
+    {"CHAMFERONE", nullptr, nullptr},
+    {"CHAMFERALL", nullptr, nullptr},
+    {"OFFSET", nullptr, nullptr},
+    {"WELD", nullptr, nullptr},
+    {"MARK", nullptr, nullptr},
+    {"JOIN", nullptr, nullptr},
+    {"EXPLODE", nullptr, nullptr},
+    {"STYLE", nullptr, nullptr},
+    {"TEXT", nullptr, nullptr},
+    {"EDITTEXT", nullptr, nullptr},
+    {"TEXTTOPLINE", nullptr, nullptr},
+    {"CHANGETEXTS", nullptr, nullptr},
+    {"ONETOEND", nullptr, nullptr},
+    {"ONETOSTART", nullptr, nullptr},
+    {"TOEND", nullptr, nullptr},
+    {"TOSTART", nullptr, nullptr},
+    {"TOPOS", nullptr, nullptr},
+    {"ORIGTOFRONT", nullptr, nullptr},
+    {"STATISTIC", nullptr, nullptr},
+    {"HISTORY", ComHistory, nullptr},
+    {"TOOL", nullptr, nullptr},
+    {"CONTOUR", nullptr, nullptr},
+    {"MEANDR", nullptr, nullptr},
+    {"INTELIMEANDR", nullptr, nullptr},
+    {"BRIDGE", nullptr, nullptr},
+    {"DIST", nullptr, nullptr},
+    {"POINTTOCIR", nullptr, nullptr},
+    {"ADDCHAR", nullptr, nullptr},
+    {"SORT", nullptr, nullptr},
+    {"INFO", nullptr, nullptr},
+    {"SPEC", nullptr, nullptr},
+    {"ENGRBLOCK", nullptr, nullptr},
+    {"RELOADFONTS", nullptr, "Usr:RELOADFONTS"},
+    {"OPEDIT", nullptr, nullptr},
+    {"OPDELETE", nullptr, nullptr},
+    {"SURFACE", nullptr, nullptr},
+}};
+
+}  // namespace
+
+const TComProcRow* FindComProc(const std::string& orig) {
+  for (const TComProcRow& row : ComProcs) {
+    if (orig == row.Orig) return &row;
+  }
+  return nullptr;
+}

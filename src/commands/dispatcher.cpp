@@ -1,0 +1,399 @@
+// The dispatcher: the command line's keys, menu items, icon buttons and mouse buttons, all ending in
+// the one Enter handling that starts commands and feeds them their inputs.
+#include "commands/dispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/command_procs.h"
+#include "commands/command_table.h"
+#include "commands/history.h"
+#include "commands/menu_layout.h"
+#include "model/entity_store.h"
+#include "model/state.h"
+
+namespace {
+
+constexpr const char* IdleLine = "?>";
+
+void LineChanged() {
+  MainVars.Ports.Ui->CommandLineChanged();
+}
+
+bool CommandRuns() {
+  return MainVars.ComCnt >= 0;
+}
+
+// Where the typed part of the input line starts: after its first ">" (prompts end in one).
+size_t InputStart(const std::string& line) {
+  const size_t gt = line.find('>');
+  return gt == std::string::npos ? 0 : gt + 1;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The undo ring takes its snapshot of the drawing here, before an Undo-flagged command starts.
+void BeforeUndoableCommand() {}
+
+// Plug-in commands run through the loaded plug-in; without one the command has nothing to do.
+void RunUserCommand() {
+  if (MainVars.UserCmd == nullptr) {
+    Log("Err:No plug-in loaded for " + MainVars.Command[0]);
+    MainVars.ComCnt = -1;
+    return;
+  }
+  MainVars.UserCmd();
+  RecalcLayerUse();
+}
+
+// Step 7 of Enter: the procedure of Command[0] for the current step.
+void RunProcedure() {
+  const std::string& name = MainVars.Command[0];
+  if (IsUserCom(name)) {
+    RunUserCommand();
+    return;
+  }
+  const TComProcRow* row = FindComProc(name);
+  if (row == nullptr || row->Proc == nullptr) {
+    MainVars.ComCnt = -1;  // its subsystem is not built yet
+    return;
+  }
+  if (row->DirectLog != nullptr) MainVars.ComCnt = -1;  // one step, done before it runs
+  row->Proc();
+}
+
+// Step 8 of Enter: the command has finished.
+void FinishCommand() {
+  MainVars.ComCnt = -1;
+  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+  MainVars.PanelSelect = "0";
+  FreeList(MainVars.SaveStart, MainVars.SaveEnd);
+  MainVars.Ports.Ui->RefreshStatusBar();
+  MainVars.Mouse.NextMove = mmCross;
+  MainVars.Mouse.NextDown = mdNone;
+  MainVars.Ports.Ui->Redraw();
+  MainVars.ComLine2 = IdleLine;
+  MainVars.Command[0].clear();
+  MainVars.LabelParam.clear();
+  MainVars.ComLine1 = MainVars.ComLine2;
+}
+
+void RunStep() {
+  RunProcedure();
+  if (!CommandRuns()) FinishCommand();
+}
+
+// Escape, and an icon button before it acts; keepSearch leaves object snap searching as it was.
+void CancelCommand(bool keepSearch) {
+  SaveSelection();
+  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+  MainVars.PanelSelect = "0";
+  FreeList(MainVars.SaveStart, MainVars.SaveEnd);
+  FreeList(MainVars.AreaStart, MainVars.AreaEnd);
+  FreeList(MainVars.ViewStart, MainVars.ViewEnd);
+  MainVars.Mouse.NextMove = mmCross;
+  MainVars.Mouse.NextDown = mdNone;
+  MainVars.ComLine2 += " CANCEL";
+  MainVars.ComLine1 = MainVars.ComLine2;
+  AddHistory(MainVars.ComLine1);
+  MainVars.ComLine2 = IdleLine;
+  MainVars.Command[0].clear();
+  MainVars.ComCnt = -1;
+  if (!keepSearch) MainVars.Mouse.OsnapAuto.Search = false;
+  RecalcLayerUse();
+  MainVars.LabelParam.clear();
+  MainVars.Ports.Ui->Redraw();
+}
+
+// Step 2 of Enter: what an empty line repeats is the alias, the name the user types.
+void LastComToAlias() {
+  if (MainVars.LastCom.empty()) return;
+  const int no = FindComByOrig(MainVars.LastCom);
+  if (no != 0) MainVars.LastCom = MainVars.Prikaz[no].User;
+}
+
+// Step 4 of Enter with no command running: false when the input names no command.
+bool StartCommand(const std::string& input) {
+  const int no = FindComByInput(input);
+  if (no == 0) return false;
+  const TPrikaz& p = MainVars.Prikaz[no];
+  Log("Usr:" + p.Orig);
+  MainVars.ComCnt = 0;
+  MainVars.Command[0] = p.Orig;
+  if (p.RBtnRep) MainVars.LastCom = p.Orig;
+  // The echo shows the alias; a command without one shows its name.
+  MainVars.ComLine2 = IdleLine + (p.User.empty() ? p.Orig : p.User);
+  return true;
+}
+
+bool StartedUndoable() {
+  if (MainVars.ComCnt != 0) return false;
+  const int no = FindComByOrig(MainVars.Command[0]);
+  return no != 0 && MainVars.Prikaz[no].Undo;
+}
+
+// The non-command menu items.
+void RunFixedItem(TMenuItemKind kind) {
+  switch (kind) {
+    case TMenuItemKind::Osnap:
+      Log("Usr:Osnap");
+      MainVars.Mouse.OsnapAuto.Enabled = !MainVars.Mouse.OsnapAuto.Enabled;
+      MainVars.Ports.Ui->Redraw();
+      break;
+    case TMenuItemKind::ASnap:
+      Log("Usr:ASnap");
+      Glob.ASnapOnMnu = !Glob.ASnapOnMnu;
+      MainVars.Ports.Ui->Redraw();
+      break;
+    case TMenuItemKind::ASnapUp:
+      Log("Usr:ASnapUp");
+      break;
+    case TMenuItemKind::ASnapDown:
+      Log("Usr:ASnapDown");
+      break;
+    case TMenuItemKind::ToolLibrary:
+      Log("Usr:ToolLibrary");
+      break;
+    case TMenuItemKind::Help:
+      Log("Usr:Help");
+      MainVars.Ports.Dialogs->ShowText("Help", MenuHelpText());
+      break;
+    case TMenuItemKind::Command:
+    case TMenuItemKind::Separator:
+      break;
+  }
+}
+
+void RunCommandItem(int no) {
+  const std::string orig = MainVars.Prikaz[no].Orig;
+  const TComProcRow* row = FindComProc(orig);
+  if (row != nullptr && row->DirectLog != nullptr) {
+    Log(row->DirectLog);
+    if (row->Proc != nullptr) row->Proc();
+    return;
+  }
+  if (no == ComZoomW) {
+    Log("Usr:" + orig);
+    MainVars.ComCnt = 0;
+    MainVars.Command[0] = orig;
+    MainVars.LastCom = orig;
+    RunStep();
+    return;
+  }
+  MainVars.ComLine2 = IdleLine + orig;
+  EnterKey();
+}
+
+// Decimals of the user's number format "0.000".
+int DecNumDecimals() {
+  const size_t dot = Glob.DecNum.find('.');
+  if (dot == std::string::npos) return 0;
+  return static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, 18));
+}
+
+std::string FixedText(Extended value, int decimals) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
+  std::string text = buf;
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+// A click that types two numbers into the input line and sends it; readBack receives the numbers
+// as typed (the click's point is what the command will read, not the unrounded pointer).
+void TypeNumbers(Extended a, Extended b, Osy* readBack) {
+  const int decimals = Glob.SnapOnMnu ? DecNumDecimals() : 6;
+  const std::string x = FixedText(a, decimals);
+  const std::string y = FixedText(b, decimals);
+  if (readBack != nullptr) {
+    ParseNumber(x, readBack->x, false);
+    ParseNumber(y, readBack->y, false);
+  }
+  MainVars.ComLine2 = MainVars.ComLine2.substr(0, InputStart(MainVars.ComLine2)) + x + " " + y;
+  EnterKey();
+}
+
+// A factor from a pointer offset and a size; an empty envelope side keeps its size (factor 1).
+Extended Factor(Extended offset, Extended size) {
+  return size > Eps ? std::abs(offset) / size : 1;
+}
+
+void LeftButton(const Osy& p) {
+  const Osy& base = MainVars.SavePick;
+  switch (MainVars.Mouse.Down) {
+    case mdCoord:
+      TypeNumbers(p.x, p.y, &MainVars.PickPoint);
+      break;
+    case mdSel:
+      MainVars.PickPoint = p;
+      MainVars.Mouse.NextMove = mmWin;
+      MainVars.Ports.Ui->Redraw();
+      break;
+    case mdScale:
+      TypeNumbers(Factor(p.x - base.x, MainVars.SelEnv3.x - MainVars.SelEnv1.x),
+                  Factor(p.y - base.y, MainVars.SelEnv3.y - MainVars.SelEnv1.y), nullptr);
+      break;
+    case mdSize:
+      TypeNumbers(2 * std::abs(p.x - base.x), 2 * std::abs(p.y - base.y), nullptr);
+      break;
+    case mdNone:
+      break;
+  }
+}
+
+// Bytes of the UTF-8 sequence that starts with lead; 0 for a byte that cannot start one.
+int Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool WellFormedSequence(const std::string& text, size_t at, int length) {
+  if (length == 0 || at + length > text.size()) return false;
+  for (int k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResetCommandState() {
+  for (std::string& c : MainVars.Command) c.clear();
+  for (std::string& line : MainVars.ArrList) line.clear();
+  MainVars.ComCnt = -1;
+  MainVars.LastCom.clear();
+  MainVars.OrigText.clear();
+  MainVars.IndexList = 1;
+  MainVars.Mouse = TMouseMode{};
+  MainVars.PickPoint = MainVars.SavePick = Osy{};
+  MainVars.PosMouse = MainVars.SavedPosMouse = Osy{};
+  MainVars.ComLine1.clear();
+  MainVars.ComLine2 = IdleLine;
+  MainVars.PanelSelect = "0";
+  MainVars.LabelParam.clear();
+  LineChanged();
+}
+
+void TypeText(const std::string& text) {
+  bool tooLong = false;
+  for (size_t at = 0; at < text.size();) {
+    const int length = Utf8SequenceLength(static_cast<unsigned char>(text[at]));
+    if (!WellFormedSequence(text, at, length)) {
+      ++at;  // a stray byte is not a character
+      continue;
+    }
+    const unsigned char c = text[at];
+    if (length == 1 && (c < 0x20 || c == 0x7F)) {
+      ++at;
+      continue;
+    }
+    if (MainVars.ComLine2.size() + length > MaxInputLine) {
+      tooLong = true;
+      break;
+    }
+    MainVars.ComLine2.append(text, at, length);
+    at += length;
+  }
+  if (tooLong) Log("Err:Input line too long, the rest of the typed text was dropped");
+  LineChanged();
+}
+
+void Backspace() {
+  std::string& line = MainVars.ComLine2;
+  const size_t start = InputStart(line);
+  if (line.size() <= start) return;
+  size_t cut = line.size() - 1;
+  while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  line.erase(cut);
+  LineChanged();
+}
+
+void EnterKey() {
+  MainVars.OrigText = Trim(MainVars.ComLine2.substr(InputStart(MainVars.ComLine2)));
+  std::string input = UpCaseText(MainVars.OrigText);
+  LastComToAlias();
+  if (input.empty() && !CommandRuns() && MainVars.LastCom != MainVars.Prikaz[ComPrint].User) {
+    input = MainVars.LastCom;
+  }
+  bool tooMany = false;
+  if (CommandRuns()) {
+    tooMany = MainVars.ComCnt >= MaxComInputs;
+    if (!tooMany) MainVars.Command[++MainVars.ComCnt] = input;
+  } else if (!StartCommand(input)) {
+    MainVars.ComLine2 = IdleLine;  // an unknown name is dropped without a message
+    LineChanged();
+    return;
+  }
+  MainVars.ComLine1 = MainVars.ComLine2;
+  const std::string processed = MainVars.ComLine1;
+  if (tooMany) {
+    // Command[1..10] is all there is: a command that asks for more ends here.
+    Log("Err:" + MainVars.Command[0] + " ended, more than " + std::to_string(MaxComInputs) + " inputs");
+    FinishCommand();
+  } else {
+    if (StartedUndoable()) BeforeUndoableCommand();
+    RunStep();
+  }
+  // The processed line, not the idle prompt a finished command leaves behind.
+  AddHistory(processed);
+  LineChanged();
+}
+
+void EscapeKey() {
+  CancelCommand(false);
+  LineChanged();
+}
+
+bool MenuItem(const std::string& name) {
+  TMenuEntry entry;
+  if (FindMenuEntry(name, entry) && entry.Kind != TMenuItemKind::Command) {
+    RunFixedItem(entry.Kind);
+  } else {
+    const int no = FindComByOrig(UpCaseText(name));
+    if (no == 0) return false;
+    RunCommandItem(no);
+  }
+  LineChanged();
+  return true;
+}
+
+bool IconButton(int page, int position) {
+  const std::vector<TIconButtonEntry> buttons = IconPage(page);
+  if (position < 0 || position >= static_cast<int>(buttons.size())) return false;
+  const TIconButtonEntry& button = buttons[position];
+  if (button.Cancels && CommandRuns()) CancelCommand(true);
+  return MenuItem(button.Item.Name);
+}
+
+bool ShortcutKey(const std::string& keyText) {
+  std::string key;
+  if (!CanonicalShortcut(keyText, key)) return false;
+  for (int menu = 0; menu < MenuCount; ++menu) {
+    for (const TMenuEntry& e : MenuEntries(menu)) {
+      if (!e.Shortcut.empty() && e.Shortcut == key) return MenuItem(e.Name);
+    }
+  }
+  return false;
+}
+
+void MouseButton(TMouseButton button, const Osy& point) {
+  switch (button) {
+    case TMouseButton::Right:
+      EnterKey();
+      break;
+    case TMouseButton::Middle:
+      MainVars.SavedPosMouse = point;
+      break;
+    case TMouseButton::Left:
+      LeftButton(point);
+      break;
+  }
+}
