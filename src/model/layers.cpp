@@ -70,8 +70,10 @@ void SetDefaultLayers(TGlob& glob) {
     glob.TabLayer[n] = TLayer{"T" + std::to_string(n), true, false, ToolLayerColors[(n - 1) % 8], 0};
   }
   const char* sharedNames[] = {"Mat", "Upin", "Koty", "Orig"};
-  for (int n = LayerMat; n <= LayerOrig; n++)
+  // Their visibility and colours come from the settings file.
+  for (int n = LayerMat; n <= LayerOrig; n++) {
     glob.TabLayer[n] = TLayer{sharedNames[n - LayerMat], false, false, 0, 0};
+  }
 }
 
 void RelayerAll(Adr startAdr, Adr /*endAdr*/, uint8_t from, uint8_t to) {
@@ -122,8 +124,9 @@ bool AdrDump() {
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
     lines.push_back(DumpLine(rec, ""));
     if (RecKind(rec) != KindGroup) continue;
-    for (Adr member = GroupStart(rec); member != 0; member = RecNext(member))
+    for (Adr member = GroupStart(rec); member != 0; member = RecNext(member)) {
       lines.push_back(DumpLine(member, "  "));
+    }
   }
   std::string folder = Glob.ProgramDir + "/Logs";
   std::string error;

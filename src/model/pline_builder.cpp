@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "model/entity_store.h"
 #include "model/log.h"
@@ -25,16 +26,20 @@ int32_t BuilderUsed() {
   return MainVars.AdrPline - MainVars.AdrBasePline;
 }
 
-// Makes room for one more entry. A full buffer moves to a block twice its size, so a polyline of
-// any length is kept whole; when the arena cannot give one, nothing is written and false returned.
+// Makes room for one more entry. A full buffer moves to a block twice its size, or, when the arena
+// cannot give that, just large enough; so a polyline of any length is kept whole. When no block
+// fits, nothing is written and false returned.
 bool MakeRoom(int32_t entryBytes) {
   Adr base = MainVars.AdrBasePline;
   int64_t used = BuilderUsed();
-  int64_t capacity = ArenaCapacity(base);
-  if (used + entryBytes <= capacity) return true;
-  int64_t wanted = std::min<int64_t>(std::max<int64_t>(2 * capacity, used + entryBytes),
-                                     std::numeric_limits<int32_t>::max());
-  Adr grown = wanted >= used + entryBytes ? ArenaAlloc(int32_t(wanted)) : 0;
+  int64_t needed = used + entryBytes;
+  if (needed <= ArenaCapacity(base)) return true;
+  constexpr int64_t largest = std::numeric_limits<int32_t>::max();
+  Adr grown = 0;
+  if (needed <= largest) {
+    grown = ArenaAlloc(int32_t(std::min(2 * int64_t(ArenaCapacity(base)), largest)));
+    if (grown == 0) grown = ArenaAlloc(int32_t(needed));
+  }
   if (grown == 0) {
     Log("Err:Polyline builder full, segment refused at " + std::to_string(used) + " bytes");
     return false;
