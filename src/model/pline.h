@@ -5,11 +5,89 @@
 #include "model/arena.h"
 #include "model/geometry.h"
 
+// Every operation takes the record's address (Adresa) and works on the record in place; lists are
+// (StartAdr, EndAdr) pairs passed by reference. Creation appends to the given list. No operation
+// stores a non-finite coordinate: where degenerate input would produce one, it refuses and leaves
+// the record as it was. Address 0 does nothing (queries return 0 / false / the origin).
 class TEnPline {
  public:
+  // Creation. Degenerate input (coincident points, zero radius, zero-width rectangle) makes nothing;
+  // the Add operations return the new record, 0 when nothing was made.
   void LineAdd(const Osy& s, const Osy& e, uint8_t layer, Adr& startAdr, Adr& endAdr) const;
+  Adr ArcAdd(const Osy& s, const Osy& e, Extended alfa, uint8_t layer, Adr& startAdr, Adr& endAdr) const;
+  // Four counter-clockwise quarter arcs starting at (C.x + R, C.y); Extra 1.
+  Adr CircleAdd(const Osy& c, Extended r, uint8_t layer, Adr& startAdr, Adr& endAdr) const;
+  // S -> (E.x, S.y) -> E -> (S.x, E.y) -> S, then FindDir.
+  Adr RectangleAdd(const Osy& s, const Osy& e, uint8_t layer, Adr& startAdr, Adr& endAdr) const;
+  // A copy moved by rel (SavedFlags 0); the source loses its selected mark.
+  Adr Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const;
+  // A byte-exact copy (from Size on).
+  Adr CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const;
+  // One-segment polylines, one per segment, appended to the list; then the source, which must be
+  // in that list, is deleted from it.
+  void Explode(Adr adresa, Adr& startAdr, Adr& endAdr) const;
+  // A new, unlinked polyline of chords whose deviation from each arc is at most os; same layer and
+  // Extra. 0 when os is not a positive finite number or the chords would outgrow the builder.
+  Adr ArcToLine(Adr adresa, Extended os) const;
+
+  // Queries.
+  Osy StartPt(Adr adresa) const;
+  Osy EndPt(Adr adresa) const;
+  Extended TanStart(Adr adresa) const;  // direction of travel at the start
+  Extended TanEnd(Adr adresa) const;    // direction of travel at the end
+  Extended Length(Adr adresa) const;
+  Extended FirstLength(Adr adresa) const;
+  Osy HalfPoint(Adr adresa) const;  // the point at half the length, measured along the polyline
+  void Envelope(Adr adresa, Osy& min, Osy& max) const;
+  // True when open; stores the answer in Extra bit 0 (closed) and keeps the other bits.
   bool OpenPline(Adr adresa) const;
+  // A closed polyline of arcs of one centre and radius turning 2pi in all; c and r are the origin
+  // and 0 otherwise. Reads Extra bit 0 as last stored.
+  bool IsCircle(Adr adresa, Osy& c, Extended& r) const;
+  // Runs OpenPline; for a closed polyline stores the clockwise bit (or Extra 2 alone when it crosses
+  // itself) and returns it; false for an open one.
   bool FindDir(Adr adresa) const;
+  // Distance from pt to the polyline and the nearest segment's entry; ties within Eps go to the
+  // segment whose end points are nearer to pt.
+  Extended DistPoint(Adr adresa, const Osy& pt, Adr& adrSect) const;
+  // Distance along the polyline from its start to pt, which lies on the segment adrPt.
+  Extended DistOnPline(Adr adresa, Adr adrPt, const Osy& pt) const;
+  bool PointRight(Adr adresa, const Osy& pt) const;
+  // Inside a closed polyline (the envelope's edges count); false for an open one.
+  bool PointInside(Adr adresa, const Osy& pt) const;
+  // Whether the middle of adresa's first segment lies inside the closed polyline closeLimPline.
+  bool PlineInside(Adr adresa, Adr closeLimPline) const;
+  // The first self-intersection: 0, 1 or 2 points and the segment it reports (adrP).
+  int LoopTest(Adr adresa, Osy& p1, Osy& p2, Adr& adrP) const;
+
+  // Changes in place; each clears the selected mark and returns false, changing nothing, when the
+  // input is not finite or the result would not be.
+  bool Move(Adr adresa, const Osy& rel) const;
+  bool Rotate(Adr adresa, const Osy& base, Extended angle) const;
+  // A zero factor is refused: it would collapse every segment into one point.
+  bool Scale(Adr adresa, const Osy& base, Extended scale) const;
+  // Mirror at the line p1->p2; arcs change their sense, Extra is kept.
+  bool Mirror(Adr adresa, const Osy& p1, const Osy& p2) const;
+  // Reverses the direction of travel; a closed polyline's clockwise bit is inverted.
+  void ChangeDir(Adr adresa) const;
+  // Scales by scale.x and scale.y from base; the rebuilt record replaces the old one in the list and
+  // adr returns it. Factors must be positive and finite; false (nothing changed) otherwise.
+  bool NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr, bool draw,
+                  Adr& adr) const;
+  // A new, unlinked closed polyline starting at the vertex or outline point picked at pos (window
+  // min..max around it); 0 when the start does not move. The caller replaces the record with it.
+  Adr ChangeStart(Adr adresa, const Osy& pos, const Osy& min, const Osy& max) const;
+  // Splits the polyline at pt on segment adrSect into up to two new records appended to the list;
+  // the given record, which is in that list or in none, is deleted.
+  void BreakPlineOnPoint(const Osy& pt, Adr adresa, Adr adrSect, Adr& startAdr, Adr& endAdr) const;
+
+  // Preview variants: the same transforms; the preview is drawn by the rendering.
+  bool RawMove(Adr adresa, const Osy& rel) const;
+  bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;
+  bool RawScale(Adr adresa, const Osy& base, Extended scale) const;
+  bool RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const;
+  bool RawNpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr,
+                     Adr& adr) const;
 };
 
 extern const TEnPline EnPline;

@@ -1,0 +1,66 @@
+// Record helpers shared by the entity kinds: byte copies, freeing loose records, kind dispatch.
+#include "model/entity_common.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "model/entity_store.h"
+#include "model/group.h"
+#include "model/pline.h"
+#include "model/point.h"
+#include "model/records.h"
+#include "model/space.h"
+
+Adr CloneRecord(Adr rec) {
+  int32_t size = RecSize(rec);
+  Adr copy = NewRecord(size, RecKind(rec), RecLayer(rec));
+  if (copy == 0) return 0;
+  std::memcpy(AdrPtr(copy + OffSize), AdrPtr(rec + OffSize), size_t(size - OffSize));
+  return copy;
+}
+
+void ClearSelected(Adr rec) { SetRecFlags(rec, RecFlags(rec) & ~FlagSelected); }
+
+void FreeLoose(Adr rec) {
+  Adr startAdr = rec, endAdr = rec;
+  DeleteRec(rec, startAdr, endAdr);
+}
+
+void DeleteFrom(Adr rec, Adr& startAdr, Adr& endAdr) {
+  bool linked = rec == startAdr || RecPrev(rec) != 0 || RecNext(rec) != 0;
+  if (linked)
+    DeleteRec(rec, startAdr, endAdr);
+  else
+    FreeLoose(rec);
+}
+
+Adr TakeOnly(Adr& startAdr, Adr& endAdr) {
+  Adr rec = startAdr;
+  UnlinkRec(rec, startAdr, endAdr);
+  return rec;
+}
+
+bool EntityEnvelope(Adr rec, Osy& min, Osy& max) {
+  switch (RecKind(rec)) {
+    case KindPoint:
+      EnPoint.Envelope(rec, min, max);
+      return true;
+    case KindPline:
+      EnPline.Envelope(rec, min, max);
+      return true;
+    case KindSpace:
+      EnSpace.Envelope(rec, min, max);
+      return true;
+    case KindGroup:
+      return EnGroup.Envelope(rec, min, max);
+    default:
+      return false;
+  }
+}
+
+void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax) {
+  min.x = fminl(min.x, otherMin.x);
+  min.y = fminl(min.y, otherMin.y);
+  max.x = fmaxl(max.x, otherMax.x);
+  max.y = fmaxl(max.y, otherMax.y);
+}

@@ -1,0 +1,142 @@
+// LoopTest: the first self-intersection of a polyline, by an envelope sweep on long polylines.
+#include "model/loop_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model/pline.h"
+#include "model/pline_walk.h"
+#include "model/seg_cross.h"
+
+namespace {
+
+// Below this many segments the plain ordered scan is cheaper than building the sweep.
+constexpr int32_t SweepFrom = 48;
+
+struct TLoopPline {
+  Adr Rec = 0;
+  int32_t Count = 0;  // segments
+  Osy First;
+  bool Closed = false;
+};
+
+TLoopPline LoopPline(Adr adresa) {
+  TLoopPline p;
+  p.Rec = adresa;
+  p.Count = PlineSegCount(adresa);
+  p.First = GetOsy(adresa + OffPlineStart);
+  p.Closed = SamePoint(p.First, GetOsy(PlineEndAdr(adresa) - OsySize));
+  return p;
+}
+
+// Whether the polyline is too short to cross itself at all.
+bool CannotLoop(const TLoopPline& p) { return p.Count <= 1 || (p.Count == 2 && p.Closed); }
+
+// The result of the pair (i, j), i < j, when it counts as a self-intersection; Count 0 otherwise.
+// Neighbours meeting at their joint, and the closing joint of a closed polyline, do not count.
+TLoopHit TestPair(const TLoopPline& p, int32_t i, int32_t j) {
+  TLoopHit hit;
+  Adr adrI = PlineSegAdr(p.Rec, i), adrJ = PlineSegAdr(p.Rec, j);
+  TSeg a = ReadSeg(adrI), b = ReadSeg(adrJ);
+  int n = SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, hit.P1, hit.P2);
+  if (n == 0) return hit;
+  bool last = j == p.Count - 1;
+  if (n == 1 && j == i + 1) return hit;
+  if (n == 1 && i == 0 && last && p.Closed) return hit;
+  hit.AdrP = adrI;
+  if (i == 0 && SamePoint(hit.P1, p.First)) {
+    // A crossing at the very start is reported on the later segment, an overlap from its far end.
+    if (n == 2 && last)
+      hit.P1 = hit.P2;
+    else
+      hit.AdrP = adrJ;
+  }
+  hit.Count = n;
+  return hit;
+}
+
+struct TBox {
+  Extended MinX, MinY, MaxX, MaxY;
+};
+
+// The segment's envelope grown by how far a reported crossing may lie from it: Eps slack on lines
+// and joints, and for an arc also its angular slack of Eps radians. A segment that cannot be
+// measured gets an unbounded box, so it is tested against every other one.
+TBox SlackBox(const TSeg& seg) {
+  Osy min, max;
+  ArcBox(seg.S, seg.E, seg.Alfa, min, max);
+  Extended margin = 2 * Eps;
+  if (IsArc(seg.Alfa)) {
+    Osy centre;
+    Extended r;
+    ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
+    margin = 4 * Eps + 2 * fabsl(r) * Eps;
+  }
+  TBox box{min.x - margin, min.y - margin, max.x + margin, max.y + margin};
+  if (!std::isfinite(box.MinX) || !std::isfinite(box.MinY) || !std::isfinite(box.MaxX) ||
+      !std::isfinite(box.MaxY)) {
+    constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+    box = TBox{-Inf, -Inf, Inf, Inf};
+  }
+  return box;
+}
+
+}  // namespace
+
+TLoopHit LoopTestScan(Adr adresa) {
+  TLoopPline p = LoopPline(adresa);
+  if (CannotLoop(p)) return TLoopHit{};
+  for (int32_t i = 0; i < p.Count; ++i)
+    for (int32_t j = i + 1; j < p.Count; ++j) {
+      TLoopHit hit = TestPair(p, i, j);
+      if (hit.Count > 0) return hit;
+    }
+  return TLoopHit{};
+}
+
+TLoopHit LoopTestSweep(Adr adresa) {
+  TLoopPline p = LoopPline(adresa);
+  if (CannotLoop(p)) return TLoopHit{};
+  std::vector<TBox> boxes(p.Count);
+  std::vector<int32_t> order(p.Count);
+  for (int32_t i = 0; i < p.Count; ++i) {
+    boxes[i] = SlackBox(ReadSeg(PlineSegAdr(adresa, i)));
+    order[i] = i;
+  }
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return boxes[a].MinX < boxes[b].MinX || (boxes[a].MinX == boxes[b].MinX && a < b);
+  });
+
+  // Every pair whose boxes meet is a candidate; the smallest (i, j) that counts is the answer.
+  TLoopHit best;
+  int32_t bestI = p.Count, bestJ = p.Count;
+  std::vector<int32_t> active;
+  for (int32_t k : order) {
+    const TBox& box = boxes[k];
+    std::erase_if(active, [&](int32_t a) { return boxes[a].MaxX < box.MinX; });
+    for (int32_t a : active) {
+      if (boxes[a].MinY > box.MaxY || box.MinY > boxes[a].MaxY) continue;
+      int32_t i = std::min(a, k), j = std::max(a, k);
+      if (i > bestI || (i == bestI && j > bestJ)) continue;
+      TLoopHit hit = TestPair(p, i, j);
+      if (hit.Count == 0) continue;
+      best = hit;
+      bestI = i;
+      bestJ = j;
+    }
+    active.push_back(k);
+  }
+  return best;
+}
+
+int TEnPline::LoopTest(Adr adresa, Osy& p1, Osy& p2, Adr& adrP) const {
+  if (adresa == 0 || RecKind(adresa) != KindPline) return 0;
+  TLoopHit hit = PlineSegCount(adresa) < SweepFrom ? LoopTestScan(adresa) : LoopTestSweep(adresa);
+  if (hit.Count == 0) return 0;
+  p1 = hit.P1;
+  p2 = hit.P2;
+  adrP = hit.AdrP;
+  return hit.Count;
+}

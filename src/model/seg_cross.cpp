@@ -1,0 +1,328 @@
+// Segment primitives: line and arc crossings, perpendicular feet, angular ranges.
+#include "model/seg_cross.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr Extended TwoPi = 2 * Pi;
+
+Osy Along(const Osy& origin, Extended dir, Extended t) {
+  return Osy{origin.x + t * cosl(dir), origin.y + t * sinl(dir)};
+}
+
+Osy OnCircle(const Osy& centre, Extended radius, Extended angle) {
+  return Osy{centre.x + radius * cosl(angle), centre.y + radius * sinl(angle)};
+}
+
+// Coordinates of q in the frame of a line from origin in direction dir: the distance along the
+// line and the signed distance to its left.
+void LineFrame(const Osy& origin, Extended dir, const Osy& q, Extended& along, Extended& side) {
+  Extended d = Dist2D(origin, q);
+  Extended a = DirAngle(origin, q) - dir;
+  along = d * cosl(a);
+  side = d * sinl(a);
+}
+
+// Orders two crossings by their distance from the start of the first segment.
+void OrderFrom(const Osy& start, Osy& p1, Osy& p2) {
+  if (Dist2D(start, p1) > Dist2D(start, p2)) std::swap(p1, p2);
+}
+
+// The angle swept from an arc's start to p in the arc's own sense: [0, 2pi) counter-clockwise,
+// (-2pi, 0] clockwise.
+Extended SweptAngle(const Osy& centre, Extended startAngle, Extended alfa, const Osy& p) {
+  Extended a = WrapAngle(DirAngle(centre, p) - startAngle);
+  if (alfa < 0 && a > 0) a -= TwoPi;
+  return a;
+}
+
+// Whether the direction dir lies outside the wedge from `from` counter-clockwise to `to`.
+bool OutsideWedge(Extended dir, Extended from, Extended to) { return !AngleInRange(dir, from, to); }
+
+// Line with arc; the two public variants differ only in how two crossings are ordered.
+int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, bool alongArc,
+            Osy& p1, Osy& p2) {
+  Extended lineDir = DirAngle(ls, le);
+  // A line that ends where the arc starts (or starts where it ends) meets it only at that joint,
+  // unless it arrives inside the wedge between the arc's chord and its tangent there.
+  if (SamePoint(le, as)) {
+    Extended c = DirAngle(ae, as);
+    Extended t = WrapAngle(c - alfa / 2);
+    bool outside = alfa <= 0 ? OutsideWedge(lineDir, c, t) : OutsideWedge(lineDir, t, c);
+    if (outside) {
+      p1 = le;
+      return 1;
+    }
+  }
+  if (SamePoint(ls, ae)) {
+    Extended c = DirAngle(ae, as);
+    Extended t = WrapAngle(c + alfa / 2);
+    bool outside = alfa >= 0 ? OutsideWedge(lineDir, c, t) : OutsideWedge(lineDir, t, c);
+    if (outside) {
+      p1 = ls;
+      return 1;
+    }
+  }
+
+  Osy centre;
+  Extended r;
+  ArcCentre(as, ae, alfa, centre, r);
+  Extended length = Dist2D(ls, le);
+  Extended xc, yc;
+  LineFrame(ls, lineDir, centre, xc, yc);
+  if (fabsl(yc) - r > Eps || xc + r < -Eps || xc - r - length > Eps) return 0;
+  Extended h = fabsl(r - fabsl(yc)) <= Eps ? 0 : sqrtl(r * r - yc * yc);
+
+  Extended lower = WrapAngle(ArcStartAngle(as, ae, alfa) - lineDir);
+  Extended upper = WrapAngle(ArcEndAngle(as, ae, alfa) - lineDir);
+  if (alfa < 0) std::swap(lower, upper);
+
+  const Extended tries[2] = {alongArc ? xc + h : xc - h, alongArc ? xc - h : xc + h};
+  const Osy centreInFrame{xc, yc};
+  int count = 0;
+  for (Extended t : tries) {
+    if (t < -Eps || t > length + Eps) continue;
+    if (!AngleInRange(DirAngle(centreInFrame, Osy{t, 0}), lower, upper)) continue;
+    (count == 0 ? p1 : p2) = Along(ls, lineDir, t);
+    ++count;
+  }
+  if (count == 2 && h <= Eps) count = 1;
+  if (count == 2) {
+    if (alongArc) {
+      Extended start = ArcStartAngle(as, ae, alfa);
+      if (fabsl(SweptAngle(centre, start, alfa, p1)) > fabsl(SweptAngle(centre, start, alfa, p2)))
+        std::swap(p1, p2);
+    } else {
+      OrderFrom(ls, p1, p2);
+    }
+  }
+  return count;
+}
+
+// Two arcs of one circle: the shared joint, or the ends of their overlap.
+int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2,
+                   Extended alfa2, Osy& p1, Osy& p2) {
+  bool sameSense = (alfa1 > 0) == (alfa2 > 0);
+  // Continuing arcs share end-to-start joints; opposite arcs share start-start or end-end.
+  bool joint1 = sameSense ? SamePoint(e1, s2) : SamePoint(s1, s2);
+  bool joint2 = sameSense ? SamePoint(e2, s1) : SamePoint(e1, e2);
+  if (joint1 && joint2) {  // together they make the whole circle
+    p1 = s1;
+    p2 = e1;
+    return 2;
+  }
+  if (joint1) {
+    p1 = sameSense ? e1 : s1;
+    return 1;
+  }
+  if (joint2) {
+    p1 = sameSense ? s1 : e1;
+    return 1;
+  }
+
+  Extended lo1, hi1, lo2, hi2;
+  ArcRange(s1, e1, alfa1, lo1, hi1);
+  ArcRange(s2, e2, alfa2, lo2, hi2);
+  struct TEnd {
+    const Osy* Pt;
+    Extended Angle, Lo, Hi;
+  };
+  const TEnd ends[4] = {{&s1, ArcStartAngle(s1, e1, alfa1), lo2, hi2},
+                        {&e1, ArcEndAngle(s1, e1, alfa1), lo2, hi2},
+                        {&s2, ArcStartAngle(s2, e2, alfa2), lo1, hi1},
+                        {&e2, ArcEndAngle(s2, e2, alfa2), lo1, hi1}};
+  int count = 0;
+  for (const TEnd& end : ends) {
+    if (count == 2) break;
+    if (!AngleInRange(end.Angle, end.Lo, end.Hi)) continue;
+    if (count == 1 && SamePoint(p1, *end.Pt)) continue;
+    (count == 0 ? p1 : p2) = *end.Pt;
+    ++count;
+  }
+  if (count == 2) OrderFrom(s1, p1, p2);
+  return count;
+}
+
+}  // namespace
+
+Extended WrapAngle(Extended angle) {
+  if (angle >= 0 && angle < TwoPi) return angle;
+  angle = fmodl(angle, TwoPi);
+  if (angle < 0) angle += TwoPi;
+  if (angle >= TwoPi) angle -= TwoPi;  // a tiny negative angle rounds up to 2pi
+  return angle;
+}
+
+bool AngleInRange(Extended theta, Extended lower, Extended upper) {
+  if (lower < upper) return lower - Eps <= theta && theta <= upper + Eps;
+  return theta >= lower - Eps || theta <= upper + Eps;
+}
+
+void ArcRange(const Osy& s, const Osy& e, Extended alfa, Extended& lower, Extended& upper) {
+  lower = ArcStartAngle(s, e, alfa);
+  upper = ArcEndAngle(s, e, alfa);
+  if (alfa < 0) std::swap(lower, upper);
+}
+
+bool PerpLine(const Osy& p, const Osy& s, const Osy& e, Extended& distance, Osy& foot) {
+  Extended phi = DirAngle(s, e);
+  Extended t, side;
+  LineFrame(s, phi, p, t, side);
+  distance = fabsl(side);
+  foot = Along(s, phi, t);
+  return t >= -Eps && t <= Dist2D(s, e) + Eps;
+}
+
+bool PerpArc(const Osy& p, const Osy& s, const Osy& e, Extended alfa, Extended& distance, Osy& foot) {
+  Osy centre;
+  Extended r;
+  ArcCentre(s, e, alfa, centre, r);
+  Extended theta = DirAngle(centre, p);
+  foot = OnCircle(centre, r, theta);
+  distance = Dist2D(foot, p);
+  Extended lower, upper;
+  ArcRange(s, e, alfa, lower, upper);
+  return AngleInRange(theta, lower, upper);
+}
+
+int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& p1, Osy& p2) {
+  if (fminl(s2.x, e2.x) - fmaxl(s1.x, e1.x) > Eps || fminl(s1.x, e1.x) - fmaxl(s2.x, e2.x) > Eps ||
+      fminl(s2.y, e2.y) - fmaxl(s1.y, e1.y) > Eps || fminl(s1.y, e1.y) - fmaxl(s2.y, e2.y) > Eps)
+    return 0;
+
+  // Segments joined end to start meet only at the joint, unless segment 2 folds back along 1.
+  Extended phi = DirAngle(s1, e1);
+  bool notFolding = fabsl(phi - DirAngle(e2, s2)) > Eps;
+  if (SamePoint(e1, s2) && notFolding) {
+    p1 = e1;
+    return 1;
+  }
+  if (SamePoint(e2, s1) && notFolding) {
+    p1 = e2;
+    return 1;
+  }
+
+  Extended length = Dist2D(s1, e1);
+  Extended a, sideA, b, sideB;
+  LineFrame(s1, phi, s2, a, sideA);
+  LineFrame(s1, phi, e2, b, sideB);
+  if ((sideA > Eps && sideB > Eps) || (sideA < -Eps && sideB < -Eps)) return 0;
+
+  if (fabsl(sideA) > Eps || fabsl(sideB) > Eps) {
+    Extended t = a + (b - a) * (0 - sideA) / (sideB - sideA);
+    if (t < -Eps || t - length > Eps) return 0;
+    p1 = Along(s1, phi, t);
+    return 1;
+  }
+
+  // Collinear: disjoint, touching at one end, or overlapping.
+  if ((a < -Eps && b < -Eps) || (a - length > Eps && b - length > Eps)) return 0;
+  if (fabsl(a) <= Eps && b < -Eps) {
+    p1 = s2;
+    return 1;
+  }
+  if (fabsl(b) <= Eps && a < -Eps) {
+    p1 = e2;
+    return 1;
+  }
+  if (fabsl(a - length) <= Eps && b - length > Eps) {
+    p1 = s2;
+    return 1;
+  }
+  if (fabsl(b - length) <= Eps && a - length > Eps) {
+    p1 = e2;
+    return 1;
+  }
+  auto within = [&](Extended v, bool openEnd) {
+    return v >= -Eps && (openEnd ? v < length + Eps : v <= length + Eps);
+  };
+  if ((a <= Eps && b >= length - Eps) || (a >= length - Eps && b <= Eps)) {
+    p1 = s1;
+    p2 = e1;
+  } else if (within(a, true) && within(b, true)) {
+    p1 = s2;
+    p2 = e2;
+  } else if (within(a, false)) {
+    p1 = s2;
+    p2 = a >= b ? s1 : e1;
+  } else {
+    if (b < -Eps || b - length > Eps) return 0;
+    p1 = e2;
+    p2 = a <= b ? s1 : e1;
+  }
+  OrderFrom(s1, p1, p2);
+  return SamePoint(p1, p2) ? 1 : 2;
+}
+
+int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
+               Osy& p2) {
+  return LineArc(ls, le, as, ae, alfa, false, p1, p2);
+}
+
+int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
+               Osy& p2) {
+  return LineArc(ls, le, as, ae, alfa, true, p1, p2);
+}
+
+int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
+               Osy& p1, Osy& p2) {
+  Osy c1, c2;
+  Extended r1, r2;
+  ArcCentre(s1, e1, alfa1, c1, r1);
+  ArcCentre(s2, e2, alfa2, c2, r2);
+  Extended d = Dist2D(c1, c2);
+  if (d - r1 - r2 > Eps || r1 - r2 - d > Eps || r2 - r1 - d > Eps) return 0;
+
+  if (fabsl(c1.x - c2.x) < Eps && fabsl(c1.y - c2.y) < Eps && fabsl(r1 - r2) < Eps)
+    return SameCircleArcs(s1, e1, alfa1, s2, e2, alfa2, p1, p2);
+
+  // Candidate crossings as (angle on circle 1, angle on circle 2).
+  Extended dir = DirAngle(c1, c2);
+  Extended on1[2], on2[2];
+  int candidates = 1;
+  if (fabsl(d - r1 - r2) <= Eps) {
+    on1[0] = dir;
+    on2[0] = dir + Pi;
+  } else if (fabsl(r1 - r2 - d) <= Eps) {
+    on1[0] = dir;
+    on2[0] = dir;
+  } else if (fabsl(r2 - r1 - d) <= Eps) {
+    on1[0] = dir + Pi;
+    on2[0] = dir + Pi;
+  } else {
+    if (d <= 0) return 0;
+    Extended cos1 = (d * d + r1 * r1 - r2 * r2) / (2 * d * r1);
+    Extended cos2 = (d * d + r2 * r2 - r1 * r1) / (2 * d * r2);
+    if (!(cos1 >= -1 && cos1 <= 1 && cos2 >= -1 && cos2 <= 1)) return 0;
+    Extended beta1 = acosl(cos1), beta2 = acosl(cos2);
+    on1[0] = dir - beta1;
+    on2[0] = dir + Pi + beta2;
+    on1[1] = dir + beta1;
+    on2[1] = dir + Pi - beta2;
+    candidates = 2;
+  }
+
+  Extended lo1, hi1, lo2, hi2;
+  ArcRange(s1, e1, alfa1, lo1, hi1);
+  ArcRange(s2, e2, alfa2, lo2, hi2);
+  int count = 0;
+  for (int i = 0; i < candidates; ++i) {
+    Extended a1 = WrapAngle(on1[i]), a2 = WrapAngle(on2[i]);
+    if (!AngleInRange(a1, lo1, hi1) || !AngleInRange(a2, lo2, hi2)) continue;
+    (count == 0 ? p1 : p2) = OnCircle(c1, r1, a1);
+    ++count;
+  }
+  if (count == 2) OrderFrom(s1, p1, p2);
+  return count;
+}
+
+int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
+             Osy& p1, Osy& p2) {
+  bool arc1 = IsArc(alfa1), arc2 = IsArc(alfa2);
+  if (!arc1 && !arc2) return SegCrossLL(s1, e1, s2, e2, p1, p2);
+  if (arc1 && arc2) return SegCrossAA(s1, e1, alfa1, s2, e2, alfa2, p1, p2);
+  if (!arc1) return SegCrossLA(s1, e1, s2, e2, alfa2, p1, p2);
+  return SegCrossAL(s2, e2, s1, e1, alfa1, p1, p2);
+}
