@@ -1,0 +1,403 @@
+// The script runner: script lines turned into typed input, keys, pointer input and dialog answers.
+#include "shell/script_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "model/geometry.h"
+#include "model/log.h"
+#include "platform/text_files.h"
+
+namespace {
+
+// How much of a failing line the report repeats.
+constexpr size_t MaxQuotedLine = 200;
+
+const char* AnswerText(TScriptAnswer answer) {
+  switch (answer) {
+    case TScriptAnswer::Yes:
+      return ":yes";
+    case TScriptAnswer::No:
+      return ":no";
+    case TScriptAnswer::Ok:
+      return ":ok";
+    case TScriptAnswer::Cancel:
+      return ":cancel";
+  }
+  return "";
+}
+
+// Log entries are single lines.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return UpCaseText(a) == UpCaseText(b);
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Words separated by blanks; double quotes keep blanks inside a word and are removed.
+bool SplitWords(const std::string& text, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) {
+    error = "a double quote is not closed";
+    return false;
+  }
+  if (inWord) words.push_back(word);
+  return true;
+}
+
+// Everything after the script command's name, blanks around it removed (paths may hold blanks).
+std::string RestOfLine(const std::string& line) {
+  const size_t blank = line.find_first_of(" \t");
+  return blank == std::string::npos ? "" : Trimmed(line.substr(blank));
+}
+
+bool ReadCoordinate(const std::string& text, Extended& value) {
+  return ParseNumber(text, value, false) && std::isfinite(value);
+}
+
+bool ReadPoint(const std::vector<std::string>& words, Osy& point, std::string& error) {
+  if (!ReadCoordinate(words[1], point.x) || !ReadCoordinate(words[2], point.y)) {
+    error = "X and Y must be numbers";
+    return false;
+  }
+  return true;
+}
+
+bool ReadButton(const std::string& word, TMouseButton& button) {
+  const std::string name = UpCaseText(word);
+  if (name == "LEFT") {
+    button = TMouseButton::Left;
+  } else if (name == "RIGHT") {
+    button = TMouseButton::Right;
+  } else if (name == "MIDDLE") {
+    button = TMouseButton::Middle;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The drawing area is at most this many pixels each way.
+constexpr long MaxViewPixels = 20000;
+
+bool ReadPixels(const std::string& text, int& pixels) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long value = std::stol(text);
+  if (value < 1 || value > MaxViewPixels) return false;
+  pixels = static_cast<int>(value);
+  return true;
+}
+
+bool RunKey(TScriptSession& session, const std::string& key, std::string& error) {
+  const std::string name = UpCaseText(key);
+  if (name == "ENTER" || name == "RETURN") {
+    EnterKey();
+  } else if (name == "ESC" || name == "ESCAPE") {
+    EscapeKey();
+  } else if (name == "BACKSPACE") {
+    Backspace();
+  } else if (name == "LEFT" || name == "RIGHT" || name == "UP" || name == "DOWN") {
+    return session.View.ArrowKey(key, error);
+  } else if (!ShortcutKey(key)) {
+    error = "no menu item or switch answers the key " + key;
+    return false;
+  }
+  return true;
+}
+
+bool QueueDialog(TScriptSession& session, int number, const std::vector<std::string>& words,
+                 std::string& error) {
+  if (words.size() < 2) {
+    error = "expected :dialog NAME CONTROL=VALUE ... [cancel]";
+    return false;
+  }
+  TQueuedDialog answer;
+  answer.Name = words[1];
+  answer.Line = number;
+  for (size_t i = 2; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    const size_t eq = word.find('=');
+    if (i + 1 == words.size() && eq == std::string::npos && SameName(word, "cancel")) {
+      answer.Cancel = true;
+    } else if (eq == std::string::npos || eq == 0) {
+      error = "\"" + word + "\" is not CONTROL=VALUE";
+      return false;
+    } else {
+      answer.Values.push_back(TFormField{word.substr(0, eq), word.substr(eq + 1)});
+    }
+  }
+  session.Dialogs.Dialogs.push_back(std::move(answer));
+  return true;
+}
+
+bool WantWords(const std::vector<std::string>& words, size_t least, size_t most, const char* form,
+               std::string& error) {
+  if (words.size() - 1 >= least && words.size() - 1 <= most) return true;
+  error = std::string("expected ") + form;
+  return false;
+}
+
+bool RunScriptCommand(TScriptSession& session, int number, const std::string& line, std::string& error) {
+  std::vector<std::string> words;
+  if (!SplitWords(line.substr(1), words, error)) return false;
+  if (words.empty()) {
+    error = "no script command after \":\"";
+    return false;
+  }
+  const std::string command = UpCaseText(words[0]);
+  if (command == "ESC") {
+    if (!WantWords(words, 0, 0, ":esc", error)) return false;
+    EscapeKey();
+    return true;
+  }
+  if (command == "KEY") {
+    return WantWords(words, 1, 1, ":key NAME", error) && RunKey(session, words[1], error);
+  }
+  if (command == "CLICK") {
+    TMouseButton button = TMouseButton::Left;
+    Osy point;
+    if (!WantWords(words, 2, 3, ":click X Y [left|right|middle]", error)) return false;
+    if (words.size() == 4 && !ReadButton(words[3], button)) {
+      error = "the button is left, right or middle";
+      return false;
+    }
+    return ReadPoint(words, point, error) && session.View.Click(point, button, error);
+  }
+  if (command == "MOVE") {
+    Osy point;
+    return WantWords(words, 2, 2, ":move X Y", error) && ReadPoint(words, point, error) &&
+           session.View.Move(point, error);
+  }
+  if (command == "VIEW") {
+    int width = 0, height = 0;
+    if (!WantWords(words, 2, 2, ":view W H", error)) return false;
+    if (!ReadPixels(words[1], width) || !ReadPixels(words[2], height)) {
+      error = "W and H are whole numbers of pixels, 1 to " + std::to_string(MaxViewPixels);
+      return false;
+    }
+    return session.View.Resize(width, height, error);
+  }
+  if (command == "SNAPSHOT") {
+    const std::string path = RestOfLine(line);
+    if (path.size() < 5 || !SameName(path.substr(path.size() - 4), ".png")) {
+      error = "expected :snapshot FILE.png";
+      return false;
+    }
+    return session.View.Snapshot(path, error);
+  }
+  const std::pair<const char*, TScriptAnswer> answers[] = {{"YES", TScriptAnswer::Yes},
+                                                           {"NO", TScriptAnswer::No},
+                                                           {"OK", TScriptAnswer::Ok},
+                                                           {"CANCEL", TScriptAnswer::Cancel}};
+  for (const auto& [name, answer] : answers) {
+    if (command != name) continue;
+    if (!WantWords(words, 0, 0, AnswerText(answer), error)) return false;
+    session.Dialogs.Answers.push_back(TQueuedAnswer{answer, number});
+    return true;
+  }
+  if (command == "FILE") {
+    const std::string path = RestOfLine(line);
+    if (path.empty()) {
+      error = "expected :file PATH";
+      return false;
+    }
+    session.Dialogs.Files.push_back(TQueuedFile{path, number});
+    return true;
+  }
+  if (command == "DIALOG") return QueueDialog(session, number, words, error);
+  error = "unknown script command :" + words[0];
+  return false;
+}
+
+// One line of at most MaxScriptLine bytes; longer ones are read to their end and flagged.
+bool ReadScriptLine(std::FILE* in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  int c = std::getc(in);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = std::getc(in)) {
+    if (line.size() < MaxScriptLine) {
+      line += static_cast<char>(c);
+    } else {
+      tooLong = true;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void Report(std::FILE* err, int number, const std::string& line, const std::string& reason) {
+  const std::string shown = line.size() > MaxQuotedLine ? line.substr(0, MaxQuotedLine) + "..." : line;
+  std::fprintf(err, "line %d: %s: %s\n", number, shown.c_str(), reason.c_str());
+}
+
+}  // namespace
+
+void TScriptDialogHost::Message(const std::string& text) {
+  if (!Answers.empty()) {
+    Answers.pop_front();
+    return;
+  }
+  Log("Sys:Message answered by default (OK): " + OneLine(text));
+}
+
+bool TScriptDialogHost::Question(const std::string& text) {
+  if (!Answers.empty()) {
+    const TScriptAnswer answer = Answers.front().Answer;
+    Answers.pop_front();
+    return answer == TScriptAnswer::Yes || answer == TScriptAnswer::Ok;
+  }
+  Log("Sys:Question answered by default (No): " + OneLine(text));
+  return false;
+}
+
+bool TScriptDialogHost::NextFile(const std::string& title, std::string& path) {
+  if (Files.empty()) {
+    Log("Sys:File dialog answered by default (Cancel): " + OneLine(title));
+    return false;
+  }
+  path = Files.front().Path;
+  Files.pop_front();
+  return true;
+}
+
+bool TScriptDialogHost::OpenFile(const std::string& title, const std::string& /*filter*/, std::string& path) {
+  return NextFile(title, path);
+}
+
+bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*filter*/, std::string& path) {
+  return NextFile(title, path);
+}
+
+bool TScriptDialogHost::ShowForm(TDialogForm& form) {
+  const auto queued = std::find_if(Dialogs.begin(), Dialogs.end(),
+                                   [&](const TQueuedDialog& d) { return SameName(d.Name, form.Name); });
+  if (queued == Dialogs.end()) {
+    Log("Sys:Dialog " + form.Name + " answered by default (Cancel)");
+    return false;
+  }
+  const TQueuedDialog answer = *queued;
+  Dialogs.erase(queued);
+  // Fill a copy, so that a misnamed control cancels the dialog without touching its fields.
+  TDialogForm filled = form;
+  for (const TFormField& value : answer.Values) {
+    const auto field = std::find_if(filled.Fields.begin(), filled.Fields.end(),
+                                    [&](const TFormField& f) { return SameName(f.Control, value.Control); });
+    if (field == filled.Fields.end()) {
+      Problems.push_back("line " + std::to_string(answer.Line) + ": dialog " + form.Name +
+                         " has no control " + value.Control);
+      Log("Sys:Dialog " + form.Name + " cancelled, no control " + value.Control);
+      return false;
+    }
+    field->Value = value.Value;
+  }
+  if (answer.Cancel) return false;
+  form = std::move(filled);
+  return true;
+}
+
+bool TScriptView::Click(const Osy& /*point*/, TMouseButton /*button*/, std::string& error) {
+  error = "pointer clicks need the drawing area, which this program does not have yet";
+  return false;
+}
+
+bool TScriptView::Move(const Osy& /*point*/, std::string& error) {
+  error = "pointer moves need the drawing area, which this program does not have yet";
+  return false;
+}
+
+bool TScriptView::Resize(int /*width*/, int /*height*/, std::string& error) {
+  error = "setting the view size needs the drawing area, which this program does not have yet";
+  return false;
+}
+
+bool TScriptView::Snapshot(const std::string& /*pngPath*/, std::string& error) {
+  error = "snapshots need the drawing canvas, which this program does not have yet";
+  return false;
+}
+
+bool TScriptView::ArrowKey(const std::string& key, std::string& error) {
+  error = "the arrow key " + key + " pans the view, which this program does not have yet";
+  return false;
+}
+
+bool RunScriptLine(TScriptSession& session, int number, const std::string& line, std::string& error) {
+  if (!IsValidUtf8(line)) {
+    error = "the line is not UTF-8 text";
+    return false;
+  }
+  if (!line.empty() && line[0] == '#') return true;
+  if (!line.empty() && line[0] == ':') return RunScriptCommand(session, number, line, error);
+  TypeText(line);
+  EnterKey();
+  return true;
+}
+
+std::vector<std::string> ScriptLeftovers(const TScriptDialogHost& dialogs) {
+  std::vector<std::pair<int, std::string>> found;
+  for (const TQueuedAnswer& a : dialogs.Answers) {
+    found.emplace_back(a.Line,
+                       std::string(AnswerText(a.Answer)) + " was not used: no message box or question came");
+  }
+  for (const TQueuedFile& f : dialogs.Files) {
+    found.emplace_back(f.Line, ":file " + f.Path + " was not used: no file dialog came");
+  }
+  for (const TQueuedDialog& d : dialogs.Dialogs) {
+    found.emplace_back(d.Line, ":dialog " + d.Name + " was not used: no dialog " + d.Name + " came");
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> messages;
+  for (const auto& [line, text] : found) messages.push_back("line " + std::to_string(line) + ": " + text);
+  messages.insert(messages.end(), dialogs.Problems.begin(), dialogs.Problems.end());
+  return messages;
+}
+
+int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err) {
+  std::string line;
+  bool tooLong = false;
+  for (int number = 1; ReadScriptLine(in, line, tooLong); ++number) {
+    if (tooLong) {
+      Report(err, number, line, "the line is longer than " + std::to_string(MaxScriptLine) + " bytes");
+      return 1;
+    }
+    if (ui.Closed) {
+      if (Trimmed(line).empty() || line[0] == '#') continue;
+      Report(err, number, line, "the program was closed by EXIT before this line");
+      return 1;
+    }
+    std::string error;
+    if (!RunScriptLine(session, number, line, error)) {
+      Report(err, number, line, error);
+      return 1;
+    }
+  }
+  return 0;
+}

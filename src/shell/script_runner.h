@@ -1,0 +1,103 @@
+// The script lines that drive the editor: quillmark-cli reads them from a file or standard input,
+// the desktop program from --script once its main window is shown.
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "commands/dispatcher.h"
+#include "platform/ports.h"
+
+// Script lines:
+//   text            typed into the command line, then Enter; an empty line is Enter alone
+//   :esc            Escape
+//   :key NAME       Enter, Esc, Backspace, an arrow key or a shortcut ("F2", "Ctrl+Z", "PgUp")
+//   :click X Y [left|right|middle]   a click at drawing coordinates; :move X Y a pointer move
+//   :view W H       the drawing area's size in pixels
+//   :snapshot FILE.png              the drawing area as a picture
+//   :yes :no :ok :cancel            the answer to the next message box or question
+//   :file PATH      the answer to the next file dialog
+//   :dialog NAME CONTROL=VALUE ... [cancel]   the answer to the next dialog NAME (values with
+//                   blanks in double quotes); the other controls keep their defaults
+//   # ...           a comment
+
+enum class TScriptAnswer { Yes, No, Ok, Cancel };
+
+// Every queued answer remembers the script line that queued it, for the report of unused ones.
+struct TQueuedAnswer {
+  TScriptAnswer Answer;
+  int Line;
+};
+struct TQueuedFile {
+  std::string Path;
+  int Line;
+};
+struct TQueuedDialog {
+  std::string Name;
+  std::vector<TFormField> Values;
+  bool Cancel = false;
+  int Line = 0;
+};
+
+// Answers message boxes, questions, file dialogs and form dialogs from the script's queues. With
+// nothing queued a box is acknowledged, a question answered No, a file or form dialog cancelled,
+// and each such default answer is logged ("Sys:... answered by default ...").
+class TScriptDialogHost : public TDialogHost {
+ public:
+  void Message(const std::string& text) override;
+  bool Question(const std::string& text) override;
+  bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
+  bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
+  bool ShowForm(TDialogForm& form) override;
+
+  std::deque<TQueuedAnswer> Answers;  // the next message box or question takes the front one
+  std::deque<TQueuedFile> Files;      // the next file dialog takes the front one
+  std::deque<TQueuedDialog> Dialogs;  // the next dialog NAME takes the first one for NAME
+  // Script mistakes found while answering (a control the dialog does not have).
+  std::vector<std::string> Problems;
+
+ private:
+  bool NextFile(const std::string& title, std::string& path);
+};
+
+// What the script needs of the drawing area: pointer input that passes through grid snap, ortho
+// and object snap like a real one, the area's size, its picture, and the arrow keys that pan it.
+// This base has no drawing area and refuses each request with a reason; hosts that have one
+// (the desktop program, the snapshot canvas) override what they can do.
+class TScriptView {
+ public:
+  virtual ~TScriptView() = default;
+  virtual bool Click(const Osy& point, TMouseButton button, std::string& error);
+  virtual bool Move(const Osy& point, std::string& error);
+  virtual bool Resize(int width, int height, std::string& error);
+  virtual bool Snapshot(const std::string& pngPath, std::string& error);
+  virtual bool ArrowKey(const std::string& key, std::string& error);
+};
+
+// The headless program's window: it only notes that EXIT closed it.
+class TScriptUi : public TUiHost {
+ public:
+  void CloseMainWindow() override { Closed = true; }
+  bool Closed = false;
+};
+
+struct TScriptSession {
+  TScriptDialogHost& Dialogs;
+  TScriptView& View;
+};
+
+// Runs one script line (without its line end). False with a reason when the line cannot be
+// understood or what it asks for cannot be done; the editor state is then as the line left it.
+bool RunScriptLine(TScriptSession& session, int number, const std::string& line, std::string& error);
+
+// The queued answers no dialog took and the problems met while answering, one message each
+// ("line 4: :yes was not used ...").
+std::vector<std::string> ScriptLeftovers(const TScriptDialogHost& dialogs);
+
+constexpr size_t MaxScriptLine = 65536;
+
+// Runs the script read from in until its end, a failing line, or the main window being closed
+// (ui.Closed). Each problem is written to err as "line N: TEXT: reason". Returns 0 when every line
+// ran, 1 otherwise. The caller then shuts down and adds ScriptLeftovers.
+int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err);

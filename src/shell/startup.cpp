@@ -1,0 +1,137 @@
+// Start-up and shutdown: the order in which the editor comes up and goes down.
+#include "shell/startup.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "commands/command_table.h"
+#include "commands/comset_file.h"
+#include "commands/dispatcher.h"
+#include "model/entity_store.h"
+#include "model/state.h"
+#include "platform/text_files.h"
+#include "shell/program_folder.h"
+
+#ifndef QM_VERSION
+#define QM_VERSION "0"
+#endif
+#ifndef QM_BUILD_ID
+#define QM_BUILD_ID "dev"
+#endif
+
+namespace {
+
+// "Style" holds one short line; anything longer is not a style name.
+constexpr size_t MaxStyleBytes = 4096;
+constexpr size_t MaxStyleName = 64;
+
+std::string OsVersionText() {
+  utsname names{};
+  if (uname(&names) != 0) return "unknown";
+  return std::string(names.sysname) + " " + names.release + " " + names.version + " " + names.machine;
+}
+
+std::string CurrentFolder() {
+  char path[4096];
+  return getcwd(path, sizeof path) ? path : "";
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool EndsWithKdf(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".kdf";
+}
+
+// A fresh run: no records, no command state; the host's ports and the log echo stay.
+void ResetRunState() {
+  const TPorts ports = MainVars.Ports;
+  ArenaReset();
+  MainVars = TMainVars{};
+  MainVars.Ports = ports;
+  Glob.ProgramDir.clear();
+  Glob.LogRing.Entries.clear();
+  Glob.LogRing.WriteIndex = 0;
+  Glob.LogRing.FlushMode = false;
+}
+
+// The first line of "Style" names the look of the program; a missing file keeps the default.
+void ReadStyleFile() {
+  const std::string path = ProgramFilePath(Glob.ProgramDir, "Style");
+  if (!FileExists(path)) return;
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines, MaxStyleBytes)) {
+    Log("Err:Load Style FAILED (" + path + ")");
+    return;
+  }
+  const std::string style = lines.empty() ? "" : Trimmed(lines.front());
+  if (style.empty() || style.size() > MaxStyleName) {
+    Log("Err:Load Style FAILED, no style name in " + path);
+    return;
+  }
+  Glob.GuiStyle = style;
+}
+
+}  // namespace
+
+std::string ProgramVersion() {
+  return std::string(QM_VERSION) + " (build " + QM_BUILD_ID + ")";
+}
+
+bool StartUp(const std::string& homeOption, std::string& error) {
+  ResetRunState();
+  SetLogSize(DefaultLogSize);
+  Log("FirstEntry");
+
+  Glob.ProgramDir = ChooseProgramFolder(homeOption);
+  if (!PrepareProgramFolder(Glob.ProgramDir, DefaultResourcesFolder(), error)) {
+    Log("Err:Program folder FAILED, " + error);
+    return false;
+  }
+  Log("Quillmark " + ProgramVersion() + " START");
+  Log("Sys:Os version=" + OsVersionText());
+
+  SetComTableDefaults();
+  LoadComSet();
+
+  Log("Sys:Init Params");
+  SetGlobDefaults(Glob);
+  Glob.IniDirOpenSave = CurrentFolder();
+  Glob.IniDirImport = Glob.IniDirOpenSave;
+  ResetCommandState();
+
+  if (!InitPlineBuilder()) Log("Err:Init polyline builder FAILED, out of record memory");
+
+  Log("Sys:Init Layer panel");
+  MainVars.Ports.Ui->RefreshLayerPanel();
+
+  ReadStyleFile();
+  return true;
+}
+
+void FirstShow(const std::string& parameter) {
+  if (EndsWithKdf(parameter)) {
+    Log("Err:Open drawing FAILED, drawing files cannot be opened by this version (" + parameter + ")");
+  }
+  Log("Sys:System init End");
+}
+
+bool ShutDown() {
+  FreeList(MainVars.DataStart, MainVars.DataEnd);
+  FreeList(MainVars.SaveStart, MainVars.SaveEnd);
+  FreeList(MainVars.AreaStart, MainVars.AreaEnd);
+  FreeList(MainVars.ViewStart, MainVars.ViewEnd);
+  ArenaFree(MainVars.AdrBasePline);
+  MainVars.AdrBasePline = 0;
+  MainVars.AdrPline = 0;
+  Log("Quillmark END");
+  return SaveLog();
+}

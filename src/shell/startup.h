@@ -1,0 +1,23 @@
+// Start-up and shutdown of the editor, shared by the desktop program and quillmark-cli.
+#pragma once
+#include <string>
+
+// The program version and build identifier as the start line and the log file name show them.
+std::string ProgramVersion();
+
+// Brings the editor up to the point where the main window is shown: a fresh run state (the host's
+// ports and log echo stay), the log ring and its date line, the program folder (homeOption as
+// --home gives it, see ChooseProgramFolder) created and filled with missing defaults, the start
+// and system lines, the command table with ComSet.cfg, the settings' defaults, the command state,
+// the polyline builder, the layer panel and the "Style" file. False with a reason (also logged)
+// when there is no usable program folder; the run should then end.
+bool StartUp(const std::string& homeOption, std::string& error);
+
+// The main window's first show: a drawing named by parameter (the first program parameter, empty
+// when none) is opened, the start-up ends with "System init End" and the log stops being flushed
+// after every entry.
+void FirstShow(const std::string& parameter);
+
+// Frees the drawing, the scratch lists and the builder buffer, logs "Quillmark END" and saves the
+// log. False when the log file could not be written (LastLogLine says why).
+bool ShutDown();

@@ -1,0 +1,235 @@
+// Tests of the script lines, the scripted dialog answers and the script loop.
+#include "shell/script_runner.h"
+
+#include <cstdio>
+
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// Records what the script asks of the drawing area.
+class RecordingView : public TScriptView {
+ public:
+  bool Click(const Osy& point, TMouseButton button, std::string&) override {
+    Calls.push_back("click " + Num(point.x) + " " + Num(point.y) + " " +
+                    std::to_string(static_cast<int>(button)));
+    return true;
+  }
+  bool Move(const Osy& point, std::string&) override {
+    Calls.push_back("move " + Num(point.x) + " " + Num(point.y));
+    return true;
+  }
+  bool Resize(int width, int height, std::string&) override {
+    Calls.push_back("view " + std::to_string(width) + " " + std::to_string(height));
+    return true;
+  }
+  bool Snapshot(const std::string& pngPath, std::string&) override {
+    Calls.push_back("snapshot " + pngPath);
+    return true;
+  }
+  bool ArrowKey(const std::string& key, std::string&) override {
+    Calls.push_back("key " + key);
+    return true;
+  }
+  std::vector<std::string> Calls;
+
+ private:
+  static std::string Num(Extended v) { return std::to_string(static_cast<double>(v)); }
+};
+
+class ScriptTest : public TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    MainVars.Ports.Ui = &Ui;
+    MainVars.Ports.Dialogs = &Dialogs;
+    std::string error;
+    ASSERT_TRUE(StartUp(Home, error)) << error;
+    FirstShow("");
+  }
+  void TearDown() override {
+    ShutDown();
+    TempHomeTest::TearDown();
+  }
+
+  bool Run(const std::string& line, std::string& error) {
+    return RunScriptLine(Session, ++Number, line, error);
+  }
+  void Run(const std::string& line) {
+    std::string error;
+    EXPECT_TRUE(Run(line, error)) << line << ": " << error;
+  }
+
+  // Runs a whole script; returns the exit status and what went to the error stream.
+  int RunText(const std::string& text, std::string& errors) {
+    std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* err = open_memstream(&buffer, &size);
+    const int status = RunScript(in, Session, Ui, err);
+    std::fclose(in);
+    std::fclose(err);
+    errors.assign(buffer, size);
+    free(buffer);
+    return status;
+  }
+
+  TScriptDialogHost Dialogs;
+  RecordingView View;
+  TScriptUi Ui;
+  TScriptSession Session{Dialogs, View};
+  int Number = 0;
+};
+
+}  // namespace
+
+TEST_F(ScriptTest, LinesThatAreNotUnderstood) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {":foo", "unknown script command :foo"},
+      {":", "no script command"},
+      {":esc now", "expected :esc"},
+      {":key", "expected :key NAME"},
+      {":key Ctrl+Shift+Q", "no menu item or switch answers the key Ctrl+Shift+Q"},
+      {":click 1", "expected :click X Y"},
+      {":click a 2", "X and Y must be numbers"},
+      {":click 1 2 top", "left, right or middle"},
+      {":move 1 2 3", "expected :move X Y"},
+      {":view 0 700", "W and H are whole numbers"},
+      {":view 800 1e3", "W and H are whole numbers"},
+      {":snapshot out.jpg", "expected :snapshot FILE.png"},
+      {":yes please", "expected :yes"},
+      {":file", "expected :file PATH"},
+      {":dialog", "expected :dialog NAME"},
+      {":dialog TextDg Vyska", "\"Vyska\" is not CONTROL=VALUE"},
+      {":dialog TextDg cancel Vyska=5", "\"cancel\" is not CONTROL=VALUE"},
+      {":dialog TextDg Text=\"a b", "double quote is not closed"},
+      {"LINE \xE8", "not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Run(c.line, error)) << c.line;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " gave: " << error;
+  }
+  EXPECT_TRUE(Dialogs.Answers.empty() && Dialogs.Files.empty() && Dialogs.Dialogs.empty());
+}
+
+TEST_F(ScriptTest, DrawingAreaRequestsReachTheView) {
+  Run(":click 1,5 -2 right");
+  Run(":CLICK 3 4");
+  Run(":move 10/4 0");
+  Run(":view 800 600");
+  Run(":snapshot out dir/pic.PNG");
+  Run(":key Left");
+  EXPECT_EQ(View.Calls, (std::vector<std::string>{"click 1.500000 -2.000000 1", "click 3.000000 4.000000 0",
+                                                  "move 2.500000 0.000000", "view 800 600",
+                                                  "snapshot out dir/pic.PNG", "key Left"}));
+}
+
+TEST_F(ScriptTest, WithoutADrawingAreaTheRequestsFailClearly) {
+  TScriptView none;
+  TScriptSession session{Dialogs, none};
+  for (const char* line : {":click 1 2", ":move 1 2", ":view 800 600", ":snapshot a.png", ":key Up"}) {
+    std::string error;
+    EXPECT_FALSE(RunScriptLine(session, 1, line, error)) << line;
+    EXPECT_NE(error.find("does not have yet"), std::string::npos) << line << ": " << error;
+  }
+}
+
+TEST_F(ScriptTest, TypedLinesAndKeysDriveTheCommandLine) {
+  Run("# a comment is not typed");
+  Run("line");
+  Run("0 0");
+  Run("@10 0");
+  Run(":key Escape");
+  EXPECT_TRUE(
+      InOrder(LogTexts(), {"Usr:LINE", "Sys:ComLine Start", "Sys:LineTo La:68 X:10 Y:0", "Sys:ComLine End"}));
+  EXPECT_EQ(MainVars.ComCnt, -1);
+  for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("comment"), std::string::npos);
+}
+
+TEST_F(ScriptTest, AnswersAreTakenInOrderAndDefaultsAreLogged) {
+  Run(":yes");
+  Run(":ok");
+  Run(":no");
+  EXPECT_TRUE(Dialogs.Question("Uložit změny?"));  // :yes
+  Dialogs.Message("Hotovo");                       // :ok
+  EXPECT_FALSE(Dialogs.Question("Přepsat?"));      // :no
+  EXPECT_FALSE(Dialogs.Question("Smazat\nvše?"));  // nothing queued
+  Dialogs.Message("Chyba");
+
+  Run(":file /tmp/a b.kdf");
+  std::string path;
+  EXPECT_TRUE(Dialogs.OpenFile("Otevřít", "Kestra (*.kdf)|*.kdf", path));
+  EXPECT_EQ(path, "/tmp/a b.kdf");
+  EXPECT_FALSE(Dialogs.SaveFile("Uložit", "", path));
+
+  EXPECT_TRUE(InOrder(LogTexts(), {"Sys:Question answered by default (No): Smazat vše?",
+                                   "Sys:Message answered by default (OK): Chyba",
+                                   "Sys:File dialog answered by default (Cancel): Uložit"}));
+  EXPECT_TRUE(ScriptLeftovers(Dialogs).empty());
+}
+
+TEST_F(ScriptTest, DialogAnswersFillTheNamedControls) {
+  const TDialogForm designed{"TextDg", {{"EditText", ""}, {"EditVyska", "5"}, {"CheckMirror", "FALSE"}}};
+  Run(":dialog OtherDg A=1");
+  Run(":dialog textdg edittext=\"Nový text\" EditVyska=7,5");
+  Run(":dialog TextDg EditVyska=9 cancel");
+  Run(":dialog TextDg Missing=1");
+
+  TDialogForm form = designed;
+  EXPECT_TRUE(Dialogs.ShowForm(form));  // the first answer for TextDg, not the one for OtherDg
+  EXPECT_EQ(form.Fields[0].Value, "Nový text");
+  EXPECT_EQ(form.Fields[1].Value, "7,5");
+  EXPECT_EQ(form.Fields[2].Value, "FALSE");  // not named: keeps its default
+
+  form = designed;
+  EXPECT_FALSE(Dialogs.ShowForm(form));  // cancel
+  EXPECT_EQ(form.Fields[1].Value, "5");
+
+  form = designed;
+  EXPECT_FALSE(Dialogs.ShowForm(form));  // a control the dialog lacks cancels it untouched
+  EXPECT_EQ(form.Fields[1].Value, "5");
+
+  form = designed;
+  EXPECT_FALSE(Dialogs.ShowForm(form));  // nothing left for TextDg
+  EXPECT_TRUE(InOrder(LogTexts(), {"Sys:Dialog TextDg cancelled, no control Missing",
+                                   "Sys:Dialog TextDg answered by default (Cancel)"}));
+  EXPECT_EQ(ScriptLeftovers(Dialogs),
+            (std::vector<std::string>{"line 1: :dialog OtherDg was not used: no dialog OtherDg came",
+                                      "line 4: dialog TextDg has no control Missing"}));
+}
+
+TEST_F(ScriptTest, UnusedAnswersAreListedByLine) {
+  Run(":file x.kdf");
+  Run(":cancel");
+  EXPECT_EQ(ScriptLeftovers(Dialogs),
+            (std::vector<std::string>{"line 1: :file x.kdf was not used: no file dialog came",
+                                      "line 2: :cancel was not used: no message box or question came"}));
+}
+
+TEST_F(ScriptTest, TheScriptStopsAtTheFirstFailingLine) {
+  std::string errors;
+  EXPECT_EQ(RunText("POINT\r\n1 1\n:nope\nPOINT\n", errors), 1);
+  EXPECT_EQ(errors, "line 3: :nope: unknown script command :nope\n");
+  EXPECT_TRUE(InOrder(LogTexts(), {"Sys:PointTo La:68 X:1 Y:1"}));
+  EXPECT_EQ(MainVars.ComCnt, -1);  // the last POINT was never typed
+}
+
+TEST_F(ScriptTest, NothingRunsAfterExit) {
+  std::string errors;
+  EXPECT_EQ(RunText("EXIT\n\n# done\n", errors), 0) << errors;
+  EXPECT_TRUE(Ui.Closed);
+  EXPECT_EQ(RunText("POINT\n", errors), 1);
+  EXPECT_EQ(errors, "line 1: POINT: the program was closed by EXIT before this line\n");
+}
+
+TEST_F(ScriptTest, OverlongLinesAreRefused) {
+  std::string errors;
+  EXPECT_EQ(RunText(std::string(MaxScriptLine + 10, 'x') + "\nPOINT\n", errors), 1);
+  EXPECT_NE(errors.find("line 1: xxx"), std::string::npos);
+  EXPECT_NE(errors.find("longer than 65536 bytes"), std::string::npos) << errors;
+}

@@ -1,0 +1,89 @@
+// Tests of the start-up and shutdown order and of what they leave in the program folder.
+#include "shell/startup.h"
+
+#include <fstream>
+
+#include "shell_fixture.h"
+
+namespace {
+
+class StartUpTest : public TempHomeTest {
+ protected:
+  void TearDown() override {
+    ShutDown();
+    TempHomeTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, RunsItsStepsInOrder) {
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  FirstShow("");
+  EXPECT_TRUE(InOrder(LogTexts(), {"-----[", "Quillmark " + ProgramVersion() + " START",
+                                   "Sys:Os version=", "Sys:Load Comset.cfg", "Sys:Init Params",
+                                   "Sys:Init Layer panel", "Sys:System init End"}));
+  EXPECT_EQ(LogTexts().front().rfind("-----[", 0), 0u);
+  EXPECT_FALSE(Glob.LogRing.FlushMode);
+  EXPECT_EQ(Glob.ProgramDir, Home);
+  EXPECT_TRUE(FileExists(Home + "/ComSet.cfg"));
+  EXPECT_EQ(MainVars.Prikaz[25].User, "L");  // the shipped command table was read
+  EXPECT_EQ(MainVars.ComCnt, -1);
+  EXPECT_NE(MainVars.AdrBasePline, 0);
+  EXPECT_EQ(Glob.LayerDraw, LayerOrig);
+  for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("Err:"), std::string::npos) << line;
+}
+
+TEST_F(StartUpTest, StartUpIsOnDiskBeforeItEnds) {
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  std::vector<std::string> saved;
+  ASSERT_TRUE(ReadTextLines(LogFilePath(), saved));  // flushed after every entry
+  EXPECT_TRUE(InOrder(saved, {"START", "Sys:Init Layer panel"}));
+}
+
+TEST_F(StartUpTest, ShutDownSavesTheLogEndingWithEnd) {
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  FirstShow("");
+  Log("Usr:LINE");
+  ASSERT_TRUE(ShutDown());
+  std::vector<std::string> saved;
+  ASSERT_TRUE(ReadTextLines(LogFilePath(), saved));
+  EXPECT_TRUE(InOrder(saved, {"System init End", "Usr:LINE", "Quillmark END"}));
+  EXPECT_NE(saved.back().find("] Quillmark END"), std::string::npos);
+  EXPECT_EQ(MainVars.AdrBasePline, 0);
+}
+
+TEST_F(StartUpTest, StyleFileNamesTheLook) {
+  const struct {
+    const char* content;
+    const char* style;
+  } cases[] = {
+      {"Luna\r\nignored\r\n", "Luna"},
+      {"  Windows 10  \n", "Windows 10"},
+      {"", "Windows"},  // no name: the default stays
+  };
+  for (const auto& c : cases) {
+    std::ofstream(Home + "/Style") << c.content;
+    std::string error;
+    ASSERT_TRUE(StartUp(Home, error)) << error;
+    EXPECT_EQ(Glob.GuiStyle, c.style) << c.content;
+  }
+}
+
+TEST_F(StartUpTest, ADrawingParameterIsReportedUntilDrawingsCanBeOpened) {
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  FirstShow("/tmp/part.KDF");
+  EXPECT_TRUE(InOrder(LogTexts(), {"Err:Open drawing FAILED", "Sys:System init End"}));
+}
+
+TEST_F(StartUpTest, AnUnusableProgramFolderStopsTheStart) {
+  std::ofstream(Home + "/occupied") << "x";
+  std::string error;
+  EXPECT_FALSE(StartUp(Home + "/occupied", error));
+  EXPECT_NE(error.find(Home + "/occupied"), std::string::npos) << error;
+  EXPECT_TRUE(InOrder(LogTexts(), {"-----[", "Err:Program folder FAILED"}));
+}
