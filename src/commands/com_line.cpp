@@ -33,12 +33,17 @@ void NextPoint() {
     Log("Sys:ComLine End");
     return;
   }
-  // Only a stored segment changes the drawing: a refused input leaves it saved.
-  MainVars.FileSaved = false;
   Log("Sys:LineTo" + CoordText(MainVars.PickPoint));
+  const Adr lastBefore = MainVars.DataEnd;
   EnPline.LineAdd(MainVars.SavePick, MainVars.PickPoint, Glob.LayerDraw, MainVars.DataStart,
                   MainVars.DataEnd);
-  MainVars.Ports.Ui->Redraw();
+  // Only a stored segment changes the drawing; a zero-length one is refused by the polyline entity.
+  if (MainVars.DataEnd != lastBefore) {
+    MainVars.FileSaved = false;
+    MainVars.Ports.Ui->Redraw();
+  } else {
+    Log("Err:Segment not stored");
+  }
   // The chain goes on from the new point as if it had been the first one.
   MainVars.ComCnt = 1;
   MainVars.Command[1] = MainVars.Command[2];

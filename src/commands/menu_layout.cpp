@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "commands/command_table.h"
 #include "model/state.h"
@@ -13,37 +14,57 @@ using K = TMenuItemKind;
 
 struct TLayoutItem {
   K Kind;
-  int ComNo;  // Kind Command
+  const char* Command;  // Kind Command: the command's name
 };
-constexpr TLayoutItem Sep{K::Separator, 0};
-constexpr TLayoutItem Com(int no) {
-  return {K::Command, no};
+constexpr TLayoutItem Sep{K::Separator, nullptr};
+constexpr TLayoutItem C(const char* command) {
+  return {K::Command, command};
 }
 
 // Items by subject, in table order within each menu; the non-command items sit by their subject.
-constexpr TLayoutItem SouborItems[] = {Com(1), Com(2), Com(3), Com(4), Com(5), Sep, Com(6),
-                                       Com(7), Sep,    Com(8), Sep,    Com(9), Sep, Com(10)};
+// clang-format off
+constexpr TLayoutItem SouborItems[] = {
+    C("NEW"), C("OPEN"), C("IMPORT"), C("SAVE"), C("SAVEAS"), Sep,
+    C("EXPORT"), C("EXPORTSEL"), Sep,
+    C("SET"), Sep,
+    C("PRINT"), Sep,
+    C("EXIT")};
 // The four switches land on buttons 8, 9, 10 and 13 of the page, the positions that never cancel.
 constexpr TLayoutItem ZobrazeniItems[] = {
-    Com(12), Com(13),       Com(14),         Com(15),           Com(16), Com(17),
-    Com(18), Sep,           Com(19),         Com(20),           Com(21), Com(22),
-    Com(23), {K::ASnap, 0}, {K::ASnapUp, 0}, {K::ASnapDown, 0}, Sep,     {K::Osnap, 0}};
-constexpr TLayoutItem InfoItems[] = {Com(84), Com(85), Com(91), Com(95), Sep, {K::Help, 0}};
-constexpr TLayoutItem KresleniItems[] = {Com(24), Com(25), Com(26), Com(27), Com(28), Com(29),
-                                         Sep,     Com(30), Com(31), Com(32), Com(33), Com(34),
-                                         Com(35), Sep,     Com(36), Com(37), Sep,     Com(92)};
-constexpr TLayoutItem EditaceItems[] = {Com(11), Sep,     Com(38), Com(39), Com(40), Sep,
-                                        Com(41), Com(42), Com(43), Com(44), Com(45), Com(46),
-                                        Sep,     Com(47), Com(48), Com(49), Com(50), Com(51),
-                                        Com(52), Sep,     Com(53), Com(54), Com(55)};
-constexpr TLayoutItem PolylineItems[] = {Com(56), Com(57), Com(58), Com(59), Sep,     Com(60), Com(61),
-                                         Com(62), Sep,     Com(63), Com(64), Com(65), Com(66), Com(67),
-                                         Sep,     Com(68), Com(69), Com(70), Com(71), Com(72)};
-constexpr TLayoutItem TextItems[] = {Com(73), Com(74), Com(75), Com(76), Com(77), Sep,
-                                     Com(93), Sep,     Com(96), Sep,     Com(98)};
+    C("REDRAW"), C("ZOOMW"), C("ZOOMIN"), C("ZOOMPR"), C("ZOOMOBJ"), C("ZOOMLIM"), C("LAYER"), Sep,
+    C("GRID"), C("ORTHO"), C("SNAP"), C("SNAPUP"), C("SNAPDN"),
+    {K::ASnap, nullptr}, {K::ASnapUp, nullptr}, {K::ASnapDown, nullptr}, Sep,
+    {K::Osnap, nullptr}};
+constexpr TLayoutItem InfoItems[] = {
+    C("STATISTIC"), C("HISTORY"), C("DIST"), C("INFO"), Sep,
+    {K::Help, nullptr}};
+constexpr TLayoutItem KresleniItems[] = {
+    C("POINT"), C("LINE"), C("ARC"), C("CIRCLE"), C("RECTANGLE"), C("POLYLINE"), Sep,
+    C("DIMSTYLE"), C("DIMHOR"), C("DIMVERT"), C("DIMROT"), C("DIMANGLE"), C("DIMLEADER"), Sep,
+    C("HATCH"), C("INTELIHATCH"), Sep,
+    C("POINTTOCIR")};
+constexpr TLayoutItem EditaceItems[] = {
+    C("UNDO"), Sep,
+    C("CLIPCUT"), C("CLIPCOPY"), C("CLIPPASTE"), Sep,
+    C("DELETE"), C("MOVE"), C("MOVETOCEN"), C("ALIGN"), C("COPY"), C("COPYTOACTIVE"), Sep,
+    C("RECTARR"), C("POLARARR"), C("ROTATE"), C("SCALE"), C("SIZE"), C("MIRROR"), Sep,
+    C("CHANGELAYER"), C("GROUP"), C("UNGROUP")};
+constexpr TLayoutItem PolylineItems[] = {
+    C("CHANGESTART"), C("CHANGEDIR"), C("FILTR"), C("DIVIDE"), Sep,
+    C("TRIM"), C("BREAK"), C("EXTEND"), Sep,
+    C("FILLETONE"), C("FILLETALL"), C("FILLETOFFS"), C("CHAMFERONE"), C("CHAMFERALL"), Sep,
+    C("OFFSET"), C("WELD"), C("MARK"), C("JOIN"), C("EXPLODE")};
+constexpr TLayoutItem TextItems[] = {
+    C("STYLE"), C("TEXT"), C("EDITTEXT"), C("TEXTTOPLINE"), C("CHANGETEXTS"), Sep,
+    C("ADDCHAR"), Sep,
+    C("SPEC"), Sep,
+    C("RELOADFONTS")};
 constexpr TLayoutItem CamItems[] = {
-    Com(78), Com(79), Com(80), Com(81), Com(82), Com(83), Sep, Com(86), {K::ToolLibrary, 0},
-    Sep,     Com(87), Com(88), Com(89), Com(90), Com(94), Sep, Com(99), Com(101)};
+    C("ONETOEND"), C("ONETOSTART"), C("TOEND"), C("TOSTART"), C("TOPOS"), C("ORIGTOFRONT"), Sep,
+    C("TOOL"), {K::ToolLibrary, nullptr}, Sep,
+    C("CONTOUR"), C("MEANDR"), C("INTELIMEANDR"), C("BRIDGE"), C("SORT"), Sep,
+    C("OPEDIT"), C("SURFACE")};
+// clang-format on
 
 struct TMenuDef {
   const char* Title;
@@ -84,15 +105,22 @@ bool NoCancelPosition(int button) {
   return button == 8 || button == 9 || button == 10 || button == 13;
 }
 
+int BuiltInRow(const char* name) {
+  for (int no = 1; no <= BuiltInComCount; ++no) {
+    if (std::string_view(BuiltInCom[no].Name) == name) return no;
+  }
+  return 0;
+}
+
 TMenuEntry MakeEntry(const TLayoutItem& item) {
   TMenuEntry e;
   e.Kind = item.Kind;
   if (item.Kind == K::Separator) return e;
   if (item.Kind == K::Command) {
-    e.ComNo = item.ComNo;
-    e.Name = MainVars.Prikaz[item.ComNo].Orig;
-    e.Caption = MainVars.MenuText[item.ComNo].Caption;
-    e.Shortcut = MainVars.MenuText[item.ComNo].Shortcut;
+    e.ComNo = BuiltInRow(item.Command);
+    e.Name = item.Command;
+    e.Caption = MainVars.MenuText[e.ComNo].Caption;
+    e.Shortcut = MainVars.MenuText[e.ComNo].Shortcut;
     e.Checkable = e.Name == "GRID" || e.Name == "ORTHO" || e.Name == "SNAP";
     return e;
   }
