@@ -180,8 +180,9 @@ void ArenaFree(Adr a) {
   int64_t capacity = ClassCapacity(h.SizeClass);
   Arena.BytesInUse -= size_t(capacity);
   TPageRange released = ReleasablePages(a, capacity);
-  if (!released.Empty())
+  if (!released.Empty()) {
     madvise(Arena.Base + released.First, size_t(released.Last - released.First), MADV_DONTNEED);
+  }
   std::memcpy(Arena.Base + a, &Arena.FreeHead[h.SizeClass], sizeof(Adr));
   Arena.FreeHead[h.SizeClass] = a;
 }
