@@ -164,14 +164,43 @@ bool WantWords(const std::vector<std::string>& words, size_t least, size_t most,
   return false;
 }
 
+// :file and :snapshot take the rest of the line as a path, blanks and quotes included.
+bool RunPathCommand(TScriptSession& session, int number, const std::string& command, const std::string& body,
+                    std::string& error) {
+  const std::string path = RestOfLine(body);
+  if (command == "FILE") {
+    if (path.empty()) {
+      error = "expected :file PATH";
+      return false;
+    }
+    session.Dialogs.Files.push_back(TQueuedFile{path, number});
+    return true;
+  }
+  if (path.size() < 5 || !SameName(path.substr(path.size() - 4), ".png")) {
+    error = "expected :snapshot FILE.png";
+    return false;
+  }
+  return session.View.Snapshot(path, error);
+}
+
+bool QueueAnswer(TScriptSession& session, int number, const std::vector<std::string>& words,
+                 TScriptAnswer answer, std::string& error) {
+  if (!WantWords(words, 0, 0, AnswerText(answer), error)) return false;
+  session.Dialogs.Answers.push_back(TQueuedAnswer{answer, number});
+  return true;
+}
+
 bool RunScriptCommand(TScriptSession& session, int number, const std::string& line, std::string& error) {
-  std::vector<std::string> words;
-  if (!SplitWords(line.substr(1), words, error)) return false;
-  if (words.empty()) {
+  const std::string body = Trimmed(line.substr(1));
+  if (body.empty()) {
     error = "no script command after \":\"";
     return false;
   }
-  const std::string command = UpCaseText(words[0]);
+  const std::string command = UpCaseText(body.substr(0, body.find_first_of(" \t")));
+  if (command == "FILE" || command == "SNAPSHOT")
+    return RunPathCommand(session, number, command, body, error);
+  std::vector<std::string> words;
+  if (!SplitWords(body, words, error)) return false;
   if (command == "ESC") {
     if (!WantWords(words, 0, 0, ":esc", error)) return false;
     EscapeKey();
@@ -204,33 +233,10 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
     }
     return session.View.Resize(width, height, error);
   }
-  if (command == "SNAPSHOT") {
-    const std::string path = RestOfLine(line);
-    if (path.size() < 5 || !SameName(path.substr(path.size() - 4), ".png")) {
-      error = "expected :snapshot FILE.png";
-      return false;
-    }
-    return session.View.Snapshot(path, error);
-  }
-  const std::pair<const char*, TScriptAnswer> answers[] = {{"YES", TScriptAnswer::Yes},
-                                                           {"NO", TScriptAnswer::No},
-                                                           {"OK", TScriptAnswer::Ok},
-                                                           {"CANCEL", TScriptAnswer::Cancel}};
-  for (const auto& [name, answer] : answers) {
-    if (command != name) continue;
-    if (!WantWords(words, 0, 0, AnswerText(answer), error)) return false;
-    session.Dialogs.Answers.push_back(TQueuedAnswer{answer, number});
-    return true;
-  }
-  if (command == "FILE") {
-    const std::string path = RestOfLine(line);
-    if (path.empty()) {
-      error = "expected :file PATH";
-      return false;
-    }
-    session.Dialogs.Files.push_back(TQueuedFile{path, number});
-    return true;
-  }
+  if (command == "YES") return QueueAnswer(session, number, words, TScriptAnswer::Yes, error);
+  if (command == "NO") return QueueAnswer(session, number, words, TScriptAnswer::No, error);
+  if (command == "OK") return QueueAnswer(session, number, words, TScriptAnswer::Ok, error);
+  if (command == "CANCEL") return QueueAnswer(session, number, words, TScriptAnswer::Cancel, error);
   if (command == "DIALOG") return QueueDialog(session, number, words, error);
   error = "unknown script command :" + words[0];
   return false;

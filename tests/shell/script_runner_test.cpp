@@ -123,10 +123,12 @@ TEST_F(ScriptTest, DrawingAreaRequestsReachTheView) {
   Run(":move 10/4 0");
   Run(":view 800 600");
   Run(":snapshot out dir/pic.PNG");
+  Run(": snapshot  \"quoted\" name.png ");
   Run(":key Left");
-  EXPECT_EQ(View.Calls, (std::vector<std::string>{"click 1.500000 -2.000000 1", "click 3.000000 4.000000 0",
-                                                  "move 2.500000 0.000000", "view 800 600",
-                                                  "snapshot out dir/pic.PNG", "key Left"}));
+  EXPECT_EQ(View.Calls,
+            (std::vector<std::string>{"click 1.500000 -2.000000 1", "click 3.000000 4.000000 0",
+                                      "move 2.500000 0.000000", "view 800 600", "snapshot out dir/pic.PNG",
+                                      "snapshot \"quoted\" name.png", "key Left"}));
 }
 
 TEST_F(ScriptTest, WithoutADrawingAreaTheRequestsFailClearly) {
