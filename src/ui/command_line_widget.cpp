@@ -1,0 +1,35 @@
+// The command line under the drawing.
+#include "ui/command_line_widget.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keys typed anywhere in the window reach the dispatcher, so the lines only display.
+QLineEdit* CommandLineEdit(const char* name, QWidget* parent) {
+  auto* line = new QLineEdit(parent);
+  line->setObjectName(name);
+  line->setReadOnly(true);
+  line->setFocusPolicy(Qt::NoFocus);
+  return line;
+}
+
+}  // namespace
+
+TCommandLineWidget::TCommandLineWidget(QWidget* parent)
+    : QWidget(parent),
+      ComLine1(CommandLineEdit("ComLine1", this)),
+      ComLine2(CommandLineEdit("ComLine2", this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(1);
+  layout->addWidget(ComLine1);
+  layout->addWidget(ComLine2);
+}
+
+void TCommandLineWidget::Show(const std::string& comLine1, const std::string& comLine2) {
+  ComLine1->setText(QString::fromStdString(comLine1));
+  ComLine2->setText(QString::fromStdString(comLine2));
+  ComLine2->setCursorPosition(ComLine2->text().size());
+}

@@ -1,0 +1,18 @@
+// The command line under the drawing: the echo line ComLine1 above the prompt-and-input line ComLine2.
+#pragma once
+#include <QWidget>
+#include <string>
+
+class QLineEdit;
+
+class TCommandLineWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TCommandLineWidget(QWidget* parent = nullptr);
+  // Shows the texts the dispatcher keeps in MainVars.
+  void Show(const std::string& comLine1, const std::string& comLine2);
+
+ private:
+  QLineEdit* ComLine1;
+  QLineEdit* ComLine2;
+};

@@ -1,0 +1,217 @@
+// The main window of the desktop program.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "commands/dispatcher.h"
+#include "commands/menu_layout.h"
+#include "model/state.h"
+#include "ui/command_line_widget.h"
+#include "ui/drawing_area.h"
+#include "ui/gui_style.h"
+#include "ui/icon_bar.h"
+#include "ui/key_text.h"
+#include "ui/qt_dialog_host.h"
+#include "ui/qt_ui_host.h"
+
+namespace {
+
+constexpr int StartUpTimerMs = 50;
+
+// Menu texts are plain: a "&" of a caption from ComSet.cfg must not become a mnemonic.
+QString MenuText(const std::string& text) {
+  return QString::fromStdString(text).replace('&', "&&");
+}
+
+// The shortcut is only shown: keys reach the dispatcher through ShortcutKey, like every other key.
+QString ActionText(const TMenuEntry& entry) {
+  QString text = MenuText(entry.Caption);
+  if (!entry.Shortcut.empty()) text += '\t' + QString::fromStdString(entry.Shortcut);
+  return text;
+}
+
+bool IsPrintable(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    if (!c.isPrint()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      Icons(new TIconBar(this)),
+      DrawArea(new TDrawingArea(this)),
+      CommandLine(new TCommandLineWidget(this)),
+      PanelSelect(new QLabel(this)),
+      LabelParam(new QLabel(this)),
+      DebugPanel(new QDockWidget("Debug", this)),
+      DebugText(new QPlainTextEdit(this)),
+      Ui(std::make_unique<QtUiHost>(this)),
+      Dialogs(std::make_unique<QtDialogHost>(this)),
+      SavedPorts(MainVars.Ports) {
+  setObjectName("MainForm");
+  ShowTitle("");
+  resize(1000, 700);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Icons);
+  layout->addWidget(DrawArea, 1);
+  layout->addWidget(CommandLine);
+  setCentralWidget(central);
+
+  BuildMenus();
+  BuildStatusBar();
+  BuildDebugPanel();
+
+  MainVars.Ports.Ui = Ui.get();
+  MainVars.Ports.Dialogs = Dialogs.get();
+  qApp->installEventFilter(this);
+  ShowState();
+}
+
+TMainWindow::~TMainWindow() {
+  qApp->removeEventFilter(this);
+  MainVars.Ports.Ui = SavedPorts.Ui;
+  MainVars.Ports.Dialogs = SavedPorts.Dialogs;
+}
+
+void TMainWindow::BuildMenus() {
+  for (int menu = 0; menu < MenuCount; ++menu) {
+    QMenu* popup = menuBar()->addMenu(MenuText(MenuTitle(menu)));
+    for (const TMenuEntry& entry : MenuEntries(menu)) {
+      if (entry.Kind == TMenuItemKind::Separator) {
+        popup->addSeparator();
+        continue;
+      }
+      QAction* action = popup->addAction(ActionText(entry));
+      action->setObjectName(QString::fromStdString(entry.Name));
+      action->setCheckable(entry.Checkable);
+      if (entry.Checkable) SwitchActions.emplace_back(action, entry.Name);
+      const std::string name = entry.Name;
+      connect(action, &QAction::triggered, this, [name] { MenuItem(name); });
+    }
+  }
+}
+
+void TMainWindow::BuildStatusBar() {
+  PanelSelect->setObjectName("PanelSelect");
+  PanelSelect->setMinimumWidth(60);
+  PanelSelect->setAlignment(Qt::AlignCenter);
+  PanelSelect->setToolTip("Počet vybraných objektů");
+  LabelParam->setObjectName("LabelParam");
+  statusBar()->addWidget(PanelSelect);
+  statusBar()->addWidget(LabelParam, 1);
+}
+
+void TMainWindow::BuildDebugPanel() {
+  DebugPanel->setObjectName("DebugPanel");
+  DebugText->setReadOnly(true);
+  DebugText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  DebugPanel->setWidget(DebugText);
+  addDockWidget(Qt::RightDockWidgetArea, DebugPanel);
+  DebugPanel->hide();
+}
+
+void TMainWindow::ShowCommandLine() {
+  CommandLine->Show(MainVars.ComLine1, MainVars.ComLine2);
+  PanelSelect->setText(QString::fromStdString(MainVars.PanelSelect));
+  LabelParam->setText(QString::fromStdString(MainVars.LabelParam));
+}
+
+void TMainWindow::ShowSwitches() {
+  for (const auto& [action, name] : SwitchActions) action->setChecked(MenuItemChecked(name));
+  Icons->ShowSwitches();
+}
+
+void TMainWindow::ShowState() {
+  ShowCommandLine();
+  ShowSwitches();
+}
+
+void TMainWindow::RedrawDrawing() {
+  DrawArea->update();
+}
+
+void TMainWindow::ShowTitle(const std::string& title) {
+  setWindowTitle(title.empty() ? QString("Quillmark") : QString::fromStdString(title));
+}
+
+void TMainWindow::CloseLater() {
+  QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainWindow::SetDebugPanelVisible(bool visible) {
+  DebugPanel->setVisible(visible);
+}
+
+void TMainWindow::ShowDebugText(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << QString::fromStdString(line);
+  DebugText->setPlainText(text.join('\n'));
+}
+
+// The first show starts the one-shot timer that finishes the start-up.
+void TMainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (Shown) return;
+  Shown = true;
+  QTimer::singleShot(StartUpTimerMs, this, &TMainWindow::FinishStartUp);
+}
+
+void TMainWindow::FinishStartUp() {
+  showMaximized();
+  RedrawDrawing();
+  ApplyGuiStyle();
+  emit StartUpFinished();
+}
+
+// Keys typed anywhere in this window feed the command line; other windows (dialogs, open menus)
+// keep theirs. Key presses are consumed here, so none reaches the dispatcher twice on its way up
+// the widget tree.
+bool TMainWindow::IsOurKeyPress(QObject* watched, QEvent* event) const {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  const auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+    return false;
+  }
+  // The menu bar keeps its keyboard navigation once the user has entered it.
+  return qobject_cast<const QMenuBar*>(widget) == nullptr;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsOurKeyPress(watched, event)) return QMainWindow::eventFilter(watched, event);
+  HandleKey(*static_cast<QKeyEvent*>(event));
+  return true;
+}
+
+void TMainWindow::HandleKey(const QKeyEvent& event) {
+  const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  const int key = event.key();
+  if (plain && key == Qt::Key_Backspace) {
+    Backspace();
+  } else if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    EnterKey();
+  } else if (plain && key == Qt::Key_Escape) {
+    EscapeKey();
+  } else {
+    const QString keyText = KeyText(event);
+    if ((keyText.isEmpty() || !ShortcutKey(keyText.toStdString())) && IsPrintable(event.text())) {
+      TypeText(event.text().toStdString());
+    }
+  }
+}

@@ -1,0 +1,76 @@
+// The main window: menus, icon bar, drawing area, command line and status bar over the one dispatcher.
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/main_vars.h"
+
+class QAction;
+class QDockWidget;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QtDialogHost;
+class QtUiHost;
+class TCommandLineWidget;
+class TDrawingArea;
+class TIconBar;
+
+class TMainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window from the core's menu layout, so the command table and ComSet.cfg must be read
+  // (StartUp). The window is the core's UI and dialog host until it is destroyed.
+  explicit TMainWindow(QWidget* parent = nullptr);
+  ~TMainWindow() override;
+
+  // Shows ComLine1, ComLine2, PanelSelect and LabelParam as MainVars holds them.
+  void ShowCommandLine();
+  // Shows everything an input may have changed: the command line and the switches' checked state.
+  void ShowState();
+  void RedrawDrawing();
+  // The drawing's name, or "Quillmark" for an empty title.
+  void ShowTitle(const std::string& title);
+  // Closes the window once the running event has been handled.
+  void CloseLater();
+  // The debug panel: shown only for a run started with "debug"; dumps fill it either way.
+  void SetDebugPanelVisible(bool visible);
+  void ShowDebugText(const std::vector<std::string>& lines);
+
+  QtUiHost& UiHost() const { return *Ui; }
+  TDrawingArea* DrawingArea() const { return DrawArea; }
+  TIconBar* IconBar() const { return Icons; }
+
+ signals:
+  // The start-up timer has maximised the window and applied the style: the program is up.
+  void StartUpFinished();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildStatusBar();
+  void BuildDebugPanel();
+  void FinishStartUp();
+  bool IsOurKeyPress(QObject* watched, QEvent* event) const;
+  void HandleKey(const QKeyEvent& event);
+  void ShowSwitches();
+
+  TIconBar* Icons;
+  TDrawingArea* DrawArea;
+  TCommandLineWidget* CommandLine;
+  QLabel* PanelSelect;
+  QLabel* LabelParam;
+  QDockWidget* DebugPanel;
+  QPlainTextEdit* DebugText;
+  std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names
+  std::unique_ptr<QtUiHost> Ui;
+  std::unique_ptr<QtDialogHost> Dialogs;
+  TPorts SavedPorts;
+  bool Shown = false;
+};

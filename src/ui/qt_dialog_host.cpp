@@ -1,0 +1,88 @@
+// The dialog port in the desktop program.
+#include "ui/qt_dialog_host.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "ui/form_dialog.h"
+#include "ui/history_window.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The description without a trailing "(...)" group, which is rebuilt from the patterns.
+QString BareDescription(QString description) {
+  description = description.trimmed();
+  if (description.endsWith(')')) {
+    const qsizetype open = description.lastIndexOf('(');
+    if (open >= 0) description = description.left(open).trimmed();
+  }
+  return description;
+}
+
+// "*.*" means every file; on Linux that pattern would miss names without a dot.
+QString QtPatterns(const QString& patterns) {
+  QStringList list = patterns.split(';', Qt::SkipEmptyParts);
+  for (QString& pattern : list) {
+    pattern = pattern.trimmed();
+    if (pattern == "*.*") pattern = "*";
+  }
+  return list.join(' ');
+}
+
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+  const QStringList parts = Text(filter).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QtPatterns(parts[i + 1]);
+    if (patterns.isEmpty()) continue;
+    QString description = BareDescription(parts[i]);
+    if (description.isEmpty()) description = patterns;
+    filters << description + " (" + patterns + ")";
+  }
+  return filters.join(";;");
+}
+
+void QtDialogHost::Message(const std::string& text) {
+  QMessageBox box(QMessageBox::Information, "Quillmark", Text(text), QMessageBox::Ok, Parent);
+  box.exec();
+}
+
+bool QtDialogHost::Question(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, "Quillmark", Text(text), QMessageBox::NoButton, Parent);
+  QPushButton* yes = box.addButton("Ano", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Ne", QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+bool QtDialogHost::OpenFile(const std::string& title, const std::string& filter, std::string& path) {
+  const QString chosen = QFileDialog::getOpenFileName(Parent, Text(title), Text(path), QtFileFilter(filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
+  return true;
+}
+
+bool QtDialogHost::SaveFile(const std::string& title, const std::string& filter, std::string& path) {
+  const QString chosen = QFileDialog::getSaveFileName(Parent, Text(title), Text(path), QtFileFilter(filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
+  return true;
+}
+
+void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
+  ShowHistoryWindow(Text(title), Text(text), Parent);
+}
+
+bool QtDialogHost::ShowForm(TDialogForm& form) {
+  return ShowFormDialog(form, Parent);
+}

@@ -1,0 +1,226 @@
+// The main window driven as a user drives it: menus, keys typed anywhere, icon buttons, HISTORY.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "commands/history.h"
+#include "commands/menu_layout.h"
+#include "model/state.h"
+#include "platform/text_files.h"
+#include "shell/startup.h"
+#include "ui/drawing_area.h"
+#include "ui/history_window.h"
+#include "ui/icon_bar.h"
+
+namespace {
+
+// Kreslení: "Bod" is button 0, "Úsečka" button 1. Zobrazení: "Mřížka" is button 7 (the 8th).
+constexpr int PageKresleni = 3;
+constexpr int ButtonLine = 1;
+constexpr int ButtonPoint = 0;
+constexpr int ButtonGrid = 7;
+
+enum class TStart { Typed, Menu, Shortcut, Icon };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TStart)
+
+class TMainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void menusShowTheCoreLayout();
+  void everyPathStartsTheCommand_data();
+  void everyPathStartsTheCommand();
+  void keysTypedAnywhereReachTheCommandLine();
+  void iconButtonCancelsOrActsAtOnce();
+  void rightButtonIsEnter();
+  void historyWindowShowsTheLines();
+
+ private:
+  QString Line(const char* name) const { return Window->findChild<QLineEdit*>(name)->text(); }
+  QAction* Action(const char* name) const { return Window->menuBar()->findChild<QAction*>(name); }
+  QToolButton* Button(int page, int position) const {
+    Window->IconBar()->SelectPage(page);
+    return Window->IconBar()->findChild<QToolButton*>(QString("IconButton%1").arg(position));
+  }
+  void Type(QWidget* target, const QString& text) {
+    QTest::keyClicks(target, text);
+    QTest::keyClick(target, Qt::Key_Return);
+  }
+
+  std::unique_ptr<QTemporaryDir> Home;
+  std::unique_ptr<TMainWindow> Window;
+};
+
+// A program folder whose ComSet.cfg renames POINT's item and gives it a shortcut; LINE keeps no
+// alias, so its echo is its name.
+void TMainWindowTest::init() {
+  Home = std::make_unique<QTemporaryDir>();
+  QVERIFY(Home->isValid());
+  const std::string home = Home->path().toStdString();
+  QVERIFY(WriteTextLinesAtomic(home + "/ComSet.cfg", {"STARTCOM", "POINT=Bod_nový==TRUE=Ctrl+B"}));
+  std::string error;
+  QVERIFY2(StartUp(home, error), error.c_str());
+  Window = std::make_unique<TMainWindow>();
+  Window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+}
+
+void TMainWindowTest::cleanup() {
+  Window.reset();
+  ShutDown();
+  Home.reset();
+}
+
+void TMainWindowTest::menusShowTheCoreLayout() {
+  QStringList titles;
+  for (QAction* menu : Window->menuBar()->actions()) titles << menu->text();
+  QCOMPARE(titles,
+           QStringList({"Soubor", "Zobrazení", "Info", "Kreslení", "Editace", "Polyline", "Text", "CAM"}));
+
+  const QList<QAction*> soubor = Window->menuBar()->actions()[0]->menu()->actions();
+  QCOMPARE(soubor[0]->text(), "Nový");
+  QCOMPARE(soubor[1]->text(), "Otevřít\tCtrl+O");
+  QCOMPARE(Action("LINE")->text(), "Úsečka");
+  QCOMPARE(Action("POINT")->text(), "Bod nový\tCtrl+B");  // caption and shortcut from ComSet.cfg
+  QCOMPARE(Action("OSNAP")->text(), "Osnap\tF11");
+
+  QStringList checkable;
+  for (QAction* action : Window->menuBar()->findChildren<QAction*>()) {
+    if (action->isCheckable()) checkable << action->objectName();
+  }
+  checkable.sort();
+  QCOMPARE(checkable, QStringList({"GRID", "ORTHO", "OSNAP", "SNAP", "U-KROK"}));
+}
+
+// A typed name, a menu item, a shortcut and an icon button all reach the dispatcher as the same start.
+void TMainWindowTest::everyPathStartsTheCommand_data() {
+  QTest::addColumn<TStart>("start");
+  QTest::addColumn<QString>("echo");
+  QTest::addColumn<QString>("prompt");
+  QTest::newRow("typed name") << TStart::Typed << "?>LINE"
+                              << "Odkud>";
+  QTest::newRow("menu item Úsečka") << TStart::Menu << "?>LINE"
+                                    << "Odkud>";
+  QTest::newRow("shortcut from ComSet.cfg") << TStart::Shortcut << "?>POINT"
+                                            << "Bod>";
+  QTest::newRow("icon button Úsečka") << TStart::Icon << "?>LINE"
+                                      << "Odkud>";
+}
+
+void TMainWindowTest::everyPathStartsTheCommand() {
+  QFETCH(TStart, start);
+  QFETCH(QString, echo);
+  QFETCH(QString, prompt);
+  switch (start) {
+    case TStart::Typed:
+      Type(Window.get(), "LINE");
+      break;
+    case TStart::Menu:
+      Action("LINE")->trigger();
+      break;
+    case TStart::Shortcut:
+      QTest::keyClick(Window.get(), Qt::Key_B, Qt::ControlModifier);
+      break;
+    case TStart::Icon:
+      QTest::mouseClick(Button(PageKresleni, ButtonLine), Qt::LeftButton);
+      break;
+  }
+  QCOMPARE(Line("ComLine1"), echo);
+  QCOMPARE(Line("ComLine2"), prompt);
+  QTest::keyClick(Window.get(), Qt::Key_Escape);
+  QCOMPARE(Line("ComLine2"), "?>");
+  QCOMPARE(Line("ComLine1"), prompt + " CANCEL");
+}
+
+// Keys go to the command line whichever widget receives them; Backspace stops at the prompt.
+void TMainWindowTest::keysTypedAnywhereReachTheCommandLine() {
+  QTest::keyClicks(Window.get(), "LIX");
+  QTest::keyClick(Window->DrawingArea(), Qt::Key_Backspace);
+  QTest::keyClicks(Window->IconBar(), "NE");
+  QCOMPARE(Line("ComLine2"), "?>LINE");
+  QTest::keyClick(Window->DrawingArea(), Qt::Key_Enter);  // the keypad's Enter
+  QCOMPARE(Line("ComLine2"), "Odkud>");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(Window.get(), Qt::Key_Backspace);
+  QCOMPARE(Line("ComLine2"), "Odkud>");
+  QTest::keyClicks(Window.get(), "1,5 2");
+  QCOMPARE(Line("ComLine2"), "Odkud>1,5 2");
+}
+
+// Buttons first cancel the running command, except the switches of Zobrazení, which act at once.
+void TMainWindowTest::iconButtonCancelsOrActsAtOnce() {
+  Type(Window.get(), "LINE");
+  Type(Window.get(), "0 0");
+  QCOMPARE(Line("ComLine2"), "Kam>");
+
+  QToolButton* grid = Button(MenuZobrazeni, ButtonGrid);
+  QVERIFY(grid->isCheckable());
+  QCOMPARE(grid->toolTip(), "Mřížka");
+  QTest::mouseClick(grid, Qt::LeftButton);
+  QCOMPARE(Line("ComLine2"), "Kam>");
+  QVERIFY(grid->isChecked());
+  QVERIFY(Action("GRID")->isChecked());
+
+  QTest::mouseClick(Button(PageKresleni, ButtonPoint), Qt::LeftButton);
+  QCOMPARE(Line("ComLine2"), "Bod>");
+  QVERIFY(QString::fromStdString(HistoryText()).contains("Kam> CANCEL"));
+
+  QTest::keyClick(Window.get(), Qt::Key_F7);  // Mřížka's shortcut switches it back
+  Window->IconBar()->SelectPage(MenuZobrazeni);
+  QVERIFY(!grid->isChecked());
+  QVERIFY(!Action("GRID")->isChecked());
+}
+
+// The right button is Enter: an empty input at "Kam>" ends the chain of LINE.
+void TMainWindowTest::rightButtonIsEnter() {
+  Type(Window.get(), "LINE");
+  Type(Window.get(), "0 0");
+  QTest::mouseClick(Window->DrawingArea(), Qt::RightButton);
+  QCOMPARE(Line("ComLine2"), "?>");
+  QCOMPARE(MainVars.ComCnt, -1);
+}
+
+void TMainWindowTest::historyWindowShowsTheLines() {
+  Type(Window.get(), "LINE");
+  QTest::keyClick(Window.get(), Qt::Key_Escape);
+  QString title, text;
+  int caretOnOpen = -1, caretAfterHome = -1, caretAfterEnd = -1;
+  bool stillOpen = true;
+  QTimer::singleShot(0, [&] {
+    auto* history = qobject_cast<THistoryWindow*>(QApplication::activeModalWidget());
+    if (!history) return;
+    auto* edit = history->findChild<QPlainTextEdit*>();
+    title = history->windowTitle();
+    text = edit->toPlainText();
+    caretOnOpen = edit->textCursor().position();
+    QTest::keyClick(edit, Qt::Key_Home);
+    caretAfterHome = edit->textCursor().position();
+    QTest::keyClick(edit, Qt::Key_End);
+    caretAfterEnd = edit->textCursor().position();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    stillOpen = history->isVisible();
+  });
+  Type(Window.get(), "HISTORY");  // returns when the modal window has closed
+  QCOMPARE(title, "Historie");
+  QCOMPARE(text, "?>LINE\nOdkud> CANCEL");
+  QCOMPARE(caretOnOpen, int(text.size()));
+  QCOMPARE(caretAfterHome, 0);
+  QCOMPARE(caretAfterEnd, int(text.size()));
+  QVERIFY(!stillOpen);
+  QCOMPARE(Line("ComLine2"), "?>");
+}
+
+QTEST_MAIN(TMainWindowTest)
+#include "main_window_test.moc"
