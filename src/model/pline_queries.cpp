@@ -15,33 +15,39 @@ bool ClosedBit(Adr adresa) { return (RecExtra(adresa) & ExtraClosed) != 0; }
 
 // The total turning of a closed path: each segment's Alfa plus the turn at every vertex, the
 // closing vertex included. Reports whether some vertex turns straight back.
-Extended TurnSum(Adr adresa, bool straight, bool& reversal) {
-  int32_t n = PlineSegCount(adresa);
-  auto alfaOf = [&](const TSeg& s) { return straight ? 0 : s.Alfa; };
-  auto startTan = [&](TSeg s) {
-    s.Alfa = alfaOf(s);
-    return SegStartTangent(s);
-  };
-  auto endTan = [&](TSeg s) {
-    s.Alfa = alfaOf(s);
-    return SegEndTangent(s);
-  };
-  TSeg first = ReadSeg(PlineSegAdr(adresa, 0));
-  Extended total = alfaOf(first);
-  Extended prevEnd = endTan(first);
+Extended TurnSum(Adr adresa, bool& reversal) {
+  TSeg first = ReadSeg(PlineFirstSeg(adresa));
+  Extended total = first.Alfa;
+  Extended prevEnd = SegEndTangent(first);
   auto addTurn = [&](Extended nextStart) {
     Extended turn = HalfTurn(nextStart - prevEnd);
     if (fabsl(fabsl(turn) - Pi) <= Eps) reversal = true;
     total += turn;
   };
-  for (int32_t k = 1; k < n; ++k) {
-    TSeg seg = ReadSeg(PlineSegAdr(adresa, k));
-    addTurn(startTan(seg));
-    total += alfaOf(seg);
-    prevEnd = endTan(seg);
+  for (Adr a = PlineFirstSeg(adresa) + PlineSegSize; a < PlineEndAdr(adresa); a += PlineSegSize) {
+    TSeg seg = ReadSeg(a);
+    addTurn(SegStartTangent(seg));
+    total += seg.Alfa;
+    prevEnd = SegEndTangent(seg);
   }
-  addTurn(startTan(first));
+  addTurn(SegStartTangent(first));
   return total;
+}
+
+// Twice the signed area enclosed by a closed path: the chords' cross products plus the circular
+// segment between each arc and its chord. Positive counter-clockwise.
+Extended DoubleArea(Adr adresa) {
+  Extended sum = 0;
+  for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize) {
+    TSeg seg = ReadSeg(a);
+    sum += seg.S.x * seg.E.y - seg.E.x * seg.S.y;
+    if (!IsArc(seg.Alfa)) continue;
+    Osy centre;
+    Extended r;
+    ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
+    sum += r * r * (seg.Alfa - sinl(seg.Alfa));
+  }
+  return sum;
 }
 
 // The following segment's entry, the first after the last.
@@ -156,9 +162,11 @@ bool TEnPline::FindDir(Adr adresa) const {
     SetRecExtra(adresa, ExtraClockwise);  // closed outline crossing itself
     return false;
   }
+  // Where the path turns straight back (a cusp between arcs) the turning is undefined; the
+  // enclosed area still tells the sense, also where the chords alone would fold flat.
   bool reversal = false;
-  Extended total = TurnSum(adresa, false, reversal);
-  if (reversal) total = TurnSum(adresa, true, reversal);
+  Extended total = TurnSum(adresa, reversal);
+  if (reversal) total = DoubleArea(adresa);
   uint8_t extra = RecExtra(adresa);
   bool clockwise = total < 0;
   SetRecExtra(adresa, clockwise ? extra | ExtraClockwise : extra & ~ExtraClockwise);
