@@ -17,7 +17,7 @@ void ComPoint() {
   MainVars.Mouse.OsnapAuto.Search = false;
   MainVars.Ports.Ui->Redraw();
   if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
-    Log("Err:Wrong pickpoint (" + MainVars.Command[1] + ")");
+    WrongPickPoint(MainVars.Command[1]);
   } else if (EnPoint.Add(MainVars.PickPoint, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) == 0) {
     Log("Err:Point not stored, no memory for records");
   } else {

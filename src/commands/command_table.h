@@ -19,9 +19,7 @@ constexpr int UserComCount = ComTableSize - BuiltInComCount;
 
 // Row numbers the dispatcher needs by name.
 constexpr int ComPrint = 9;
-constexpr int ComExit = 10;
 constexpr int ComZoomW = 13;
-constexpr int ComReloadFonts = 98;
 
 // Start-up state of MainVars.Prikaz, MainVars.MenuText and the prompt table: every row with its
 // name, Undo flag, RBtnRep set, no alias, caption or shortcut of the user. Call before LoadComSet.

@@ -121,7 +121,6 @@ TEST_F(CommandTest, BuiltInRowsAndPluginRows) {
   EXPECT_TRUE(MainVars.Prikaz[ComTableSize].Undo);
   EXPECT_FALSE(MainVars.Prikaz[ComTableSize].RBtnRep);
   EXPECT_EQ(FindComByOrig("PRINT"), ComPrint);
-  EXPECT_EQ(FindComByOrig("RELOADFONTS"), ComReloadFonts);
   EXPECT_EQ(FindComByInput(""), 0);
 }
 
