@@ -124,6 +124,7 @@ void SetComTableDefaults() {
 }
 
 int FindComByOrig(const std::string& name) {
+  if (name.empty()) return 0;
   for (int no = 1; no <= ComTableSize; ++no) {
     if (MainVars.Prikaz[no].Orig == name) return no;
   }
