@@ -6,17 +6,74 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 
+// A text button until the project has icons of its own: the caption, shortened to the width the
+// row leaves it, and the full caption as tooltip. Narrow windows still fit all 19 buttons.
+class TCaptionButton : public QToolButton {
+ public:
+  explicit TCaptionButton(QWidget* parent) : QToolButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  void SetCaption(const QString& caption) {
+    Caption = caption;
+    setToolTip(caption);
+    ShowCaption();
+    updateGeometry();
+  }
+
+  QSize sizeHint() const override {
+    const QSize hint = QToolButton::sizeHint();
+    const int width = fontMetrics().horizontalAdvance(Caption) + Padding + ElideSlack;
+    return {std::clamp(width, MinWidth, MaxWidth), hint.height()};
+  }
+  QSize minimumSizeHint() const override { return {MinWidth, QToolButton::minimumSizeHint().height()}; }
+
+  static constexpr int MinWidth = 36;
+  static constexpr int MaxWidth = 120;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QToolButton::resizeEvent(event);
+    ShowCaption();
+  }
+  void changeEvent(QEvent* event) override {
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange) ShowCaption();
+  }
+
+ private:
+  static constexpr int Padding = 12;  // the button's frame and margins around the text
+  // Eliding measures a little wider than horizontalAdvance; a caption that fits must stay whole.
+  static constexpr int ElideSlack = 4;
+
+  void ShowCaption() { setText(fontMetrics().elidedText(Caption, Qt::ElideRight, width() - Padding)); }
+
+  QString Caption;
+};
+
 namespace {
 
-constexpr int ButtonWidth = 78;
+constexpr int ButtonSpacing = 2;
+constexpr int BarMargin = 2;
 
-// Text buttons until the project has icons of its own; the full caption is the tooltip.
-QString ButtonText(const QString& caption, const QFontMetrics& metrics) {
-  return metrics.elidedText(caption, Qt::ElideRight, ButtonWidth - 8);
+// The widest a button may be so that buttons wanting the given widths fit into available pixels:
+// the narrow ones keep their width and only the widest are shortened, all to the same width.
+int ButtonWidthCap(std::vector<int> wanted, int available) {
+  std::sort(wanted.begin(), wanted.end());
+  int taken = 0;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const int left = static_cast<int>(wanted.size() - i);
+    if (taken + left * wanted[i] > available) return (available - taken) / left;
+    taken += wanted[i];
+  }
+  return TCaptionButton::MaxWidth;
 }
 
 }  // namespace
@@ -31,13 +88,10 @@ TIconBar::TIconBar(QWidget* parent) : QWidget(parent), Pages(new QTabBar(this)) 
 
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  row->setSpacing(ButtonSpacing);
   for (int position = 0; position < MaxIconButtons; ++position) {
-    auto* button = new QToolButton(this);
+    auto* button = new TCaptionButton(this);
     button->setObjectName(QString("IconButton%1").arg(position));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedWidth(ButtonWidth);
     connect(button, &QToolButton::clicked, this, [this, position] { IconButton(Page(), position); });
     row->addWidget(button);
     Buttons.push_back(button);
@@ -45,7 +99,7 @@ TIconBar::TIconBar(QWidget* parent) : QWidget(parent), Pages(new QTabBar(this)) 
   row->addStretch(1);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setContentsMargins(BarMargin, BarMargin, BarMargin, BarMargin);
   layout->setSpacing(0);
   layout->addWidget(Pages);
   layout->addLayout(row);
@@ -66,26 +120,41 @@ void TIconBar::ShowPage(int page) {
   const std::vector<TIconButtonEntry> entries = IconPage(page);
   Switches.assign(Buttons.size(), std::string());
   for (size_t position = 0; position < Buttons.size(); ++position) {
-    QToolButton* button = Buttons[position];
+    TCaptionButton* button = Buttons[position];
     if (position >= entries.size()) {
       button->hide();
       continue;
     }
     const TIconButtonEntry& entry = entries[position];
-    const QString caption = QString::fromStdString(entry.Item.Caption);
-    button->setText(ButtonText(caption, fontMetrics()));
-    button->setToolTip(caption);
+    button->SetCaption(QString::fromStdString(entry.Item.Caption));
     button->setCheckable(entry.Toggle);
     if (entry.Toggle) Switches[position] = entry.Item.Name;
     button->show();
   }
+  FitButtons();
   ShowSwitches();
 }
 
-// The captions are shortened to fit the buttons, so a new font shortens them anew.
+void TIconBar::FitButtons() {
+  std::vector<int> wanted;
+  for (const TCaptionButton* button : Buttons) {
+    if (!button->isHidden()) wanted.push_back(button->sizeHint().width());
+  }
+  if (wanted.empty()) return;
+  const int spacing = ButtonSpacing * static_cast<int>(wanted.size() - 1);
+  const int cap =
+      std::max(ButtonWidthCap(wanted, width() - 2 * BarMargin - spacing), +TCaptionButton::MinWidth);
+  for (TCaptionButton* button : Buttons) button->setMaximumWidth(cap);
+}
+
+void TIconBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitButtons();
+}
+
 void TIconBar::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) ShowPage(Page());
+  if (event->type() == QEvent::FontChange) FitButtons();
 }
 
 void TIconBar::ShowSwitches() {

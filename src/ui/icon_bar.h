@@ -5,7 +5,7 @@
 #include <vector>
 
 class QTabBar;
-class QToolButton;
+class TCaptionButton;
 
 class TIconBar : public QWidget {
   Q_OBJECT
@@ -17,12 +17,14 @@ class TIconBar : public QWidget {
   void ShowSwitches();
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void ShowPage(int page);
+  void FitButtons();
 
   QTabBar* Pages;
-  std::vector<QToolButton*> Buttons;  // MaxIconButtons, the unused ones hidden
-  std::vector<std::string> Switches;  // per button: the switch it shows, empty for none
+  std::vector<TCaptionButton*> Buttons;  // MaxIconButtons, the unused ones hidden
+  std::vector<std::string> Switches;     // per button: the switch it shows, empty for none
 };

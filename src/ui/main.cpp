@@ -69,8 +69,11 @@ int main(int argc, char** argv) {
   if (options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
   if (!StartUp(options.Home, error)) {
     std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
-    if (!script) QMessageBox::critical(nullptr, "Quillmark", QString::fromStdString(error));
-    if (script) std::fclose(script);
+    if (script) {
+      std::fclose(script);
+    } else {
+      QMessageBox::critical(nullptr, "Quillmark", QString::fromStdString(error));
+    }
     return ExitBadUsage;
   }
 
