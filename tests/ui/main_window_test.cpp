@@ -19,6 +19,7 @@
 #include "ui/drawing_area.h"
 #include "ui/history_window.h"
 #include "ui/icon_bar.h"
+#include "ui_tests.h"
 
 namespace {
 
@@ -222,5 +223,9 @@ void TMainWindowTest::historyWindowShowsTheLines() {
   QCOMPARE(Line("ComLine2"), "?>");
 }
 
-QTEST_MAIN(TMainWindowTest)
+int RunMainWindowTests(int argc, char** argv) {
+  TMainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "main_window_test.moc"

@@ -1,0 +1,11 @@
+// One executable for every UI test class, under Qt's offscreen platform.
+#include <QApplication>
+
+#include "ui_tests.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = RunMainWindowTests(argc, argv);
+  failed += RunDialogHostTests(argc, argv);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,5 @@
+// The Qt Test classes of the UI tests, run one after another by ui_test_main.cpp.
+#pragma once
+
+int RunMainWindowTests(int argc, char** argv);
+int RunDialogHostTests(int argc, char** argv);
