@@ -181,16 +181,13 @@ void TMainWindow::FinishStartUp() {
 }
 
 // Keys typed anywhere in this window feed the command line; other windows (dialogs, open menus)
-// keep theirs. Key presses are consumed here, so none reaches the dispatcher twice on its way up
-// the widget tree.
+// receive their own keys. Key presses are consumed here, so none reaches the dispatcher twice on
+// its way up the widget tree.
 bool TMainWindow::IsOurKeyPress(QObject* watched, QEvent* event) const {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   const auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this || QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
-    return false;
-  }
   // The menu bar keeps its keyboard navigation once the user has entered it.
-  return qobject_cast<const QMenuBar*>(widget) == nullptr;
+  return widget->window() == this && qobject_cast<const QMenuBar*>(widget) == nullptr;
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
