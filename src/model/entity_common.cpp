@@ -19,7 +19,9 @@ Adr CloneRecord(Adr rec) {
   return copy;
 }
 
-void ClearSelected(Adr rec) { SetRecFlags(rec, RecFlags(rec) & ~FlagSelected); }
+void ClearSelected(Adr rec) {
+  SetRecFlags(rec, RecFlags(rec) & ~FlagSelected);
+}
 
 void FreeLoose(Adr rec) {
   Adr startAdr = rec, endAdr = rec;

@@ -229,7 +229,9 @@ bool TEnGroup::Envelope(Adr adresa, Osy& min, Osy& max) const {
   return any;
 }
 
-void TEnGroup::Delete(Adr adresa, Adr& startAdr, Adr& endAdr) const { DeleteRec(adresa, startAdr, endAdr); }
+void TEnGroup::Delete(Adr adresa, Adr& startAdr, Adr& endAdr) const {
+  DeleteRec(adresa, startAdr, endAdr);
+}
 
 bool TEnGroup::Move(Adr adresa, const Osy& rel) const {
   if (!IsFinitePt(rel)) return false;
@@ -242,21 +244,23 @@ bool TEnGroup::Rotate(Adr adresa, const Osy& base, Extended angle) const {
   if (!IsFinitePt(base) || !std::isfinite(angle)) return false;
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Rotate(r, base, angle); },
-      [&](Adr r) { return EnPline.Rotate(r, base, angle); }, [&](Adr r) { return EnSpace.Rotate(r, base, angle); });
+      [&](Adr r) { return EnPline.Rotate(r, base, angle); },
+      [&](Adr r) { return EnSpace.Rotate(r, base, angle); });
 }
 
 bool TEnGroup::Scale(Adr adresa, const Osy& base, Extended scale) const {
   if (!IsFinitePt(base) || !std::isfinite(scale) || scale == 0) return false;
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Scale(r, base, scale); },
-      [&](Adr r) { return EnPline.Scale(r, base, scale); }, [&](Adr r) { return EnSpace.Scale(r, base, scale); });
+      [&](Adr r) { return EnPline.Scale(r, base, scale); },
+      [&](Adr r) { return EnSpace.Scale(r, base, scale); });
 }
 
 bool TEnGroup::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
   if (!IsFinitePt(p1) || !IsFinitePt(p2)) return false;
   return TransformMembers(
-      adresa, [&](Adr r) { return EnPoint.Mirror(r, p1, p2); }, [&](Adr r) { return EnPline.Mirror(r, p1, p2); },
-      [&](Adr r) { return EnSpace.Mirror(r, p1, p2); });
+      adresa, [&](Adr r) { return EnPoint.Mirror(r, p1, p2); },
+      [&](Adr r) { return EnPline.Mirror(r, p1, p2); }, [&](Adr r) { return EnSpace.Mirror(r, p1, p2); });
 }
 
 bool TEnGroup::NpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
@@ -305,15 +309,21 @@ void TEnGroup::ChangeLayer(Adr adresa, uint8_t layer) const {
   });
 }
 
-bool TEnGroup::RawMove(Adr adresa, const Osy& rel) const { return Move(adresa, rel); }
+bool TEnGroup::RawMove(Adr adresa, const Osy& rel) const {
+  return Move(adresa, rel);
+}
 
 bool TEnGroup::RawRotate(Adr adresa, const Osy& base, Extended angle) const {
   return Rotate(adresa, base, angle);
 }
 
-bool TEnGroup::RawScale(Adr adresa, const Osy& base, Extended scale) const { return Scale(adresa, base, scale); }
+bool TEnGroup::RawScale(Adr adresa, const Osy& base, Extended scale) const {
+  return Scale(adresa, base, scale);
+}
 
-bool TEnGroup::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const { return Mirror(adresa, p1, p2); }
+bool TEnGroup::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const {
+  return Mirror(adresa, p1, p2);
+}
 
 bool TEnGroup::RawNpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
   return NpropScale(adresa, base, scale);

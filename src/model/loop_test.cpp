@@ -32,7 +32,9 @@ TLoopPline LoopPline(Adr adresa) {
 }
 
 // Whether the polyline is too short to cross itself at all.
-bool CannotLoop(const TLoopPline& p) { return p.Count <= 1 || (p.Count == 2 && p.Closed); }
+bool CannotLoop(const TLoopPline& p) {
+  return p.Count <= 1 || (p.Count == 2 && p.Closed);
+}
 
 // The result of the pair (i, j), i < j, when it counts as a self-intersection; Count 0 otherwise.
 // Neighbours meeting at their joint, and the closing joint of a closed polyline, do not count.
@@ -68,12 +70,7 @@ TBox SlackBox(const TSeg& seg) {
   Osy min, max;
   ArcBox(seg.S, seg.E, seg.Alfa, min, max);
   Extended margin = 2 * Eps;
-  if (IsArc(seg.Alfa)) {
-    Osy centre;
-    Extended r;
-    ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
-    margin = 4 * Eps + 2 * fabsl(r) * Eps;
-  }
+  if (IsArc(seg.Alfa)) margin = 4 * Eps + 2 * fabsl(ArcRadius(seg)) * Eps;
   TBox box{min.x - margin, min.y - margin, max.x + margin, max.y + margin};
   if (!std::isfinite(box.MinX) || !std::isfinite(box.MinY) || !std::isfinite(box.MaxX) ||
       !std::isfinite(box.MaxY)) {

@@ -7,7 +7,7 @@
 struct TLoopHit {
   int Count = 0;  // 0, 1 or 2
   Osy P1, P2;
-  Adr AdrP = 0;   // the segment entry reported
+  Adr AdrP = 0;  // the segment entry reported
 };
 
 // Every pair in order: for short polylines and as the reference.

@@ -10,7 +10,8 @@ namespace {
 
 // Whether rec's test point lies inside the closed polyline container.
 bool InsideOf(Adr container, Adr rec) {
-  return container != rec && RecKind(container) == KindPline && EnPline.PointInside(container, TestPoint(rec));
+  return container != rec && RecKind(container) == KindPline &&
+         EnPline.PointInside(container, TestPoint(rec));
 }
 
 bool InsideAnyOther(Adr rec, Adr startAdr) {

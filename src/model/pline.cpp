@@ -1,10 +1,11 @@
 // Polyline creation: lines, arcs, circles, rectangles, copies, explosion into segments, chords.
+#include "model/pline.h"
+
 #include <cmath>
 #include <initializer_list>
 
 #include "model/entity_common.h"
 #include "model/entity_store.h"
-#include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/seg_cross.h"
 
@@ -67,7 +68,8 @@ Adr TEnPline::CircleAdd(const Osy& c, Extended r, uint8_t layer, Adr& startAdr, 
 
 Adr TEnPline::RectangleAdd(const Osy& s, const Osy& e, uint8_t layer, Adr& startAdr, Adr& endAdr) const {
   if (!(fabsl(e.x - s.x) > Eps) || !(fabsl(e.y - s.y) > Eps)) return 0;
-  Adr rec = MakePline(layer, s, {{0, Osy{e.x, s.y}}, {0, e}, {0, Osy{s.x, e.y}}, {0, s}}, 0, startAdr, endAdr);
+  Adr rec =
+      MakePline(layer, s, {{0, Osy{e.x, s.y}}, {0, e}, {0, Osy{s.x, e.y}}, {0, s}}, 0, startAdr, endAdr);
   if (rec != 0) FindDir(rec);
   return rec;
 }

@@ -37,9 +37,10 @@ void TEnPline::BreakPlineOnPoint(const Osy& pt, Adr adresa, Adr adrSect, Adr& st
     TSeg seg = ReadSeg(a);
     PlineSeg(seg.E, seg.Alfa, Eps);
   }
-  Extended head = IsArc(cut.Alfa)
-                      ? PartialArcAngle(DirAngle(centre, pt) - ArcStartAngle(cut.S, cut.E, cut.Alfa), cut.Alfa)
-                      : 0;
+  Extended head =
+      IsArc(cut.Alfa)
+          ? PartialArcAngle(DirAngle(centre, pt) - ArcStartAngle(cut.S, cut.E, cut.Alfa), cut.Alfa)
+          : 0;
   PlineSeg(pt, head, Eps);
   EndPiece(layer, startAdr, endAdr);
 

@@ -1,6 +1,7 @@
 // Polyline queries: end points, tangents, length, envelope, closedness, direction, distance, inside.
 #include <cmath>
 
+#include "model/entity_common.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/seg_cross.h"
@@ -9,9 +10,13 @@ namespace {
 
 constexpr Extended FarAway = 1000000;  // DistPoint's start value for a closed outline
 
-bool IsPline(Adr adresa) { return adresa != 0 && RecKind(adresa) == KindPline; }
+bool IsPline(Adr adresa) {
+  return adresa != 0 && RecKind(adresa) == KindPline;
+}
 
-bool ClosedBit(Adr adresa) { return (RecExtra(adresa) & ExtraClosed) != 0; }
+bool ClosedBit(Adr adresa) {
+  return (RecExtra(adresa) & ExtraClosed) != 0;
+}
 
 // The total turning of a closed path: each segment's Alfa plus the turn at every vertex, the
 // closing vertex included. Reports whether some vertex turns straight back.
@@ -50,6 +55,28 @@ Extended DoubleArea(Adr adresa) {
   return sum;
 }
 
+// Whether pt lies in the polyline's envelope (edges included). The box only grows along the walk,
+// so the vertices are tried first and the walk ends as soon as the box holds pt.
+bool InEnvelope(Adr adresa, const Osy& pt) {
+  Osy min = GetOsy(adresa + OffPlineStart), max = min;
+  auto holds = [&] { return min.x <= pt.x && pt.x <= max.x && min.y <= pt.y && pt.y <= max.y; };
+  if (holds()) return true;
+  for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize) {
+    Osy v = GetOsy(a + ExtSize);
+    UniteBox(min, max, v, v);
+    if (holds()) return true;
+  }
+  for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize) {
+    TSeg seg = ReadSeg(a);
+    if (!IsArc(seg.Alfa)) continue;
+    Osy segMin, segMax;
+    ArcBox(seg.S, seg.E, seg.Alfa, segMin, segMax);
+    UniteBox(min, max, segMin, segMax);
+    if (holds()) return true;
+  }
+  return false;
+}
+
 // The following segment's entry, the first after the last.
 Adr NextSegAdr(Adr adresa, Adr adrSect) {
   Adr next = adrSect + PlineSegSize;
@@ -63,9 +90,13 @@ bool ProjectOnSeg(const TSeg& seg, const Osy& pt, Extended& distance, Osy& foot)
 
 }  // namespace
 
-Osy TEnPline::StartPt(Adr adresa) const { return adresa ? GetOsy(adresa + OffPlineStart) : Osy{}; }
+Osy TEnPline::StartPt(Adr adresa) const {
+  return adresa ? GetOsy(adresa + OffPlineStart) : Osy{};
+}
 
-Osy TEnPline::EndPt(Adr adresa) const { return adresa ? GetOsy(PlineEndAdr(adresa) - OsySize) : Osy{}; }
+Osy TEnPline::EndPt(Adr adresa) const {
+  return adresa ? GetOsy(PlineEndAdr(adresa) - OsySize) : Osy{};
+}
 
 Extended TEnPline::TanStart(Adr adresa) const {
   return adresa ? SegStartTangent(ReadSeg(PlineFirstSeg(adresa))) : 0;
@@ -78,7 +109,8 @@ Extended TEnPline::TanEnd(Adr adresa) const {
 Extended TEnPline::Length(Adr adresa) const {
   if (adresa == 0) return 0;
   Extended sum = 0;
-  for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize) sum += SegLength(ReadSeg(a));
+  for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize)
+    sum += SegLength(ReadSeg(a));
   return sum;
 }
 
@@ -100,7 +132,8 @@ Osy TEnPline::HalfPoint(Adr adresa) const {
   if (fabsl(half - sum) <= Eps || segLength <= 0) return seg.E;
   Extended over = sum - half;  // back from the end of the last segment walked
   if (!IsArc(seg.Alfa))
-    return Osy{seg.E.x - (seg.E.x - seg.S.x) * over / segLength, seg.E.y - (seg.E.y - seg.S.y) * over / segLength};
+    return Osy{seg.E.x - (seg.E.x - seg.S.x) * over / segLength,
+               seg.E.y - (seg.E.y - seg.S.y) * over / segLength};
   Osy centre;
   Extended r;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
@@ -181,6 +214,8 @@ Extended TEnPline::DistPoint(Adr adresa, const Osy& pt, Adr& adrSect) const {
   Extended bestSum = Dist2D(first.S, pt) + Dist2D(first.E, pt);
   for (Adr a = PlineFirstSeg(adresa); a < PlineEndAdr(adresa); a += PlineSegSize) {
     TSeg seg = ReadSeg(a);
+    // A segment surely farther than best + Eps can neither win nor tie: skip its projection.
+    if (SegDistLowerBound(seg, pt) > best + Eps) continue;
     Extended d;
     Osy foot;
     if (!ProjectOnSeg(seg, pt, d, foot)) d = Dist2D(seg.E, pt);
@@ -231,9 +266,7 @@ bool TEnPline::PointRight(Adr adresa, const Osy& pt) const {
 
 bool TEnPline::PointInside(Adr adresa, const Osy& pt) const {
   if (!IsPline(adresa) || OpenPline(adresa)) return false;
-  Osy min, max;
-  Envelope(adresa, min, max);
-  if (pt.x < min.x || pt.x > max.x || pt.y < min.y || pt.y > max.y) return false;
+  if (!InEnvelope(adresa, pt)) return false;
   bool right = PointRight(adresa, pt);
   return (RecExtra(adresa) & ExtraClockwise) ? right : !right;
 }

@@ -58,7 +58,8 @@ Adr RestartAtOutline(Adr adresa, const Osy& pos) {
   TSeg seg = ReadSeg(adrSect);
   Extended d;
   Osy foot;
-  bool onSeg = IsArc(seg.Alfa) ? PerpArc(pos, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pos, seg.S, seg.E, d, foot);
+  bool onSeg =
+      IsArc(seg.Alfa) ? PerpArc(pos, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pos, seg.S, seg.E, d, foot);
   if (!onSeg) {
     FreeLoose(copy);
     return 0;
@@ -141,15 +142,21 @@ Adr TEnPline::ChangeStart(Adr adresa, const Osy& pos, const Osy& min, const Osy&
   return RestartAtOutline(adresa, pos);
 }
 
-bool TEnPline::RawMove(Adr adresa, const Osy& rel) const { return Move(adresa, rel); }
+bool TEnPline::RawMove(Adr adresa, const Osy& rel) const {
+  return Move(adresa, rel);
+}
 
 bool TEnPline::RawRotate(Adr adresa, const Osy& base, Extended angle) const {
   return Rotate(adresa, base, angle);
 }
 
-bool TEnPline::RawScale(Adr adresa, const Osy& base, Extended scale) const { return Scale(adresa, base, scale); }
+bool TEnPline::RawScale(Adr adresa, const Osy& base, Extended scale) const {
+  return Scale(adresa, base, scale);
+}
 
-bool TEnPline::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const { return Mirror(adresa, p1, p2); }
+bool TEnPline::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const {
+  return Mirror(adresa, p1, p2);
+}
 
 bool TEnPline::RawNpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr,
                              Adr& adr) const {

@@ -14,7 +14,9 @@ Adr VertexAdr(Adr rec, const TLayout& layout, int32_t i) {
   return i == 0 ? rec + OffPlineStart : rec + layout.FirstSeg + (i - 1) * layout.SegSize + ExtSize;
 }
 
-int32_t SegCount(Adr rec, const TLayout& layout) { return (RecSize(rec) - layout.FirstSeg) / layout.SegSize; }
+int32_t SegCount(Adr rec, const TLayout& layout) {
+  return (RecSize(rec) - layout.FirstSeg) / layout.SegSize;
+}
 
 void SwapBytes(Adr a, Adr b, int32_t size) {
   uint8_t tmp[Osy3DSize];
@@ -23,7 +25,9 @@ void SwapBytes(Adr a, Adr b, int32_t size) {
   std::memcpy(AdrPtr(b), tmp, size_t(size));
 }
 
-void NegateExt(Adr a) { PutExt(a, -GetExt(a)); }
+void NegateExt(Adr a) {
+  PutExt(a, -GetExt(a));
+}
 
 // Pieces an arc is split into before scaling: one unless it turns more than the step limit.
 int64_t SplitCount(Extended alfa, Extended limit) {
@@ -45,12 +49,10 @@ Extended ScaledArcAlfa(const Osy& s, const Osy& m, const Osy& e, Extended alfa) 
 
 }  // namespace
 
-Extended SegLength(const TSeg& seg) {
-  if (!IsArc(seg.Alfa)) return Dist2D(seg.S, seg.E);
-  Osy centre;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
-  return fabsl(seg.Alfa) * r;
+Extended SegDistLowerBound(const TSeg& seg, const Osy& p) {
+  if (fabsl(seg.Alfa) > Pi) return 0;
+  Osy mid{(seg.S.x + seg.E.x) / 2, (seg.S.y + seg.E.y) / 2};
+  return Dist2D(mid, p) - Dist2D(seg.S, seg.E) / 2;
 }
 
 Extended SegStartTangent(const TSeg& seg) {
@@ -101,7 +103,8 @@ void ReverseVertices(Adr rec, const TLayout& layout) {
 }
 
 void NegateAlfas(Adr rec, const TLayout& layout) {
-  for (Adr entry = rec + layout.FirstSeg; entry < rec + RecSize(rec); entry += layout.SegSize) NegateExt(entry);
+  for (Adr entry = rec + layout.FirstSeg; entry < rec + RecSize(rec); entry += layout.SegSize)
+    NegateExt(entry);
 }
 
 Adr NpropRebuild(Adr rec, const TLayout& layout, const Osy& base, const Osy& scale) {
@@ -125,7 +128,8 @@ Adr NpropRebuild(Adr rec, const TLayout& layout, const Osy& base, const Osy& sca
     std::memcpy(AdrPtr(to + ExtSize), AdrPtr(fromEntry + ExtSize), size_t(layout.PtSize));
     Osy m = ArcMidPoint(piece.S, piece.E, piece.Alfa);
     Osy s2 = NpropVertex(piece.S, base, scale), e2 = NpropVertex(piece.E, base, scale);
-    Extended alfa = IsArc(piece.Alfa) ? ScaledArcAlfa(s2, NpropVertex(m, base, scale), e2, piece.Alfa) : piece.Alfa;
+    Extended alfa =
+        IsArc(piece.Alfa) ? ScaledArcAlfa(s2, NpropVertex(m, base, scale), e2, piece.Alfa) : piece.Alfa;
     finite = finite && IsFinitePt(e2) && std::isfinite(alfa);
     PutExt(to, alfa);
     PutXY(to + ExtSize, e2);

@@ -5,6 +5,7 @@
 
 #include "model/geometry.h"
 #include "model/records.h"
+#include "model/seg_cross.h"
 
 // Where a kind keeps its vertices. Both start at offset 17; a 3D vertex is x, y, z, so its first
 // 20 bytes read as the planar point.
@@ -24,10 +25,14 @@ struct TSeg {
 };
 
 // The entry (AdrSect) of segment i, counted from 0.
-inline Adr PlineSegAdr(Adr rec, int32_t i) { return rec + OffPlineFirstSeg + i * PlineSegSize; }
+inline Adr PlineSegAdr(Adr rec, int32_t i) {
+  return rec + OffPlineFirstSeg + i * PlineSegSize;
+}
 
 // The planar point of the vertex image at a.
-inline Osy GetXY(Adr a) { return Osy{GetExt(a), GetExt(a + ExtSize)}; }
+inline Osy GetXY(Adr a) {
+  return Osy{GetExt(a), GetExt(a + ExtSize)};
+}
 inline void PutXY(Adr a, const Osy& p) {
   PutExt(a, p.x);
   PutExt(a + ExtSize, p.y);
@@ -38,10 +43,21 @@ inline TSeg ReadSeg(Adr entry, const TLayout& layout = PlineLayout) {
   return TSeg{GetXY(entry - layout.PtSize), GetExt(entry), GetXY(entry + ExtSize)};
 }
 
-inline bool IsFinitePt(const Osy& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool IsFinitePt(const Osy& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
+// The radius of an arc segment, as ArcCentre gives it, without finding the centre.
+inline Extended ArcRadius(const TSeg& seg) {
+  return Dist2D(seg.S, seg.E) / (2 * sinl(fabsl(seg.Alfa) / 2));
+}
 // Line: the chord; arc: |Alfa| times the radius.
-Extended SegLength(const TSeg& seg);
+inline Extended SegLength(const TSeg& seg) {
+  return IsArc(seg.Alfa) ? fabsl(seg.Alfa) * ArcRadius(seg) : Dist2D(seg.S, seg.E);
+}
+// A lower bound of the distance from p to the segment, without trigonometry: a line or an arc of
+// at most a half turn lies within half its chord of the chord's middle. 0 for a longer arc.
+Extended SegDistLowerBound(const TSeg& seg, const Osy& p);
 // Directions of travel at the segment's start and end, normalised.
 Extended SegStartTangent(const TSeg& seg);
 Extended SegEndTangent(const TSeg& seg);

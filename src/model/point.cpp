@@ -38,7 +38,9 @@ Adr TEnPoint::Add(const Osy& s, uint8_t layer, Adr& startAdr, Adr& endAdr) const
   return LinkRec(rec, startAdr, endAdr);
 }
 
-Osy TEnPoint::Position(Adr adresa) const { return adresa ? GetOsy(adresa + OffPointPos) : Osy{}; }
+Osy TEnPoint::Position(Adr adresa) const {
+  return adresa ? GetOsy(adresa + OffPointPos) : Osy{};
+}
 
 void TEnPoint::Envelope(Adr adresa, Osy& min, Osy& max) const {
   if (adresa != 0) min = max = Position(adresa);
@@ -120,16 +122,22 @@ Adr TEnPoint::Offset(Adr adresa, bool tgIn, bool tgOut, Extended dist, Extended 
   return path == 0 ? 0 : TakeOnly(startAdr, endAdr);
 }
 
-bool TEnPoint::RawMove(Adr adresa, const Osy& rel) const { return Move(adresa, rel); }
+bool TEnPoint::RawMove(Adr adresa, const Osy& rel) const {
+  return Move(adresa, rel);
+}
 
 bool TEnPoint::RawRotate(Adr adresa, const Osy& base, Extended angle) const {
   return Rotate(adresa, base, angle);
 }
 
-bool TEnPoint::RawScale(Adr adresa, const Osy& base, Extended scale) const { return Scale(adresa, base, scale); }
+bool TEnPoint::RawScale(Adr adresa, const Osy& base, Extended scale) const {
+  return Scale(adresa, base, scale);
+}
 
 bool TEnPoint::RawNpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
   return NpropScale(adresa, base, scale);
 }
 
-bool TEnPoint::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const { return Mirror(adresa, p1, p2); }
+bool TEnPoint::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const {
+  return Mirror(adresa, p1, p2);
+}

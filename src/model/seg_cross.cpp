@@ -39,11 +39,13 @@ Extended SweptAngle(const Osy& centre, Extended startAngle, Extended alfa, const
 }
 
 // Whether the direction dir lies outside the wedge from `from` counter-clockwise to `to`.
-bool OutsideWedge(Extended dir, Extended from, Extended to) { return !AngleInRange(dir, from, to); }
+bool OutsideWedge(Extended dir, Extended from, Extended to) {
+  return !AngleInRange(dir, from, to);
+}
 
 // Line with arc; the two public variants differ only in how two crossings are ordered.
-int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, bool alongArc,
-            Osy& p1, Osy& p2) {
+int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, bool alongArc, Osy& p1,
+            Osy& p2) {
   Extended lineDir = DirAngle(ls, le);
   // A line that ends where the arc starts (or starts where it ends) meets it only at that joint,
   // unless it arrives inside the wedge between the arc's chord and its tangent there.
@@ -102,8 +104,8 @@ int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended
 }
 
 // Two arcs of one circle: the shared joint, or the ends of their overlap.
-int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2,
-                   Extended alfa2, Osy& p1, Osy& p2) {
+int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
+                   Osy& p1, Osy& p2) {
   bool sameSense = (alfa1 > 0) == (alfa2 > 0);
   // Continuing arcs share end-to-start joints; opposite arcs share start-start or end-end.
   bool joint1 = sameSense ? SamePoint(e1, s2) : SamePoint(s1, s2);
@@ -256,13 +258,11 @@ int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& 
   return SamePoint(p1, p2) ? 1 : 2;
 }
 
-int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
-               Osy& p2) {
+int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2) {
   return LineArc(ls, le, as, ae, alfa, false, p1, p2);
 }
 
-int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
-               Osy& p2) {
+int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2) {
   return LineArc(ls, le, as, ae, alfa, true, p1, p2);
 }
 

@@ -7,7 +7,9 @@
 // up to the returned count (0, 1 or 2).
 
 // True when |alfa| marks an arc rather than a straight segment.
-inline bool IsArc(Extended alfa) { return alfa > Eps || alfa < -Eps; }
+inline bool IsArc(Extended alfa) {
+  return alfa > Eps || alfa < -Eps;
+}
 
 // Brings an angle into [0, 2pi) without snapping (unlike NormAngle).
 Extended WrapAngle(Extended angle);
@@ -27,11 +29,9 @@ bool PerpArc(const Osy& p, const Osy& s, const Osy& e, Extended alfa, Extended& 
 // Line s1->e1 with line s2->e2. Two points are the ends of a collinear overlap, ordered from s1.
 int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& p1, Osy& p2);
 // Line ls->le with arc as->ae; two points ordered along the line.
-int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
-               Osy& p2);
+int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2);
 // The same crossings ordered along the arc instead.
-int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1,
-               Osy& p2);
+int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2);
 // Arc with arc; on a common circle the result describes their overlap.
 int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
                Osy& p1, Osy& p2);

@@ -78,8 +78,8 @@ void CopyShown(Adr startAdr, Adr /*endAdr*/, bool all, bool points, Adr& targetS
 void CopySaved(Adr startAdr, Adr /*endAdr*/, Adr& targetStart, Adr& targetEnd) {
   // Only top-level records carry a saved mark: a saved group gives all its members.
   CopyQualifying(
-      startAdr, [](Adr rec) { return (RecSavedFlags(rec) & FlagSelected) != 0; }, [](Adr) { return true; }, true,
-      targetStart, targetEnd);
+      startAdr, [](Adr rec) { return (RecSavedFlags(rec) & FlagSelected) != 0; }, [](Adr) { return true; },
+      true, targetStart, targetEnd);
 }
 
 void FindDirAll(Adr startAdr, Adr /*endAdr*/) {

@@ -13,9 +13,13 @@ const TEnSpace EnSpace;
 
 namespace {
 
-bool IsSpace(Adr adresa) { return adresa != 0 && RecKind(adresa) == KindSpace; }
+bool IsSpace(Adr adresa) {
+  return adresa != 0 && RecKind(adresa) == KindSpace;
+}
 
-bool IsLevel(const Osy3D& s, const Osy3D& e) { return fabsl(e.z - s.z) <= Eps; }
+bool IsLevel(const Osy3D& s, const Osy3D& e) {
+  return fabsl(e.z - s.z) <= Eps;
+}
 
 // Calls f with every segment of the planar projection, as the builder would keep them: each from
 // the last point kept, dropped when its end is within Eps of it. levelOnly leaves out the segments
@@ -42,7 +46,8 @@ void WalkProjection(Adr adresa, bool levelOnly, F f) {
 Adr Project(Adr adresa, bool levelOnly) {
   int32_t count = 0;
   WalkProjection(adresa, levelOnly, [&](const TSeg&) { count++; });
-  Adr rec = NewRecord(OffPlineFirstSeg + count * PlineSegSize, count ? KindPline : KindPoint, RecLayer(adresa));
+  Adr rec =
+      NewRecord(OffPlineFirstSeg + count * PlineSegSize, count ? KindPline : KindPoint, RecLayer(adresa));
   if (rec == 0) return 0;
   Osy3D s = GetOsy3D(adresa + OffSpaceStart);
   PutOsy(rec + OffPlineStart, Osy{s.x, s.y});
@@ -71,7 +76,9 @@ bool MapSpace(Adr adresa, F f) {
 
 }  // namespace
 
-Osy3D TEnSpace::StartPt(Adr adresa) const { return adresa ? GetOsy3D(adresa + OffSpaceStart) : Osy3D{}; }
+Osy3D TEnSpace::StartPt(Adr adresa) const {
+  return adresa ? GetOsy3D(adresa + OffSpaceStart) : Osy3D{};
+}
 
 Osy3D TEnSpace::EndPt(Adr adresa) const {
   return adresa ? GetOsy3D(adresa + RecSize(adresa) - Osy3DSize) : Osy3D{};
@@ -113,9 +120,13 @@ bool TEnSpace::FindDir(Adr adresa) const {
   return clockwise;
 }
 
-Adr TEnSpace::Only2D(Adr adresa) const { return FinishedProjection(adresa, true); }
+Adr TEnSpace::Only2D(Adr adresa) const {
+  return FinishedProjection(adresa, true);
+}
 
-Adr TEnSpace::To2D(Adr adresa) const { return FinishedProjection(adresa, false); }
+Adr TEnSpace::To2D(Adr adresa) const {
+  return FinishedProjection(adresa, false);
+}
 
 bool TEnSpace::Move(Adr adresa, const Osy& rel) const {
   return MapSpace(adresa, [&](const Osy& p) { return AddPoint(p, rel); });
@@ -177,15 +188,21 @@ void TEnSpace::ChangeDir(Adr adresa) const {
   SetRecExtra(adresa, RecExtra(adresa) ^ ExtraClockwise);
 }
 
-bool TEnSpace::RawMove(Adr adresa, const Osy& rel) const { return Move(adresa, rel); }
+bool TEnSpace::RawMove(Adr adresa, const Osy& rel) const {
+  return Move(adresa, rel);
+}
 
 bool TEnSpace::RawRotate(Adr adresa, const Osy& base, Extended angle) const {
   return Rotate(adresa, base, angle);
 }
 
-bool TEnSpace::RawScale(Adr adresa, const Osy& base, Extended scale) const { return Scale(adresa, base, scale); }
+bool TEnSpace::RawScale(Adr adresa, const Osy& base, Extended scale) const {
+  return Scale(adresa, base, scale);
+}
 
-bool TEnSpace::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const { return Mirror(adresa, p1, p2); }
+bool TEnSpace::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const {
+  return Mirror(adresa, p1, p2);
+}
 
 bool TEnSpace::RawNpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr,
                              Adr& adr) const {

@@ -41,9 +41,9 @@ class EntityTest : public StoreTest {
 
   // An axis-parallel square of side 2h around c, counter-clockwise.
   static Adr MakeSquare(const Osy& c, Extended h, Adr& s, Adr& e) {
-    return MakePolygon({{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}}, s, e);
+    return MakePolygon({{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}}, s,
+                       e);
   }
-
 
  protected:
   Adr S = 0, E = 0;  // the list most tests build into
@@ -74,9 +74,9 @@ inline int ListLength(Adr s) {
   return n;
 }
 
-#define EXPECT_PT_NEAR(actual, ex, ey, tol)      \
-  do {                                           \
-    Osy expectPt_ = (actual);                    \
-    EXPECT_NEAR(double(expectPt_.x), ex, tol);   \
-    EXPECT_NEAR(double(expectPt_.y), ey, tol);   \
+#define EXPECT_PT_NEAR(actual, ex, ey, tol)    \
+  do {                                         \
+    Osy expectPt_ = (actual);                  \
+    EXPECT_NEAR(double(expectPt_.x), ex, tol); \
+    EXPECT_NEAR(double(expectPt_.y), ey, tol); \
   } while (0)

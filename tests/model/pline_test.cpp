@@ -65,26 +65,105 @@ TEST_P(ShapeCases, QueriesAsMadeAndReversed) {
 }
 
 const TShapeCase ShapeRows[] = {
-    {"Circle", [](Adr& s, Adr& e) { return EnPline.CircleAdd({0, 0}, 5, LayerOrig, s, e); }, 157, 1, false,
-     double(10 * Pi), {-5, -5}, {5, 5}, {-5, 0}, true, {0, 0}, 5},
-    {"RectangleCounterClockwise", [](Adr& s, Adr& e) { return EnPline.RectangleAdd({0, 0}, {10, 5}, LayerOrig, s, e); },
-     157, 1, false, 30, {0, 0}, {10, 5}, {10, 5}, false, {}, 0},
-    {"RectangleClockwise", [](Adr& s, Adr& e) { return EnPline.RectangleAdd({0, 5}, {10, 0}, LayerOrig, s, e); },
-     157, 3, false, 30, {0, 0}, {10, 5}, {10, 0}, false, {}, 0},
+    {"Circle",
+     [](Adr& s, Adr& e) {
+       return EnPline.CircleAdd({0, 0}, 5, LayerOrig, s, e);
+     },
+     157,
+     1,
+     false,
+     double(10 * Pi),
+     {-5, -5},
+     {5, 5},
+     {-5, 0},
+     true,
+     {0, 0},
+     5},
+    {"RectangleCounterClockwise",
+     [](Adr& s, Adr& e) {
+       return EnPline.RectangleAdd({0, 0}, {10, 5}, LayerOrig, s, e);
+     },
+     157,
+     1,
+     false,
+     30,
+     {0, 0},
+     {10, 5},
+     {10, 5},
+     false,
+     {},
+     0},
+    {"RectangleClockwise",
+     [](Adr& s, Adr& e) {
+       return EnPline.RectangleAdd({0, 5}, {10, 0}, LayerOrig, s, e);
+     },
+     157,
+     3,
+     false,
+     30,
+     {0, 0},
+     {10, 5},
+     {10, 0},
+     false,
+     {},
+     0},
     {"Line",
      [](Adr& s, Adr& e) {
        EnPline.LineAdd({0, 0}, {10, 0}, LayerOrig, s, e);
        return e;
      },
-     67, 0, true, 10, {0, 0}, {10, 0}, {5, 0}, false, {}, 0},
-    {"HalfCircleArc", [](Adr& s, Adr& e) { return EnPline.ArcAdd({1, 0}, {-1, 0}, Pi, LayerOrig, s, e); }, 67, 0,
-     true, double(Pi), {-1, 0}, {1, 1}, {0, 1}, false, {}, 0},
+     67,
+     0,
+     true,
+     10,
+     {0, 0},
+     {10, 0},
+     {5, 0},
+     false,
+     {},
+     0},
+    {"HalfCircleArc",
+     [](Adr& s, Adr& e) {
+       return EnPline.ArcAdd({1, 0}, {-1, 0}, Pi, LayerOrig, s, e);
+     },
+     67,
+     0,
+     true,
+     double(Pi),
+     {-1, 0},
+     {1, 1},
+     {0, 1},
+     false,
+     {},
+     0},
     {"OutAndBack",
-     [](Adr& s, Adr& e) { return EntityTest::MakePline({0, 0}, {{0, {10, 0}}, {0, {0, 0}}}, s, e); }, 97, 0, true,
-     20, {0, 0}, {10, 0}, {10, 0}, false, {}, 0},
+     [](Adr& s, Adr& e) {
+       return EntityTest::MakePline({0, 0}, {{0, {10, 0}}, {0, {0, 0}}}, s, e);
+     },
+     97,
+     0,
+     true,
+     20,
+     {0, 0},
+     {10, 0},
+     {10, 0},
+     false,
+     {},
+     0},
     {"ClosedTwoArcs",
-     [](Adr& s, Adr& e) { return EntityTest::MakePline({2, 0}, {{Pi, {-2, 0}}, {Pi, {2, 0}}}, s, e, 1); }, 97, 1,
-     false, double(4 * Pi), {-2, -2}, {2, 2}, {-2, 0}, true, {0, 0}, 2},
+     [](Adr& s, Adr& e) {
+       return EntityTest::MakePline({2, 0}, {{Pi, {-2, 0}}, {Pi, {2, 0}}}, s, e, 1);
+     },
+     97,
+     1,
+     false,
+     double(4 * Pi),
+     {-2, -2},
+     {2, 2},
+     {-2, 0},
+     true,
+     {0, 0},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pline, ShapeCases, ::testing::ValuesIn(ShapeRows),
@@ -217,7 +296,8 @@ TEST_F(PlineTest, LoopTestSweepMatchesTheOrderedScan) {
   for (int trial = 0; trial < 300; trial++) {
     int n = 2 + trial % 60;
     std::vector<TSegIn> segs;
-    for (int i = 0; i < n; i++) segs.push_back({bend(rng) * Pi / 4, {Extended(grid(rng)), Extended(grid(rng))}});
+    for (int i = 0; i < n; i++)
+      segs.push_back({bend(rng) * Pi / 4, {Extended(grid(rng)), Extended(grid(rng))}});
     Osy start{Extended(grid(rng)), Extended(grid(rng))};
     if (trial % 3 == 0) segs.back().E = start;  // closed
     Adr s = 0, e = 0;
@@ -276,11 +356,12 @@ TEST_P(DistPointCases, NearestSegmentAndTieBreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pline, DistPointCases,
-    ::testing::Values(TDistCase{"VertexGoesToTheShorterNeighbour", {{0, {10, 0}}, {0, {10, 1}}}, {10, 0}, 0, 1},
-                      TDistCase{"VertexStaysWithTheShorterFirst", {{0, {10, 0}}, {0, {10, 20}}}, {10, 0}, 0, 0},
-                      TDistCase{"ClearlyNearerSecond", {{0, {10, 0}}, {0, {10, 10}}}, {12, 5}, 2, 1},
-                      TDistCase{"BeyondTheEndMeasuresToTheEnd", {{0, {10, 0}}}, {13, 4}, 5, 0},
-                      TDistCase{"InsideAnArc", {{Pi, {-10, 0}}}, {-5, 2}, 3, 0}),
+    ::testing::Values(
+        TDistCase{"VertexGoesToTheShorterNeighbour", {{0, {10, 0}}, {0, {10, 1}}}, {10, 0}, 0, 1},
+        TDistCase{"VertexStaysWithTheShorterFirst", {{0, {10, 0}}, {0, {10, 20}}}, {10, 0}, 0, 0},
+        TDistCase{"ClearlyNearerSecond", {{0, {10, 0}}, {0, {10, 10}}}, {12, 5}, 2, 1},
+        TDistCase{"BeyondTheEndMeasuresToTheEnd", {{0, {10, 0}}}, {13, 4}, 5, 0},
+        TDistCase{"InsideAnArc", {{Pi, {-10, 0}}}, {-5, 2}, 3, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PlineTest, DistOnPlineAlongLinesAndArcs) {
@@ -297,7 +378,7 @@ TEST_F(PlineTest, PointInsideAndRightOfSquaresBothWays) {
   for (Adr sq : {ccw, cw}) {
     EXPECT_TRUE(EnPline.PointInside(sq, {5, 5}));
     EXPECT_TRUE(EnPline.PointInside(sq, {9.9L, 0.1L}));  // near a corner
-    EXPECT_FALSE(EnPline.PointInside(sq, {11, 5}));     // outside the envelope
+    EXPECT_FALSE(EnPline.PointInside(sq, {11, 5}));      // outside the envelope
     EXPECT_FALSE(EnPline.PointInside(sq, {-1, -1}));
   }
   EXPECT_FALSE(EnPline.PointRight(ccw, {5, 5}));
@@ -310,12 +391,12 @@ TEST_F(PlineTest, PointInsideAndRightOfSquaresBothWays) {
 TEST_F(PlineTest, PointInsideAConcaveOutlineWithArcs) {
   // A "C": outer arc radius 10, inner radius 5, open to the right between the two.
   const Extended in = 3.5355339059327376220L, out = 7.0710678118654752440L;
-  Adr c = MakePline({in, in}, {{0, {out, out}}, {3 * Pi / 2, {out, -out}}, {0, {in, -in}}, {-3 * Pi / 2, {in, in}}},
-                    S, E);
+  Adr c = MakePline(
+      {in, in}, {{0, {out, out}}, {3 * Pi / 2, {out, -out}}, {0, {in, -in}}, {-3 * Pi / 2, {in, in}}}, S, E);
   EXPECT_FALSE(EnPline.FindDir(c));
-  EXPECT_TRUE(EnPline.PointInside(c, {-7, 0}));   // in the ring
-  EXPECT_FALSE(EnPline.PointInside(c, {0, 0}));   // in the hole
-  EXPECT_FALSE(EnPline.PointInside(c, {8, 0}));   // in the mouth
+  EXPECT_TRUE(EnPline.PointInside(c, {-7, 0}));  // in the ring
+  EXPECT_FALSE(EnPline.PointInside(c, {0, 0}));  // in the hole
+  EXPECT_FALSE(EnPline.PointInside(c, {8, 0}));  // in the mouth
   EXPECT_TRUE(EnPline.PointInside(c, {0, 8}));
 }
 
@@ -380,7 +461,7 @@ TEST_F(PlineTest, ArcToLineRefusesToleranceItCannotHonour) {
   EXPECT_EQ(EnPline.ArcToLine(circle, -1), 0);
   EXPECT_EQ(EnPline.ArcToLine(circle, NAN), 0);
   EXPECT_EQ(EnPline.ArcToLine(circle, 1e-15L), 0);  // billions of chords
-  Adr one = EnPline.ArcToLine(circle, 5000);         // a tolerance above the radius: one chord per arc
+  Adr one = EnPline.ArcToLine(circle, 5000);        // a tolerance above the radius: one chord per arc
   ASSERT_NE(one, 0);
   EXPECT_EQ(PlineSegCount(one), 4);
   FreeLoose(one);
@@ -390,8 +471,8 @@ TEST_F(PlineTest, ArcToLineRefusesToleranceItCannotHonour) {
 
 TEST_F(PlineTest, HalfPointInsideASegment) {
   Adr rec = MakePline({0, 0}, {{0, {4, 0}}, {Pi, {4, 8}}}, S, E);  // 4 + 4pi long
-  Extended half = (4 + 4 * Pi) / 2;                                 // on the arc, 2pi - 2 + ... from its start
-  Extended along = half - 4;                                        // along the arc of radius 4
+  Extended half = (4 + 4 * Pi) / 2;                                // on the arc, 2pi - 2 + ... from its start
+  Extended along = half - 4;                                       // along the arc of radius 4
   Extended angle = -Pi / 2 + along / 4;
   EXPECT_PT_NEAR(EnPline.HalfPoint(rec), double(4 + 4 * cosl(angle)), double(4 + 4 * sinl(angle)), 1e-12);
 }
@@ -412,7 +493,8 @@ TEST_F(TransformTest, RotateThereAndBackRestoresTheRecord) {
     ASSERT_TRUE(EnPline.Rotate(rec, {3, -4}, a));
     ASSERT_TRUE(EnPline.Rotate(rec, {3, -4}, -a));
     std::vector<Osy> after = Vertices(rec);
-    for (size_t i = 0; i < before.size(); i++) EXPECT_PT_NEAR(after[i], double(before[i].x), double(before[i].y), 1e-12);
+    for (size_t i = 0; i < before.size(); i++)
+      EXPECT_PT_NEAR(after[i], double(before[i].x), double(before[i].y), 1e-12);
   }
   EXPECT_EQ(Alfas(rec)[1], 1.2L);
 }
@@ -426,7 +508,8 @@ TEST_F(TransformTest, MirrorTwiceIsIdentityAndTurnsArcs) {
   EXPECT_EQ(RecExtra(rec), 1);  // left as it was
   ASSERT_TRUE(EnPline.Mirror(rec, {0, 0}, {1, 1}));
   std::vector<Osy> after = Vertices(rec);
-  for (size_t i = 0; i < before.size(); i++) EXPECT_PT_NEAR(after[i], double(before[i].x), double(before[i].y), 1e-12);
+  for (size_t i = 0; i < before.size(); i++)
+    EXPECT_PT_NEAR(after[i], double(before[i].x), double(before[i].y), 1e-12);
   EXPECT_EQ(Alfas(rec)[1], 1.2L);
 }
 

@@ -136,7 +136,8 @@ TEST_F(SpaceTest, OpenPlineUsesTheJoinTolerance) {
 
 TEST_F(SpaceTest, FindDirFromTheLevelOutlineLeavesItsOwnBit) {
   // A clockwise square at z = -1 entered by a plunge.
-  Adr rec = Make3D({0, 0, 0}, {{0, {0, 0, -1}}, {0, {0, 10, -1}}, {0, {10, 10, -1}}, {0, {10, 0, -1}}, {0, {0, 0, -1}}});
+  Adr rec = Make3D({0, 0, 0},
+                   {{0, {0, 0, -1}}, {0, {0, 10, -1}}, {0, {10, 10, -1}}, {0, {10, 0, -1}}, {0, {0, 0, -1}}});
   PutOsy3D(rec + OffSpaceStart, {0, 0, -1});  // closed within JoinTol: start it at the level too
   EXPECT_TRUE(EnSpace.FindDir(rec));
   EXPECT_EQ(RecExtra(rec), 1);  // the closed bit only
@@ -337,7 +338,7 @@ TEST_F(StoreKindsTest, CopyShownByLayerSelectionAndKind) {
   EnPline.RectangleAdd({0, 0}, {3, 3}, LayerOrig, S, E);
   EnPoint.Add({5, 5}, 1, S, E);
   Make3D({0, 0, 0}, {{0, {1, 1, 0}}}, S, E);  // never copied
-  MakeNested();  // its leaves are on shown layers 10..13
+  MakeNested();                               // its leaves are on shown layers 10..13
 
   Adr ts = 0, te = 0;
   CopyShown(S, E, true, false, ts, te, false);
