@@ -75,16 +75,7 @@ Adr TEnPline::RectangleAdd(const Osy& s, const Osy& e, uint8_t layer, Adr& start
 }
 
 Adr TEnPline::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const {
-  if (adresa == 0) return 0;
-  SetRecFlags(adresa, RecFlags(adresa) & ~FlagSelected);
-  Adr copy = CloneRecord(adresa);
-  if (copy == 0) return 0;
-  SetRecSavedFlags(copy, 0);
-  if (!Move(copy, rel)) {
-    FreeLoose(copy);
-    return 0;
-  }
-  return LinkRec(copy, startAdr, endAdr);
+  return CopyMoved(adresa, PlineLayout, rel, startAdr, endAdr);
 }
 
 Adr TEnPline::CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const {

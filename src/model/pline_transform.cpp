@@ -84,29 +84,22 @@ Adr RestartAtOutline(Adr adresa, const Osy& pos) {
 }  // namespace
 
 bool TEnPline::Move(Adr adresa, const Osy& rel) const {
-  if (adresa == 0) return false;
-  ClearSelected(adresa);
-  return MapVertices(adresa, PlineLayout, [&](const Osy& p) { return AddPoint(p, rel); });
+  return TransformVertices(adresa, PlineLayout, [&](const Osy& p) { return AddPoint(p, rel); });
 }
 
 bool TEnPline::Rotate(Adr adresa, const Osy& base, Extended angle) const {
-  if (adresa == 0) return false;
-  ClearSelected(adresa);
-  return MapVertices(adresa, PlineLayout, [&](const Osy& p) { return RotateVertex(p, base, angle); });
+  return TransformVertices(adresa, PlineLayout, [&](const Osy& p) { return RotateVertex(p, base, angle); });
 }
 
 bool TEnPline::Scale(Adr adresa, const Osy& base, Extended scale) const {
-  if (adresa == 0) return false;
-  ClearSelected(adresa);
   if (scale == 0) return false;
-  return MapVertices(adresa, PlineLayout, [&](const Osy& p) { return ScaleVertex(p, base, scale); });
+  return TransformVertices(adresa, PlineLayout, [&](const Osy& p) { return ScaleVertex(p, base, scale); });
 }
 
 bool TEnPline::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
-  if (adresa == 0) return false;
-  ClearSelected(adresa);
   Extended dir = DirAngle(p1, p2);
-  if (!MapVertices(adresa, PlineLayout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); })) return false;
+  if (!TransformVertices(adresa, PlineLayout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); }))
+    return false;
   NegateAlfas(adresa, PlineLayout);
   return true;
 }
@@ -123,7 +116,6 @@ bool TEnPline::NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& st
                           bool /*draw: the preview arrives with the rendering*/, Adr& adr) const {
   adr = adresa;
   if (adresa == 0) return false;
-  ClearSelected(adresa);
   Adr scaled = NpropRebuild(adresa, PlineLayout, base, scale);
   if (scaled == 0) return false;
   ReplaceRec(adresa, scaled, startAdr, endAdr);

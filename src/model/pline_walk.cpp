@@ -79,6 +79,20 @@ Extended PartialArcAngle(Extended angle, Extended alfa) {
   return alfa < 0 ? angle - 2 * Pi : angle;
 }
 
+Adr CopyMoved(Adr rec, const TLayout& layout, const Osy& rel, Adr& startAdr, Adr& endAdr) {
+  if (rec == 0) return 0;
+  Adr copy = CloneRecord(rec);
+  if (copy == 0) return 0;
+  if (!MapVertices(copy, layout, [&](const Osy& p) { return AddPoint(p, rel); })) {
+    FreeLoose(copy);
+    return 0;
+  }
+  ClearSelected(rec);
+  ClearSelected(copy);
+  SetRecSavedFlags(copy, 0);
+  return LinkRec(copy, startAdr, endAdr);
+}
+
 void LayoutEnvelope(Adr rec, const TLayout& layout, Osy& min, Osy& max) {
   min = max = GetXY(rec + OffPlineStart);
   for (Adr entry = rec + layout.FirstSeg; entry < rec + RecSize(rec); entry += layout.SegSize) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/entity_common.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/seg_cross.h"
@@ -86,6 +87,19 @@ bool MapVertices(Adr rec, const TLayout& layout, F f) {
   ForEachVertex(rec, layout, [&](Adr v) { PutXY(v, f(GetXY(v))); });
   return true;
 }
+
+// A transform in place: every vertex mapped through f, then the selected mark cleared. Refused
+// (false, the record untouched, its mark too) when some result is not finite.
+template <class F>
+bool TransformVertices(Adr rec, const TLayout& layout, F f) {
+  if (rec == 0 || !MapVertices(rec, layout, f)) return false;
+  ClearSelected(rec);
+  return true;
+}
+
+// A copy moved by rel, appended to the list, both records unselected and the copy's SavedFlags 0;
+// 0 (nothing changed) when a moved point would not be finite or the arena is exhausted.
+Adr CopyMoved(Adr rec, const TLayout& layout, const Osy& rel, Adr& startAdr, Adr& endAdr);
 
 // Planar envelope: the vertices and the box of every arc.
 void LayoutEnvelope(Adr rec, const TLayout& layout, Osy& min, Osy& max);

@@ -13,14 +13,14 @@ const TEnPoint EnPoint;
 
 namespace {
 
-// Moves the point to f(position) unless that is not finite.
+// Moves the point to f(position) and clears its mark, unless the result is not finite.
 template <class F>
 bool MapPoint(Adr adresa, F f) {
   if (adresa == 0) return false;
-  ClearSelected(adresa);
   Osy moved = f(GetOsy(adresa + OffPointPos));
   if (!IsFinitePt(moved)) return false;
   PutOsy(adresa + OffPointPos, moved);
+  ClearSelected(adresa);
   return true;
 }
 
@@ -52,9 +52,9 @@ bool TEnPoint::Move(Adr adresa, const Osy& rel) const {
 
 Adr TEnPoint::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const {
   if (adresa == 0) return 0;
-  ClearSelected(adresa);
   Osy moved = AddPoint(Position(adresa), rel);
   if (!IsFinitePt(moved)) return 0;
+  ClearSelected(adresa);
   Adr copy = CloneRecord(adresa);
   if (copy == 0) return 0;
   SetRecSavedFlags(copy, 0);
@@ -76,10 +76,7 @@ bool TEnPoint::Scale(Adr adresa, const Osy& base, Extended scale) const {
 }
 
 bool TEnPoint::NpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
-  if (!ValidNpropScale(scale)) {
-    if (adresa != 0) ClearSelected(adresa);
-    return false;
-  }
+  if (!ValidNpropScale(scale)) return false;
   return MapPoint(adresa, [&](const Osy& p) { return NpropVertex(p, base, scale); });
 }
 

@@ -67,13 +67,6 @@ Adr FinishedProjection(Adr adresa, bool levelOnly) {
   return rec;
 }
 
-template <class F>
-bool MapSpace(Adr adresa, F f) {
-  if (adresa == 0) return false;
-  ClearSelected(adresa);
-  return MapVertices(adresa, SpaceLayout, f);
-}
-
 }  // namespace
 
 Osy3D TEnSpace::StartPt(Adr adresa) const {
@@ -129,24 +122,22 @@ Adr TEnSpace::To2D(Adr adresa) const {
 }
 
 bool TEnSpace::Move(Adr adresa, const Osy& rel) const {
-  return MapSpace(adresa, [&](const Osy& p) { return AddPoint(p, rel); });
+  return TransformVertices(adresa, SpaceLayout, [&](const Osy& p) { return AddPoint(p, rel); });
 }
 
 bool TEnSpace::Rotate(Adr adresa, const Osy& base, Extended angle) const {
-  return MapSpace(adresa, [&](const Osy& p) { return RotateVertex(p, base, angle); });
+  return TransformVertices(adresa, SpaceLayout, [&](const Osy& p) { return RotateVertex(p, base, angle); });
 }
 
 bool TEnSpace::Scale(Adr adresa, const Osy& base, Extended scale) const {
-  if (scale == 0) {
-    if (adresa != 0) ClearSelected(adresa);
-    return false;
-  }
-  return MapSpace(adresa, [&](const Osy& p) { return ScaleVertex(p, base, scale); });
+  if (scale == 0) return false;
+  return TransformVertices(adresa, SpaceLayout, [&](const Osy& p) { return ScaleVertex(p, base, scale); });
 }
 
 bool TEnSpace::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
   Extended dir = DirAngle(p1, p2);
-  if (!MapSpace(adresa, [&](const Osy& p) { return MirrorVertex(p, p1, dir); })) return false;
+  if (!TransformVertices(adresa, SpaceLayout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); }))
+    return false;
   NegateAlfas(adresa, SpaceLayout);
   return true;
 }
@@ -155,7 +146,6 @@ bool TEnSpace::NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& st
                           bool /*draw: the preview arrives with the rendering*/, Adr& adr) const {
   adr = adresa;
   if (adresa == 0) return false;
-  ClearSelected(adresa);
   Adr scaled = NpropRebuild(adresa, SpaceLayout, base, scale);
   if (scaled == 0) return false;
   ReplaceRec(adresa, scaled, startAdr, endAdr);
@@ -164,16 +154,7 @@ bool TEnSpace::NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& st
 }
 
 Adr TEnSpace::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const {
-  if (adresa == 0) return 0;
-  ClearSelected(adresa);
-  Adr copy = CloneRecord(adresa);
-  if (copy == 0) return 0;
-  SetRecSavedFlags(copy, 0);
-  if (!Move(copy, rel)) {
-    FreeLoose(copy);
-    return 0;
-  }
-  return LinkRec(copy, startAdr, endAdr);
+  return CopyMoved(adresa, SpaceLayout, rel, startAdr, endAdr);
 }
 
 Adr TEnSpace::CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const {

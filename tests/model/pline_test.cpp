@@ -543,6 +543,7 @@ TEST_F(TransformTest, NonFiniteInputChangesNothing) {
   EXPECT_TRUE(EnPline.Move(rec, {huge, 0}));
   EXPECT_FALSE(EnPline.Move(rec, {huge, 0}));  // would overflow
   EXPECT_TRUE(EnPline.Move(rec, {-huge, 0}));
+  SetRecFlags(rec, FlagNew | FlagSelected);  // a refused change keeps the mark too
   before = Bytes(rec);
   EXPECT_FALSE(EnPline.Move(rec, {0, nan}));
   EXPECT_FALSE(EnPline.Rotate(rec, {0, 0}, nan));
@@ -559,6 +560,7 @@ TEST_F(TransformTest, NonFiniteInputChangesNothing) {
 
 TEST_F(TransformTest, NpropScaleRefusesBadFactors) {
   Adr rec = Sample();
+  SetRecFlags(rec, FlagNew | FlagSelected);
   std::vector<uint8_t> before = Bytes(rec);
   const Osy bad[] = {{0, 1}, {1, 0}, {-1, 1}, {1, -2}, {NAN, 1}, {1, INFINITY}};
   for (const Osy& f : bad) {
