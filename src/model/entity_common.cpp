@@ -12,6 +12,7 @@
 #include "model/space.h"
 
 Adr CloneRecord(Adr rec) {
+  if (rec == 0) return 0;
   int32_t size = RecSize(rec);
   Adr copy = NewRecord(size, RecKind(rec), RecLayer(rec));
   if (copy == 0) return 0;
@@ -34,6 +35,14 @@ void DeleteFrom(Adr rec, Adr& startAdr, Adr& endAdr) {
     DeleteRec(rec, startAdr, endAdr);
   else
     FreeLoose(rec);
+}
+
+void AddGroupMember(Adr group, Adr rec) {
+  Adr startAdr = GroupStart(group), endAdr = GroupEnd(group);
+  LinkRec(rec, startAdr, endAdr);
+  SetGroupStart(group, startAdr);
+  SetGroupEnd(group, endAdr);
+  SetGroupCount(group, GroupCount(group) + 1);
 }
 
 Adr TakeOnly(Adr& startAdr, Adr& endAdr) {

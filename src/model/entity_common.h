@@ -11,8 +11,8 @@
 // operation refuses instead of filling the arena.
 constexpr int32_t PlineMaxSegs = 1000000;
 
-// A new, unlinked record holding the bytes of rec from Size on (Next and Prev 0); 0 when the
-// arena is exhausted.
+// A new, unlinked record holding the bytes of rec from Size on (Next and Prev 0); 0 for rec 0 or
+// when the arena is exhausted.
 Adr CloneRecord(Adr rec);
 // Clears the record's selected mark.
 void ClearSelected(Adr rec);
@@ -20,6 +20,8 @@ void ClearSelected(Adr rec);
 void FreeLoose(Adr rec);
 // Deletes a record from the list it is in; one that is in no list is only freed.
 void DeleteFrom(Adr rec, Adr& startAdr, Adr& endAdr);
+// Appends rec to the group's member list and counts it.
+void AddGroupMember(Adr group, Adr rec);
 // Takes the one record of a private list out of it: the record is then in no list.
 Adr TakeOnly(Adr& startAdr, Adr& endAdr);
 

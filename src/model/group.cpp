@@ -111,12 +111,32 @@ Adr EmptyGroupLike(Adr g, bool moved) {
   return copy;
 }
 
-void AppendMember(Adr group, Adr rec) {
-  Adr startAdr = GroupStart(group), endAdr = GroupEnd(group);
-  LinkRec(rec, startAdr, endAdr);
-  SetGroupStart(group, startAdr);
-  SetGroupEnd(group, endAdr);
-  SetGroupCount(group, GroupCount(group) + 1);
+// The first point of the first point or polyline on the layer, or (last) the last point of the
+// last one.
+bool EndOnLayer(Adr adresa, uint8_t layer, bool last, Osy& pt) {
+  if (adresa == 0) return false;
+  bool found = false;
+  WalkMembers(adresa, last, [&](Adr rec, Adr) {
+    if (RecLayer(rec) != layer) return rec;
+    switch (RecKind(rec)) {
+      case KindPoint:
+        pt = EnPoint.Position(rec);
+        break;
+      case KindPline:
+        pt = last ? EnPline.EndPt(rec) : EnPline.StartPt(rec);
+        break;
+      case KindSpace: {
+        Osy3D p = last ? EnSpace.EndPt(rec) : EnSpace.StartPt(rec);
+        pt = Osy{p.x, p.y};
+        break;
+      }
+      default:
+        return rec;
+    }
+    found = true;
+    return Adr(0);
+  });
+  return found;
 }
 
 Adr CopyGroup(Adr adresa, bool moved, const Osy& rel) {
@@ -141,7 +161,7 @@ Adr CopyGroup(Adr adresa, bool moved, const Osy& rel) {
       copy = CopyMember(rec, moved, rel);
     }
     Adr target = copyOf(parent);
-    if (copy != 0 && target != 0) AppendMember(target, copy);
+    if (copy != 0 && target != 0) AddGroupMember(target, copy);
     return rec;
   });
   return top;
@@ -160,55 +180,11 @@ bool TEnGroup::Contents(uint8_t layer, Adr adresa) const {
 }
 
 bool TEnGroup::StartPt(Adr adresa, uint8_t layer, Osy& s) const {
-  if (adresa == 0) return false;
-  bool found = false;
-  WalkMembers(adresa, false, [&](Adr rec, Adr) {
-    if (RecLayer(rec) != layer) return rec;
-    switch (RecKind(rec)) {
-      case KindPoint:
-        s = EnPoint.Position(rec);
-        break;
-      case KindPline:
-        s = EnPline.StartPt(rec);
-        break;
-      case KindSpace: {
-        Osy3D p = EnSpace.StartPt(rec);
-        s = Osy{p.x, p.y};
-        break;
-      }
-      default:
-        return rec;
-    }
-    found = true;
-    return Adr(0);
-  });
-  return found;
+  return EndOnLayer(adresa, layer, false, s);
 }
 
 bool TEnGroup::EndPt(Adr adresa, uint8_t layer, Osy& e) const {
-  if (adresa == 0) return false;
-  bool found = false;
-  WalkMembers(adresa, true, [&](Adr rec, Adr) {
-    if (RecLayer(rec) != layer) return rec;
-    switch (RecKind(rec)) {
-      case KindPoint:
-        e = EnPoint.Position(rec);
-        break;
-      case KindPline:
-        e = EnPline.EndPt(rec);
-        break;
-      case KindSpace: {
-        Osy3D p = EnSpace.EndPt(rec);
-        e = Osy{p.x, p.y};
-        break;
-      }
-      default:
-        return rec;
-    }
-    found = true;
-    return Adr(0);
-  });
-  return found;
+  return EndOnLayer(adresa, layer, true, e);
 }
 
 bool TEnGroup::Envelope(Adr adresa, Osy& min, Osy& max) const {

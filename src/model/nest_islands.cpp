@@ -35,14 +35,6 @@ Adr GroupAround(Adr rec, uint8_t layer, Adr& startAdr, Adr& endAdr) {
   return LinkRec(group, startAdr, endAdr);
 }
 
-void AppendMember(Adr group, Adr rec) {
-  Adr startAdr = GroupStart(group), endAdr = GroupEnd(group);
-  LinkRec(rec, startAdr, endAdr);
-  SetGroupStart(group, startAdr);
-  SetGroupEnd(group, endAdr);
-  SetGroupCount(group, GroupCount(group) + 1);
-}
-
 // Islands within islands go back to the input for the next pass.
 void ReturnNestedIslands(Adr group, Adr& inStart, Adr& inEnd) {
   Adr islands = RecNext(GroupStart(group));
@@ -96,7 +88,7 @@ void NestIslands(Adr& startAdr, Adr& endAdr, uint8_t layer) {
         next = RecNext(rec);
         if (!InsideOf(outer, rec)) continue;
         UnlinkRec(rec, startAdr, endAdr);
-        AppendMember(group, rec);
+        AddGroupMember(group, rec);
       }
     }
     for (Adr group = passStart; group != 0; group = RecNext(group))

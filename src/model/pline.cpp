@@ -79,7 +79,6 @@ Adr TEnPline::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const
 }
 
 Adr TEnPline::CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const {
-  if (adresa == 0) return 0;
   return LinkRec(CloneRecord(adresa), startAdr, endAdr);
 }
 

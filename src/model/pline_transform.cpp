@@ -97,11 +97,7 @@ bool TEnPline::Scale(Adr adresa, const Osy& base, Extended scale) const {
 }
 
 bool TEnPline::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
-  Extended dir = DirAngle(p1, p2);
-  if (!TransformVertices(adresa, PlineLayout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); }))
-    return false;
-  NegateAlfas(adresa, PlineLayout);
-  return true;
+  return MirrorVertices(adresa, PlineLayout, p1, p2);
 }
 
 void TEnPline::ChangeDir(Adr adresa) const {
@@ -114,13 +110,7 @@ void TEnPline::ChangeDir(Adr adresa) const {
 
 bool TEnPline::NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr,
                           bool /*draw: the preview arrives with the rendering*/, Adr& adr) const {
-  adr = adresa;
-  if (adresa == 0) return false;
-  Adr scaled = NpropRebuild(adresa, PlineLayout, base, scale);
-  if (scaled == 0) return false;
-  ReplaceRec(adresa, scaled, startAdr, endAdr);
-  adr = scaled;
-  return true;
+  return NpropReplace(adresa, PlineLayout, base, scale, startAdr, endAdr, adr);
 }
 
 Adr TEnPline::ChangeStart(Adr adresa, const Osy& pos, const Osy& min, const Osy& max) const {

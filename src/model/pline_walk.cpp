@@ -79,6 +79,23 @@ Extended PartialArcAngle(Extended angle, Extended alfa) {
   return alfa < 0 ? angle - 2 * Pi : angle;
 }
 
+bool MirrorVertices(Adr rec, const TLayout& layout, const Osy& p1, const Osy& p2) {
+  Extended dir = DirAngle(p1, p2);
+  if (!TransformVertices(rec, layout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); })) return false;
+  NegateAlfas(rec, layout);
+  return true;
+}
+
+bool NpropReplace(Adr rec, const TLayout& layout, const Osy& base, const Osy& scale, Adr& startAdr,
+                  Adr& endAdr, Adr& adr) {
+  adr = rec;
+  Adr scaled = rec == 0 ? 0 : NpropRebuild(rec, layout, base, scale);
+  if (scaled == 0) return false;
+  ReplaceRec(rec, scaled, startAdr, endAdr);
+  adr = scaled;
+  return true;
+}
+
 Adr CopyMoved(Adr rec, const TLayout& layout, const Osy& rel, Adr& startAdr, Adr& endAdr) {
   if (rec == 0) return 0;
   Adr copy = CloneRecord(rec);

@@ -97,6 +97,12 @@ bool TransformVertices(Adr rec, const TLayout& layout, F f) {
   return true;
 }
 
+// Mirror at the line p1->p2: the vertices mirrored and every arc's sense turned.
+bool MirrorVertices(Adr rec, const TLayout& layout, const Osy& p1, const Osy& p2);
+// The non-proportional scaling of NpropRebuild put in the old record's place in the list (the old
+// one freed); adr is the record standing there afterwards. False, nothing changed, when refused.
+bool NpropReplace(Adr rec, const TLayout& layout, const Osy& base, const Osy& scale, Adr& startAdr,
+                  Adr& endAdr, Adr& adr);
 // A copy moved by rel, appended to the list, both records unselected and the copy's SavedFlags 0;
 // 0 (nothing changed) when a moved point would not be finite or the arena is exhausted.
 Adr CopyMoved(Adr rec, const TLayout& layout, const Osy& rel, Adr& startAdr, Adr& endAdr);

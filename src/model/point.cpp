@@ -63,7 +63,6 @@ Adr TEnPoint::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const
 }
 
 Adr TEnPoint::CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const {
-  if (adresa == 0) return 0;
   return LinkRec(CloneRecord(adresa), startAdr, endAdr);
 }
 

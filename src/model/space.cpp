@@ -135,22 +135,12 @@ bool TEnSpace::Scale(Adr adresa, const Osy& base, Extended scale) const {
 }
 
 bool TEnSpace::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
-  Extended dir = DirAngle(p1, p2);
-  if (!TransformVertices(adresa, SpaceLayout, [&](const Osy& p) { return MirrorVertex(p, p1, dir); }))
-    return false;
-  NegateAlfas(adresa, SpaceLayout);
-  return true;
+  return MirrorVertices(adresa, SpaceLayout, p1, p2);
 }
 
 bool TEnSpace::NpropScale(Adr adresa, const Osy& base, const Osy& scale, Adr& startAdr, Adr& endAdr,
                           bool /*draw: the preview arrives with the rendering*/, Adr& adr) const {
-  adr = adresa;
-  if (adresa == 0) return false;
-  Adr scaled = NpropRebuild(adresa, SpaceLayout, base, scale);
-  if (scaled == 0) return false;
-  ReplaceRec(adresa, scaled, startAdr, endAdr);
-  adr = scaled;
-  return true;
+  return NpropReplace(adresa, SpaceLayout, base, scale, startAdr, endAdr, adr);
 }
 
 Adr TEnSpace::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const {
@@ -158,7 +148,6 @@ Adr TEnSpace::Copy(Adr adresa, const Osy& rel, Adr& startAdr, Adr& endAdr) const
 }
 
 Adr TEnSpace::CopyIdent(Adr adresa, Adr& startAdr, Adr& endAdr) const {
-  if (adresa == 0) return 0;
   return LinkRec(CloneRecord(adresa), startAdr, endAdr);
 }
 
