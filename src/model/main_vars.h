@@ -58,6 +58,15 @@ struct TMenuText {
   std::string Shortcut;  // canonical key text ("Ctrl+S"), empty = none
 };
 
+// One undo snapshot slot: a byte-exact copy of the drawing list (StartUndo, EndUndo) taken before
+// the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. The CAM operation list's
+// copy (`Ops`) joins it when that list exists (model/undo.cpp).
+struct UndoRec {
+  Adr StartUndo = 0, EndUndo = 0;
+  std::string Jmeno;
+};
+constexpr int UndoTabSize = 101;
+
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
   Adr DataStart = 0, DataEnd = 0;
@@ -82,6 +91,15 @@ struct TMainVars {
   int IndexList = 1;
 
   bool FileSaved = true;
+
+  // The undo ring (model/undo.h): UndoIndex is the slot the next snapshot goes to, UndoCount how many
+  // snapshots can be undone, UndoRingSize how many slots the ring runs over (Glob.MaxUndo as the
+  // ring last followed it; 0 before the first snapshot).
+  std::array<UndoRec, UndoTabSize> UndoTab;
+  int UndoIndex = 0;
+  int UndoCount = 0;
+  int UndoRingSize = 0;
+
   Osy SelEnv1, SelEnv2, SelEnv3, SelEnv4;
 
   // The command table, its menu texts and the prompts (filled by SetComTableDefaults, then
