@@ -36,11 +36,11 @@ void CloseMain() {
 
 // In table order. A null procedure belongs to a subsystem that is not built yet.
 const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
-    {"NEW", nullptr, nullptr},
-    {"OPEN", nullptr, nullptr},
+    {"NEW", ComNew, nullptr},
+    {"OPEN", ComOpen, nullptr},
     {"IMPORT", nullptr, nullptr},
-    {"SAVE", nullptr, nullptr},
-    {"SAVEAS", nullptr, nullptr},
+    {"SAVE", ComSave, nullptr},
+    {"SAVEAS", ComSaveAs, nullptr},
     {"EXPORT", nullptr, nullptr},
     {"EXPORTSEL", nullptr, nullptr},
     {"SET", nullptr, nullptr},

@@ -17,3 +17,7 @@ const TComProcRow* FindComProc(const std::string& orig);
 void ComPoint();
 void ComLine();
 void ComHistory();
+void ComNew();
+void ComOpen();
+void ComSave();
+void ComSaveAs();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/geometry.h"
 #include "model/log.h"
@@ -79,10 +80,26 @@ struct TDialogFields {
   std::string SmallHatAdd = "0";
 };
 
+// A CAM operation link read from a drawing file ("OpParrent=" / "OpChild="): the record is a parent
+// or a child of operation Op (0..99). Kept beside the record, with the record's arena generation so
+// that a reused address is not taken for it, until the CAM operation list takes the links over.
+struct TOpLink {
+  Adr Rec = 0;
+  uint32_t Generation = 0;
+  uint8_t Op = 0;
+  bool Child = false;
+};
+
 // Every setting with its start-up default; later subsystems add their records here.
 struct TGlob {
   std::string ProgramDir;  // the program folder, with no trailing '/'
   TLogRing LogRing;
+
+  // The drawing's name (its file name without folder and extension) and its file as opened or saved
+  // last; both empty while it has none. Its operation links as read from that file.
+  std::string JmSouboru;
+  std::string DrawingPath;
+  std::vector<TOpLink> OpLinks;
 
   // General, stock and limits.
   std::string ProgramFont = "Tahoma";

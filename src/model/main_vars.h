@@ -2,6 +2,8 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/arena.h"
 #include "model/geometry.h"
@@ -67,6 +69,15 @@ struct UndoRec {
 };
 constexpr int UndoTabSize = 101;
 
+// A section that another subsystem keeps in the drawing file (settings, tools, CAM operations ...):
+// its writer appends its lines (UTF-8, no line ends), its reader scans the whole file (Windows-1250
+// bytes) for its own keywords. Null until the subsystem registers them (document/kdf_sections.h).
+struct TKdfSectionHooks {
+  void (*Write)(bool pack, std::vector<std::string>& lines) = nullptr;
+  void (*Read)(std::string_view file) = nullptr;
+};
+constexpr int KdfSectionCount = 6;
+
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
   Adr DataStart = 0, DataEnd = 0;
@@ -110,6 +121,8 @@ struct TMainVars {
   std::string PrSelObject;  // the prompt of every selection step
   // The plug-in's command entry ("UserCmd"); null while no plug-in is loaded.
   void (*UserCmd)() = nullptr;
+  // The drawing file's sections of other subsystems, in the order they are written.
+  std::array<TKdfSectionHooks, KdfSectionCount> KdfSections;
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;

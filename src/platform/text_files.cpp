@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -111,7 +113,7 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, std::string_view data) {
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -140,6 +142,55 @@ bool SyncFolder(const std::string& folder) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+// The mkstemp pattern of a hidden scratch file beside path.
+std::string ScratchPattern(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return ParentFolder(path) + "/." + name + ".XXXXXX";
+}
+
+// A pretended failure: errno as the failing call would leave it, and the failing call's result.
+int Injected(int err) {
+  errno = err;
+  return -1;
+}
+
+// Whether the file system of folder has room for size more bytes; true when it cannot tell (the
+// write itself then finds out).
+bool RoomFor(const std::string& folder, size_t size) {
+  struct statvfs fs {};
+  if (::statvfs(folder.c_str(), &fs) != 0) return true;
+  return uint64_t(fs.f_bavail) * fs.f_frsize >= size;
+}
+
+// The file at path, to be kept as backupPath once the save has succeeded: a second name for the
+// same file where the file system allows one, else a copy, under a scratch name beside backupPath.
+// Empty when there is no file to keep, or (ok false) when it cannot be kept.
+std::string StageBackup(const std::string& path, const std::string& backupPath, bool& ok) {
+  ok = true;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::string staged = ScratchPattern(backupPath);
+  const int fd = ::mkstemp(staged.data());
+  if (fd < 0) {
+    ok = false;
+    return "";
+  }
+  const std::string linked = staged + ".link";
+  if (::link(path.c_str(), linked.c_str()) == 0 && ::rename(linked.c_str(), staged.c_str()) == 0) {
+    ::close(fd);
+    return staged;
+  }
+  ::unlink(linked.c_str());
+  std::string bytes;
+  ok = ReadFileBytes(path, bytes) && WriteAll(fd, bytes) && ::fchmod(fd, st.st_mode & 07777) == 0 &&
+       ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) return staged;
+  ::unlink(staged.c_str());
+  return "";
 }
 
 }  // namespace
@@ -185,26 +236,36 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  std::string bytes;
+  std::string read;
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= maxBytes) {
+    read.reserve(size_t(st.st_size));
+  }
   std::array<char, 65536> chunk;
   bool ok = true;
   for (;;) {
     const size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
-    if (bytes.size() + n > maxBytes) {
+    if (read.size() + n > maxBytes) {
       ok = false;
       break;
     }
-    bytes.append(chunk.data(), n);
+    read.append(chunk.data(), n);
     if (n < chunk.size()) {
       ok = !std::ferror(file);  // reading a folder fails here with EISDIR
       break;
     }
   }
   std::fclose(file);
-  if (!ok) return false;
+  if (ok) bytes = std::move(read);
+  return ok;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, maxBytes)) return false;
 
   std::vector<std::string> result;
   std::string line;
@@ -229,43 +290,77 @@ bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string
     data += Utf8ToCp1250(line);
     data += "\r\n";
   }
+  return WriteFileAtomic(path, data, {}, error) == TWriteResult::Ok;
+}
 
+TWriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const TAtomicWrite& how,
+                             std::string* error) {
   const std::string folder = ParentFolder(path);
   const size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) {
     if (error) *error = "no file name in " + path;
-    return false;
+    return TWriteResult::Failed;
   }
-  std::string scratch = folder + "/." + name + ".XXXXXX";
+  if (how.Fault == TFileFault::NoSpace || !RoomFor(folder, bytes.size())) {
+    if (error) *error = "not enough free space in " + folder;
+    return TWriteResult::NoSpace;
+  }
+  std::string scratch = ScratchPattern(path);
   const mode_t mode = ModeForTarget(path);
-  const int fd = ::mkstemp(scratch.data());
+  const int fd = how.Fault == TFileFault::CreateScratch ? Injected(EACCES) : ::mkstemp(scratch.data());
   if (fd < 0) {
     SetError(error, "cannot create a scratch file in " + folder);
-    return false;
+    return TWriteResult::Failed;
   }
   const auto fail = [&](const std::string& what) {
     SetError(error, what);
     ::close(fd);
     ::unlink(scratch.c_str());
-    return false;
+    return TWriteResult::Failed;
   };
-  if (!WriteAll(fd, data)) return fail("cannot write " + scratch);
+  if (how.Fault == TFileFault::Write) {
+    // Half the content reaches the scratch file before the device gives up.
+    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+    Injected(EIO);
+    return fail("cannot write " + scratch);
+  }
+  if (!WriteAll(fd, bytes)) return fail("cannot write " + scratch);
   if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of " + scratch);
+  if (how.Fault == TFileFault::Sync) {
+    Injected(EIO);
+    return fail("cannot sync " + scratch);
+  }
   if (::fsync(fd) != 0) return fail("cannot sync " + scratch);
   if (::close(fd) != 0) {
     SetError(error, "cannot close " + scratch);
     ::unlink(scratch.c_str());
-    return false;
+    return TWriteResult::Failed;
   }
-  if (::rename(scratch.c_str(), path.c_str()) != 0) {
+  // The previous file is set aside now that the new content is safe; it becomes the backup only
+  // when the save succeeds, and a backup that cannot be kept never stops the save.
+  bool backedUp = true;
+  const std::string staged = how.BackupPath.empty() ? "" : StageBackup(path, how.BackupPath, backedUp);
+  const bool renamed =
+      how.Fault == TFileFault::Rename ? Injected(EACCES) == 0 : ::rename(scratch.c_str(), path.c_str()) == 0;
+  if (!renamed) {
     SetError(error, "cannot replace " + path);
     ::unlink(scratch.c_str());
-    return false;
+    if (!staged.empty()) ::unlink(staged.c_str());
+    return TWriteResult::Failed;
   }
   // The new content is in place; a folder that cannot be synced only weakens crash safety.
   SyncFolder(folder);
-  return true;
+  if (!staged.empty()) {
+    backedUp = ::rename(staged.c_str(), how.BackupPath.c_str()) == 0;
+    if (!backedUp) ::unlink(staged.c_str());
+    SyncFolder(ParentFolder(how.BackupPath));
+  }
+  if (!backedUp) {
+    if (error) *error = "cannot keep the previous file as " + how.BackupPath;
+    return TWriteResult::BackupFailed;
+  }
+  return TWriteResult::Ok;
 }
 
 bool FileExists(const std::string& path) {

@@ -22,6 +22,32 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines,
                           std::string* error = nullptr);
 
+// Reads a whole file as it is stored. False when it cannot be opened or read, or is larger than
+// maxBytes; bytes is then unchanged.
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes = size_t(1) << 30);
+
+// How WriteFileAtomic ended. BackupFailed: the new content is in place, but the previous file
+// could not be kept at the backup path.
+enum class TWriteResult { Ok, BackupFailed, NoSpace, Failed };
+
+// A failure to pretend at one step of WriteFileAtomic, so that tests can reach every failure path.
+enum class TFileFault { None, NoSpace, CreateScratch, Write, Sync, Rename };
+
+struct TAtomicWrite {
+  // Non-empty: the file being replaced is kept under this name (a second name for it where the
+  // file system allows one, else a copy) when the write succeeds.
+  std::string BackupPath;
+  TFileFault Fault = TFileFault::None;
+};
+
+// Writes bytes as they are through a scratch file in the target's folder: the free space of the
+// target's file system is checked first (NoSpace when it is smaller than bytes), then the scratch
+// file is written, synced, renamed over the target and the folder synced. On NoSpace or Failed
+// the previous file is left byte for byte as it was and no scratch file remains; error gets a
+// short reason.
+TWriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const TAtomicWrite& how = {},
+                             std::string* error = nullptr);
+
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);
 // Creates a folder and its parents; true when it exists afterwards.

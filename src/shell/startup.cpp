@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
 #include "commands/dispatcher.h"
@@ -118,9 +119,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 }
 
 void FirstShow(const std::string& parameter) {
-  if (EndsWithKdf(parameter)) {
-    Log("Err:Open drawing FAILED, drawing files cannot be opened by this version (" + parameter + ")");
-  }
+  if (EndsWithKdf(parameter)) OpenDrawingFile(parameter);
   Log("Sys:System init End");
 }
 

@@ -73,11 +73,16 @@ TEST_F(StartUpTest, StyleFileNamesTheLook) {
   }
 }
 
-TEST_F(StartUpTest, ADrawingParameterIsReportedUntilDrawingsCanBeOpened) {
+TEST_F(StartUpTest, ADrawingParameterIsOpened) {
   std::string error;
   ASSERT_TRUE(StartUp(Home, error)) << error;
-  FirstShow("/tmp/part.KDF");
-  EXPECT_TRUE(InOrder(LogTexts(), {"Err:Open drawing FAILED", "Sys:System init End"}));
+  std::ofstream(Home + "/part.KDF") << "OBJECTS\r\n  POINT\r\n    Start x=1.0 y=2.0\r\n  ENDPOINT\r\n"
+                                        "ENDOBJECTS\r\n";
+  FirstShow(Home + "/part.KDF");
+  EXPECT_TRUE(InOrder(LogTexts(), {"Sys:Load KDF Start (" + Home + "/part.KDF)", "Sys:Load KDF End",
+                                   "Sys:System init End"}));
+  EXPECT_NE(MainVars.DataStart, 0);
+  EXPECT_EQ(Glob.JmSouboru, "part");
 }
 
 TEST_F(StartUpTest, AnUnusableProgramFolderStopsTheStart) {

@@ -1,0 +1,206 @@
+// NEW, OPEN, SAVE and SAVEAS: the drawing's file, its name in the title, and the offer to save.
+#include "commands/com_file.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "commands/command_procs.h"
+#include "document/kdf_reader.h"
+#include "document/kdf_writer.h"
+#include "model/entity_store.h"
+#include "model/state.h"
+#include "platform/text_files.h"
+
+namespace {
+
+constexpr const char* ProgramName = "Quillmark";
+constexpr const char* KdfExtension = ".kdf";
+
+TDialogHost& Dialogs() {
+  return *MainVars.Ports.Dialogs;
+}
+
+// The file name's extension with its dot ("" when the name has none); the folders do not count.
+std::string Extension(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+}
+
+bool IsKdfExtension(const std::string& extension) {
+  std::string lower = extension;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == KdfExtension;
+}
+
+// A chosen path as the drawing keeps it: absolute, and with ".kdf" when it has no extension.
+std::string DrawingFilePath(const std::string& chosen) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(chosen, error);
+  std::string path = error ? chosen : absolute.lexically_normal().string();
+  if (Extension(path).empty()) path += KdfExtension;
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+// The drawing belongs to the file at path from now on; an empty path: to no file.
+void NameDrawing(const std::string& path) {
+  Glob.DrawingPath = path;
+  Glob.JmSouboru = path.empty() ? "" : std::filesystem::path(path).stem().string();
+  MainVars.Ports.Ui->SetTitle(path.empty() ? ProgramName : Glob.JmSouboru);
+}
+
+// Where the open and save dialogs start: the last folder, with the drawing's file name for saving.
+std::string DialogStart(bool withName) {
+  std::string start = Glob.IniDirOpenSave.empty() ? "" : Glob.IniDirOpenSave + "/";
+  if (withName && !Glob.JmSouboru.empty()) start += Glob.JmSouboru + KdfExtension;
+  return start;
+}
+
+// An empty, unnamed drawing with no operations, shown as such.
+void ClearDrawing() {
+  FreeList(MainVars.DataStart, MainVars.DataEnd);
+  Glob.OpLinks.clear();  // the operation list goes with the drawing
+  NameDrawing("");
+  MainVars.FileSaved = true;
+  RecalcLayerUse();
+  MainVars.Ports.Ui->RefreshStatusBar();
+  MainVars.Ports.Ui->Redraw();
+}
+
+// Writes the whole drawing to path; the drawing counts as saved, and belongs to path, only when
+// the file was written.
+bool SaveTo(const std::string& path) {
+  switch (SaveDrawing(path, true, false)) {
+    case TKdfSaveResult::Saved:
+      NameDrawing(path);
+      MainVars.FileSaved = true;
+      return true;
+    case TKdfSaveResult::NoSpace:
+      Dialogs().Message("Na cílovém disku není dost místa, neuloženo");
+      return false;
+    case TKdfSaveResult::Failed:
+      Dialogs().Message("Soubor se nepodarilo zapsat");
+      return false;
+  }
+  return false;
+}
+
+// SAVEAS's dialog flow: the file, its extension, the overwrite question, then the save.
+bool SaveAsChosenFile() {
+  std::string chosen = DialogStart(true);
+  if (!Dialogs().SaveFile("Uložit jako", KdfFileFilter, chosen)) {
+    Log("Usr:cancel");
+    return false;
+  }
+  const std::string path = DrawingFilePath(chosen);
+  const std::string extension = Extension(path);
+  if (!IsKdfExtension(extension)) {
+    Log("Err:Wrong extension (" + extension + ")");
+    Dialogs().Message("Chybná přípona pro uložení, neuloženo.");
+    return false;
+  }
+  if (FileExists(path)) {
+    if (!Dialogs().Question("Přepsat soubor ?")) {
+      Log("Usr:No");
+      return false;
+    }
+    Log("Usr:Yes");
+  }
+  Glob.IniDirOpenSave = FolderOf(path);
+  return SaveTo(path);
+}
+
+bool RunSaveAs() {
+  Log("Sys:ComSaveAs Start");
+  const bool saved = SaveAsChosenFile();
+  Log("Sys:ComSaveAs End");
+  return saved;
+}
+
+bool RunSave() {
+  Log("Sys:ComSave Start");
+  const bool saved = Glob.DrawingPath.empty() ? SaveAsChosenFile() : SaveTo(Glob.DrawingPath);
+  Log("Sys:ComSave End");
+  return saved;
+}
+
+// OPEN after its dialog: the drawing goes, then the chosen file is checked and read.
+void OpenChosenFile(const std::string& chosen) {
+  const std::string path = DrawingFilePath(chosen);
+  Glob.IniDirOpenSave = FolderOf(path);
+  const std::string extension = Extension(path);
+  if (!IsKdfExtension(extension)) {
+    ClearDrawing();
+    Log("Err:Wrong extension (" + extension + ")");
+    return;
+  }
+  OpenDrawingFile(path);
+}
+
+}  // namespace
+
+bool OpenDrawingFile(const std::string& path) {
+  ClearDrawing();
+  TKdfReadFlags flags;
+  flags.Tools = flags.Tech = flags.Plunges = flags.Outs = flags.Ops = true;
+  flags.Setup = Glob.ReadKdfCfg;
+  Osy max{-1000000, -1000000}, min{1000000, 1000000};
+  if (!LoadDrawing(path, flags, max, min)) {
+    Dialogs().Message("Vstupní soubor není dostupný !");
+    return false;
+  }
+  FindDirAll(MainVars.DataStart, MainVars.DataEnd);
+  NameDrawing(path);
+  MainVars.FileSaved = true;
+  RecalcLayerUse();
+  MainVars.Ports.Ui->Redraw();
+  return true;
+}
+
+bool OfferToSave() {
+  if (MainVars.FileSaved) return true;
+  if (!Dialogs().Question("Uložit soubor ?")) {
+    Log("Usr:No");
+    return true;
+  }
+  Log("Usr:Yes");
+  const bool saved = Glob.DrawingPath.empty() ? RunSaveAs() : RunSave();
+  if (!saved) Log("Err:Drawing not saved, it stays open");
+  return saved;
+}
+
+void ComNew() {
+  Log("Sys:ComNew Start");
+  MainVars.ComCnt = -1;
+  if (OfferToSave()) ClearDrawing();
+  Log("Sys:ComNew End");
+}
+
+void ComOpen() {
+  Log("Sys:ComOpen Start");
+  MainVars.ComCnt = -1;
+  if (OfferToSave()) {
+    std::string chosen = DialogStart(false);
+    if (Dialogs().OpenFile("Otevřít", KdfFileFilter, chosen)) {
+      OpenChosenFile(chosen);
+    } else {
+      Log("Usr:cancel");
+    }
+  }
+  Log("Sys:ComOpen End");
+}
+
+void ComSave() {
+  MainVars.ComCnt = -1;
+  RunSave();
+}
+
+void ComSaveAs() {
+  MainVars.ComCnt = -1;
+  RunSaveAs();
+}

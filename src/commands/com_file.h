@@ -1,0 +1,19 @@
+// The drawing and its file: opening one (OPEN, and a drawing named at start-up) and the offer to
+// save unsaved changes.
+#pragma once
+#include <string>
+
+// The filter of the drawing file dialogs.
+constexpr const char* KdfFileFilter = "Kestra Data Format (*.kdf)|*.kdf";
+
+// Replaces the drawing with the records of the drawing file at path (and the sections the settings
+// let it read); the drawing is then named after the file and counts as saved. When the file cannot
+// be read, the message "Vstupní soubor není dostupný !" is shown and the drawing is left empty and
+// without a name; false.
+bool OpenDrawingFile(const std::string& path);
+
+// When the drawing has unsaved changes, asks "Uložit soubor ?" and on Yes runs SAVE (the drawing
+// has a file) or SAVEAS. False when the user wanted the drawing saved and it was not (the save
+// failed, or its file dialog or overwrite question was declined): whoever asked should then keep
+// the drawing.
+bool OfferToSave();

@@ -1,0 +1,584 @@
+// The drawing file reader: a tolerant, keyword-driven scan of the OBJECTS section into records.
+#include "document/kdf_reader.h"
+
+#include <array>
+#include <bitset>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "document/kdf_text.h"
+#include "model/entity_common.h"
+#include "model/entity_store.h"
+#include "model/point.h"
+#include "model/records.h"
+#include "model/state.h"
+#include "platform/text_files.h"
+
+namespace {
+
+// The operation list holds at most this many operations; links name them 0..OpCount-1.
+constexpr int OpCount = 100;
+// Only the first problems of a file are logged one by one; the rest are counted.
+constexpr int MaxIssueLines = 20;
+// How much of a faulty line an "Err:" entry repeats.
+constexpr size_t MaxQuotedLine = 80;
+// "OpParrent=" and "OpChild=" values are read from at most this many characters.
+constexpr size_t MaxOpValueLength = 10;
+
+// ---- numbers ----
+
+// Powers of ten that an extended value holds exactly (5^27 < 2^64).
+constexpr int MaxExactPow10 = 27;
+constexpr std::array<Extended, MaxExactPow10 + 1> ExactPow10 = [] {
+  std::array<Extended, MaxExactPow10 + 1> p{};
+  p[0] = 1;
+  for (int k = 1; k <= MaxExactPow10; ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The plain form NumText writes, "-123.456": at most 19 significant digits and 27 decimals. Both
+// the digits and the power of ten are exact extended values, so the one division rounds correctly
+// and gives what the general conversion gives, several times faster. False when the text is not of
+// that form.
+bool ParsePlainNumber(std::string_view text, Extended& value) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t mantissa = 0;
+  int significant = 0, decimals = 0, digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    ++digits;
+    if (point) ++decimals;
+    if (mantissa == 0 && c == '0') continue;  // leading zeros carry no digit
+    if (++significant > 19) return false;
+    mantissa = mantissa * 10 + uint64_t(c - '0');
+  }
+  if (digits == 0 || decimals > MaxExactPow10) return false;
+  const Extended magnitude = Extended(mantissa) / ExactPow10[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The general decimal form, checked character by character before the library converts it.
+bool ParseGeneralNumber(std::string_view text, Extended& value) {
+  size_t i = 0;
+  if (i < text.size() && text[i] == '+') text.remove_prefix(1);  // from_chars takes "-" only
+  if (i < text.size() && text[i] == '-') ++i;
+  size_t mantissaDigits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponentDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  Extended parsed = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(parsed))
+    return false;
+  value = parsed;
+  return true;
+}
+
+Extended DegToRad(Extended degrees) {
+  return degrees * Pi / 180;
+}
+
+// ---- lines ----
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+void UpperInto(std::string_view text, std::string& upper) {
+  upper.assign(text);
+  for (char& c : upper) c = UpperAscii(c);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The position just after key in the upper-cased line, npos when the line does not hold it.
+size_t After(std::string_view upper, std::string_view key) {
+  const size_t at = StartsWith(upper, key) ? 0 : upper.find(key);
+  return at == std::string_view::npos ? at : at + key.size();
+}
+
+std::string_view Trimmed(std::string_view line) {
+  return TrimRightBlanks(TrimLeftBlanks(line));
+}
+
+// The record keywords, and the end keyword of each leaf record.
+enum class TBlock { None, Point, Pline, Pline3D, Text };
+
+TBlock BlockOf(std::string_view trimmed) {
+  if (SameKeyword(trimmed, "POINT")) return TBlock::Point;
+  if (SameKeyword(trimmed, "PLINE")) return TBlock::Pline;
+  if (SameKeyword(trimmed, "PLINE3D")) return TBlock::Pline3D;
+  if (SameKeyword(trimmed, "TEXT")) return TBlock::Text;
+  return TBlock::None;
+}
+
+std::string_view EndKeyword(TBlock block) {
+  switch (block) {
+    case TBlock::Point:
+      return "ENDPOINT";
+    case TBlock::Pline:
+      return "ENDPLINE";
+    case TBlock::Pline3D:
+      return "ENDPLINE3D";
+    case TBlock::Text:
+      return "ENDTEXT";
+    case TBlock::None:
+      break;
+  }
+  return "";
+}
+
+// The operations a record is a parent or a child of.
+struct TOpSet {
+  std::bitset<OpCount> Parents, Children;
+};
+
+// A group whose members are being read.
+struct TOpenGroup {
+  Adr Start = 0, End = 0;
+  int32_t Count = 0;
+  TOpSet Ops;
+};
+
+// The one reader of record blocks: lines are fed in, records come out into the target list.
+// Nesting lives in an explicit stack, so no depth of groups can exhaust the call stack.
+class TObjectReader {
+ public:
+  TObjectReader(Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks)
+      : StartAdr(startAdr), EndAdr(endAdr), Max(max), Min(min), KeepOpLinks(keepOpLinks) {
+    for (int n = 1; n <= LayerCount; ++n) UpperInto(Utf8ToCp1250(Glob.TabLayer[n].Name), LayerNames[n]);
+  }
+
+  // One line of the section that endKeyword closes; false once it is closed or the arena is
+  // exhausted (nothing more can be read).
+  bool Feed(std::string_view line, int lineNo, std::string_view endKeyword);
+  // Ends what the file left open: the record being read and the open groups, as if closed.
+  void Finish();
+  bool OutOfMemory() const { return NoMemory; }
+  // Logs the count of the problems not logged one by one.
+  void LogUnlisted() const;
+  // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
+  void Issue(const std::string& what);
+
+ private:
+  bool BetweenRecords(std::string_view trimmed, std::string_view endKeyword);
+  void BeginLeaf(TBlock block);
+  void ShapeLine(std::string_view trimmed);
+  void TextLine(std::string_view line);
+  void FinishLeaf();
+  void OpenGroup();
+  void CloseGroup();
+  void OpLine(std::string_view upper, TOpSet& ops);
+  uint8_t LayerOf(std::string_view upperName, uint8_t current) const;
+  Extended Number(std::string_view upper, std::string_view key);
+  Osy PointOf(std::string_view upper) { return Osy{Number(upper, "X="), Number(upper, "Y=")}; }
+  Osy3D Point3DOf(std::string_view upper) {
+    return Osy3D{Number(upper, "X="), Number(upper, "Y="), Number(upper, "Z=")};
+  }
+  void Segment(std::string_view upper, bool arc);
+  // The list new records go to: the innermost open group's members, else the target list.
+  Adr& TargetStart() { return Groups.empty() ? StartAdr : Groups.back().Start; }
+  Adr& TargetEnd() { return Groups.empty() ? EndAdr : Groups.back().End; }
+  void Made(Adr rec, const TOpSet& ops);
+
+  Adr& StartAdr;
+  Adr& EndAdr;
+  Osy& Max;
+  Osy& Min;
+  const bool KeepOpLinks;
+  std::array<std::string, LayerCount + 1> LayerNames;  // upper-cased, Windows-1250
+
+  std::vector<TOpenGroup> Groups;
+  int DissolvedDepth = 0;  // GROUP lines beyond MaxKdfGroupDepth not yet closed
+  bool NoMemory = false;
+
+  // The leaf record being read.
+  TBlock Block = TBlock::None;
+  uint8_t Layer = LayerOrig;
+  TOpSet Ops;
+  bool Started = false;  // POINT, PLINE, PLINE3D: a START line came
+  Osy Start;             // POINT
+  int32_t Segments = 0;  // PLINE, PLINE3D: segments added
+  ParText Text;          // TEXT
+
+  std::string Upper;  // the current line upper-cased, reused
+  std::string_view CurrentLine;
+  int CurrentLineNo = 0;
+  int Issues = 0;
+};
+
+void TObjectReader::Issue(const std::string& what) {
+  if (++Issues > MaxIssueLines) return;
+  const std::string_view shown = CurrentLine.substr(0, MaxQuotedLine);
+  Log("Err:Load KDF line " + std::to_string(CurrentLineNo) + ": " + what + " (" +
+      Cp1250ToUtf8(Trimmed(shown)) + ")");
+}
+
+void TObjectReader::LogUnlisted() const {
+  if (Issues > MaxIssueLines) {
+    Log("Err:Load KDF, " + std::to_string(Issues - MaxIssueLines) + " further problems not listed");
+  }
+}
+
+bool TObjectReader::Feed(std::string_view line, int lineNo, std::string_view endKeyword) {
+  if (NoMemory) return false;
+  CurrentLine = line;
+  CurrentLineNo = lineNo;
+  const std::string_view left = TrimLeftBlanks(line);
+  const std::string_view trimmed = TrimRightBlanks(left);
+  if (Block != TBlock::None) {
+    // A record keyword inside a record means the file did not close it.
+    const bool keyword = BlockOf(trimmed) != TBlock::None || SameKeyword(trimmed, "GROUP") ||
+                         SameKeyword(trimmed, "ENDGROUP") || SameKeyword(trimmed, endKeyword);
+    if (!keyword) {
+      // A text keeps its trailing blanks.
+      if (Block == TBlock::Text) {
+        TextLine(left);
+      } else if (SameKeyword(trimmed, EndKeyword(Block))) {
+        FinishLeaf();
+      } else {
+        ShapeLine(trimmed);
+      }
+      return !NoMemory;
+    }
+    Issue(std::string("a ") + std::string(EndKeyword(Block).substr(3)) + " block is not closed");
+    FinishLeaf();
+    if (NoMemory) return false;
+  }
+  return BetweenRecords(trimmed, endKeyword) && !NoMemory;
+}
+
+bool TObjectReader::BetweenRecords(std::string_view trimmed, std::string_view endKeyword) {
+  if (SameKeyword(trimmed, endKeyword)) {
+    if (!Groups.empty()) Issue(std::to_string(Groups.size()) + " GROUP blocks are not closed");
+    Finish();
+    return false;
+  }
+  if (const TBlock block = BlockOf(trimmed); block != TBlock::None) {
+    BeginLeaf(block);
+  } else if (SameKeyword(trimmed, "GROUP")) {
+    OpenGroup();
+  } else if (SameKeyword(trimmed, "ENDGROUP")) {
+    CloseGroup();
+  } else if (!Groups.empty() && DissolvedDepth == 0) {
+    UpperInto(trimmed, Upper);
+    OpLine(Upper, Groups.back().Ops);
+  }
+  return true;
+}
+
+void TObjectReader::Finish() {
+  if (Block != TBlock::None) FinishLeaf();
+  DissolvedDepth = 0;
+  while (!Groups.empty()) CloseGroup();
+}
+
+void TObjectReader::BeginLeaf(TBlock block) {
+  Block = block;
+  Layer = LayerOrig;
+  Ops = TOpSet{};
+  Started = false;
+  Segments = 0;
+  if (block == TBlock::Text) Text = Glob.TextStyle;
+}
+
+// A line of a POINT, PLINE or PLINE3D block: its keys may stand anywhere in it.
+void TObjectReader::ShapeLine(std::string_view trimmed) {
+  UpperInto(trimmed, Upper);
+  const std::string_view upper = Upper;
+  // The lines the writer writes are recognised by their start, the rest by a search.
+  if (StartsWith(upper, "LINETO")) return Segment(upper, false);
+  if (StartsWith(upper, "ARCTO")) return Segment(upper, true);
+  if (size_t at = After(upper, "LAYER="); at != std::string_view::npos) {
+    Layer = LayerOf(TrimRightBlanks(upper.substr(at)), Layer);
+    return;
+  }
+  if (After(upper, "OPPARRENT=") != std::string_view::npos ||
+      After(upper, "OPCHILD=") != std::string_view::npos) {
+    return OpLine(upper, Ops);
+  }
+  if (upper.find("LINETO") != std::string_view::npos) return Segment(upper, false);
+  if (upper.find("ARCTO") != std::string_view::npos) return Segment(upper, true);
+  if (upper.find("START") == std::string_view::npos) return;
+  Started = true;
+  Segments = 0;
+  if (Block == TBlock::Point) {
+    Start = PointOf(upper);
+  } else if (Block == TBlock::Pline) {
+    PlineBegin(PointOf(upper));
+  } else {
+    Pline3DBegin(Point3DOf(upper));
+  }
+}
+
+void TObjectReader::Segment(std::string_view upper, bool arc) {
+  if (Block == TBlock::Point) return;
+  if (!Started) return Issue("a segment before the Start line, skipped");
+  if (Segments >= PlineMaxSegs) {
+    if (Segments++ == PlineMaxSegs)
+      Issue("more than " + std::to_string(PlineMaxSegs) + " segments, the rest skipped");
+    return;
+  }
+  const Extended alfa = arc ? DegToRad(Number(upper, "A=")) : 0;
+  if (!std::isfinite(alfa) || std::fabs(alfa) >= 2 * Pi)
+    return Issue("an arc of 360 degrees or more, skipped");
+  const bool added =
+      Block == TBlock::Pline ? PlineSeg(PointOf(upper), alfa, Eps) : Pline3DSeg(Point3DOf(upper), alfa, Eps);
+  if (added) ++Segments;
+}
+
+// A line of a TEXT block without its leading blanks: "key=value", only the key upper-cased, so that
+// the text keeps its case (and its trailing blanks).
+void TObjectReader::TextLine(std::string_view line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) {
+    if (SameKeyword(TrimRightBlanks(line), "ENDTEXT")) FinishLeaf();
+    return;
+  }
+  UpperInto(TrimRightBlanks(line.substr(0, eq)), Upper);
+  const std::string_view key = Upper;
+  const std::string_view value = line.substr(eq + 1);
+  if (key == "LAYER") {
+    std::string name;
+    UpperInto(TrimRightBlanks(value), name);
+    Layer = LayerOf(name, Layer);
+  } else if (key == "TEXT") {
+    Text.Text = std::string(value.substr(0, MaxTextLength));
+  } else if (key == "FONT") {
+    Text.JmFontu = std::string(value.substr(0, MaxFontNameLength));
+  } else if (key == "MIRRORY") {
+    Text.MirrorY = SameKeyword(TrimRightBlanks(value), "TRUE");
+  } else {
+    Extended number = 0;
+    if (!ParseNumber(std::string(TrimLeftBlanks(value)), number, false)) {
+      const bool known = key == "HEIGTH" || key == "WIDTHFACTOR" || key == "ROTATE" || key == "ANGLE" ||
+                         key == "INTERLEAVE" || key == "ORIGINX" || key == "ORIGINY" || key == "JUSTIFY";
+      if (known) Issue("an unreadable number, the value kept");
+      return;
+    }
+    if (key == "HEIGTH") {
+      Text.Vyska = number;
+    } else if (key == "WIDTHFACTOR") {
+      Text.WidthFactor = number;
+    } else if (key == "ROTATE") {
+      Text.Rotate = DegToRad(number);
+    } else if (key == "ANGLE") {
+      Text.Zkos = DegToRad(number);
+    } else if (key == "INTERLEAVE") {
+      Text.Zkos = number;
+    } else if (key == "ORIGINX") {
+      Text.Origin.x = number;
+    } else if (key == "ORIGINY") {
+      Text.Origin.y = number;
+    } else if (key == "JUSTIFY") {
+      const Extended rounded = std::nearbyint(number);
+      if (rounded >= 0 && rounded <= 255) {
+        Text.Justify = uint8_t(rounded);
+      } else {
+        Issue("a justification outside 0..255, the value kept");
+      }
+    }
+  }
+}
+
+void TObjectReader::FinishLeaf() {
+  const TBlock block = Block;
+  Block = TBlock::None;
+  if (block == TBlock::Text) {
+    if (Text.Text.empty() || (Text.Text.front() == ' ' && Text.Text.back() == ' ')) {
+      return Issue("a text without characters, skipped");
+    }
+    return Made(AddStoredText(Text, Layer, TargetStart(), TargetEnd()), TOpSet{});
+  }
+  if (!Started) return;  // no Start line: nothing to make
+  switch (block) {
+    case TBlock::Point:
+      return Made(EnPoint.Add(Start, Layer, TargetStart(), TargetEnd()), Ops);
+    case TBlock::Pline:
+      return Made(PlineEnd(Layer, TargetStart(), TargetEnd()), Ops);
+    default:
+      return Made(Pline3DEnd(Layer, TargetStart(), TargetEnd()), Ops);
+  }
+}
+
+void TObjectReader::OpenGroup() {
+  if (Groups.size() >= size_t(MaxKdfGroupDepth) || DissolvedDepth > 0) {
+    if (DissolvedDepth++ == 0) {
+      Issue("groups nested deeper than " + std::to_string(MaxKdfGroupDepth) + ", the inner ones dissolved");
+    }
+    return;
+  }
+  Groups.emplace_back();
+}
+
+void TObjectReader::CloseGroup() {
+  if (DissolvedDepth > 0) {
+    --DissolvedDepth;
+    return;
+  }
+  if (Groups.empty()) return;  // an ENDGROUP with no GROUP
+  TOpenGroup members = Groups.back();
+  Groups.pop_back();
+  if (members.Count == 0) return Issue("a group without members, skipped");
+  const Adr group = NewRecord(GroupRecSize, KindGroup, Glob.LayerDraw);
+  if (group == 0) {
+    FreeList(members.Start, members.End);
+    return Made(0, members.Ops);
+  }
+  SetGroupStart(group, members.Start);
+  SetGroupEnd(group, members.End);
+  SetGroupCount(group, members.Count);
+  Made(LinkRec(group, TargetStart(), TargetEnd()), members.Ops);
+}
+
+// "OPPARRENT=" / "OPCHILD=" and at most 10 characters of a number; the index must name one of the
+// 100 operations.
+void TObjectReader::OpLine(std::string_view upper, TOpSet& ops) {
+  size_t at = After(upper, "OPPARRENT=");
+  const bool child = at == std::string_view::npos;
+  if (child) at = After(upper, "OPCHILD=");
+  if (at == std::string_view::npos) return;
+  Extended value = 0;
+  if (!ParseNumber(std::string(TrimRightBlanks(upper.substr(at, MaxOpValueLength))), value, false)) {
+    return Issue("an unreadable operation index, skipped");
+  }
+  const Extended index = std::nearbyint(value);
+  if (!(index >= 0 && index < OpCount)) return Issue("an operation index outside 0..99, skipped");
+  (child ? ops.Children : ops.Parents).set(size_t(index));
+}
+
+// The last layer whose upper-cased name is upperName; current when none is.
+uint8_t TObjectReader::LayerOf(std::string_view upperName, uint8_t current) const {
+  for (int n = LayerCount; n >= 1; --n) {
+    if (LayerNames[n] == upperName) return uint8_t(n);
+  }
+  return current;
+}
+
+// The number after key ("X=") up to the next blank; 0, with an "Err:" line, when it is missing or
+// unreadable.
+Extended TObjectReader::Number(std::string_view upper, std::string_view key) {
+  const size_t at = After(upper, key);
+  if (at != std::string_view::npos) {
+    const std::string_view rest = upper.substr(at);
+    const std::string_view text = rest.substr(0, rest.find(' '));
+    Extended value = 0;
+    if (ParseKdfNumber(text, value)) return value;
+  }
+  Issue("a missing or unreadable " + std::string(key) + " number, read as 0");
+  return 0;
+}
+
+// A record made: its links kept, the envelope grown (top level) or the group's count raised.
+void TObjectReader::Made(Adr rec, const TOpSet& ops) {
+  if (rec == 0) {
+    NoMemory = true;
+    return;
+  }
+  if (KeepOpLinks) {
+    const uint32_t generation = ArenaGeneration(rec);
+    for (int op = 0; op < OpCount; ++op) {
+      if (ops.Parents[op]) Glob.OpLinks.push_back(TOpLink{rec, generation, uint8_t(op), false});
+    }
+    for (int op = 0; op < OpCount; ++op) {
+      if (ops.Children[op]) Glob.OpLinks.push_back(TOpLink{rec, generation, uint8_t(op), true});
+    }
+  }
+  if (!Groups.empty()) {
+    ++Groups.back().Count;
+    return;
+  }
+  Osy min, max;
+  if (EntityEnvelope(rec, min, max)) UniteBox(Min, Max, min, max);
+}
+
+// Feeds the lines after rest's start to the reader until endKeyword closes the section (or the
+// arena runs out); false when the file ends first. Whatever is left open is ended.
+bool ReadSection(std::string_view& rest, int& lineNo, TObjectReader& reader, std::string_view endKeyword) {
+  std::string_view line;
+  bool closed = false;
+  while (!closed && NextKdfLine(rest, line)) closed = !reader.Feed(line, ++lineNo, endKeyword);
+  reader.Finish();
+  return closed;
+}
+
+// Skips to the line that is keyword; false when there is none.
+bool SkipTo(std::string_view& rest, int& lineNo, std::string_view keyword) {
+  std::string_view line;
+  while (NextKdfLine(rest, line)) {
+    ++lineNo;
+    if (SameKeyword(Trimmed(line), keyword)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseKdfNumber(std::string_view text, Extended& value) {
+  return ParsePlainNumber(text, value) || ParseGeneralNumber(text, value);
+}
+
+void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks) {
+  // Records are read with the builder's finest merge distance.
+  const Extended inputFiltr = Glob.InputFiltr;
+  Glob.InputFiltr = Eps;
+  TObjectReader reader(startAdr, endAdr, max, min, keepOpLinks);
+  std::string_view rest = file;
+  int lineNo = 0;
+  if (!SkipTo(rest, lineNo, "OBJECTS")) {
+    Log("Err:Load KDF, no OBJECTS section");
+  } else if (!ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
+    Log("Err:Load KDF, the file ends before ENDOBJECTS");
+  } else if (!reader.OutOfMemory() && SkipTo(rest, lineNo, "TECH") &&
+             !ReadSection(rest, lineNo, reader, "ENDTECH")) {
+    Log("Err:Load KDF, the file ends before ENDTECH");
+  }
+  reader.LogUnlisted();
+  if (reader.OutOfMemory()) Log("Err:Load KDF, out of record memory, the rest of the file was not read");
+  Glob.InputFiltr = inputFiltr;
+}
+
+bool LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
+  Log("Sys:Load KDF Start (" + fileName + ")");
+  std::string bytes;
+  bool read = false;
+  if (!FileExists(fileName)) {
+    Log("Err:FAILED Load KDF, file not exist");
+  } else if (!(read = ReadFileBytes(fileName, bytes, MaxKdfBytes))) {
+    Log("Err:FAILED Load KDF, the file cannot be read or is larger than " + std::to_string(MaxKdfBytes) +
+        " bytes");
+  } else {
+    ReadKdfSections(bytes, flags);
+    ReadKdfObjects(bytes, MainVars.DataStart, MainVars.DataEnd, max, min, flags.Ops);
+  }
+  Log("Sys:Load KDF End");
+  return read;
+}

@@ -1,0 +1,36 @@
+// The drawing file reader: the records of a .kdf file into a record list, and LoadDrawing.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "document/kdf_sections.h"
+#include "model/arena.h"
+#include "model/geometry.h"
+
+// A drawing file larger than this is refused unread.
+constexpr size_t MaxKdfBytes = size_t(1) << 30;
+// Groups nested deeper than this are dissolved into the group that holds them, so that the
+// indentation of a saved file stays bounded.
+constexpr int MaxKdfGroupDepth = 100;
+
+// Appends the records of a drawing file's bytes to the list: those between OBJECTS and ENDOBJECTS
+// and, after them, those between TECH and ENDTECH. Keywords may be in any case; lines, keys and
+// layer names it does not know are passed over; a record without a known layer goes on layer 68.
+// Groups take Glob.LayerDraw. min and max grow by the envelope of every record read. With
+// keepOpLinks each record's "OpParrent=" / "OpChild=" links go to Glob.OpLinks.
+// Whatever the bytes, it returns having read what it could: a block the file does not close ends
+// with the file, and every problem (an unreadable number, an arc of 360 degrees or more, an
+// operation index outside 0..99, the arena running out ...) is logged as an "Err:" line.
+void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks);
+
+// Reads a drawing file: the sections flags asks for (through their registered readers), then the
+// records, appended to the drawing list. Logs "Sys:Load KDF Start (" + fileName + ")" and
+// "Sys:Load KDF End". False, with "Err:FAILED Load KDF, file not exist" or a reason, when the file
+// is missing, cannot be read or is larger than MaxKdfBytes; the drawing is then unchanged.
+// The caller starts max at (-1000000, -1000000) and min at (1000000, 1000000).
+bool LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min);
+
+// A number of a record line: optional sign, digits with an optional "." and fraction, optional
+// exponent, nothing else. False for anything else and for a value beyond the extended range.
+bool ParseKdfNumber(std::string_view text, Extended& value);

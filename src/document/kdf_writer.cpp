@@ -1,0 +1,313 @@
+// The drawing file writer: header, the sections of other subsystems, and the record blocks.
+#include "document/kdf_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "document/kdf_sections.h"
+#include "document/kdf_text.h"
+#include "model/records.h"
+#include "model/state.h"
+
+#ifndef QM_BUILD_ID
+#define QM_BUILD_ID "dev"
+#endif
+
+namespace {
+
+constexpr int IndentStep = 2;  // each group level, and data lines below their keyword
+
+Extended RadToDeg(Extended radians) {
+  return radians * 180 / Pi;
+}
+
+// The Czech short date and time forms.
+std::string DateText(const TLocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", t.Day, t.Month, t.Year);
+  return text;
+}
+
+std::string TimeText(const TLocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
+  return text;
+}
+
+// The operation links of the records being written, sorted by record, parents before children.
+class TOpLinkIndex {
+ public:
+  TOpLinkIndex() : Links(Glob.OpLinks) {
+    const auto key = [](const TOpLink& l) { return std::tie(l.Rec, l.Generation, l.Child, l.Op); };
+    std::sort(Links.begin(), Links.end(),
+              [&](const TOpLink& a, const TOpLink& b) { return key(a) < key(b); });
+    // A record is a parent (or a child) of an operation once.
+    Links.erase(std::unique(Links.begin(), Links.end(),
+                            [&](const TOpLink& a, const TOpLink& b) { return key(a) == key(b); }),
+                Links.end());
+  }
+  // Calls f(link) for the live links of rec in the written order.
+  template <class F>
+  void ForEach(Adr rec, F f) const {
+    if (Links.empty()) return;
+    auto at =
+        std::lower_bound(Links.begin(), Links.end(), rec, [](const TOpLink& l, Adr r) { return l.Rec < r; });
+    const uint32_t generation = ArenaGeneration(rec);
+    for (; at != Links.end() && at->Rec == rec; ++at) {
+      if (at->Generation == generation) f(*at);
+    }
+  }
+
+ private:
+  std::vector<TOpLink> Links;
+};
+
+// Appends the lines of the record blocks; every line is indentation + text + CR LF.
+class TRecordWriter {
+ public:
+  explicit TRecordWriter(std::string& out) : Out(out) {
+    for (int n = 1; n <= LayerCount; ++n) LayerNames[n] = Utf8ToCp1250(Glob.TabLayer[n].Name);
+  }
+  // The top-level records of the list (all, or the selected ones) with their members, at any depth
+  // without recursion.
+  void Records(Adr first, bool all);
+
+ private:
+  void Record(Adr rec, int indent);
+  void Shape(Adr rec, int indent, std::string_view keyword);
+  void Space(Adr rec, int indent);
+  void Text(Adr rec, int indent);
+  void OpLines(Adr rec, int indent);
+
+  // A line begins with its indentation; Num appends " x=" + NumText(value) style fields.
+  std::string& Begin(int indent) {
+    Out.append(size_t(indent), ' ');
+    return Out;
+  }
+  void End() { Out += "\r\n"; }
+  void Line(int indent, std::string_view text) {
+    Begin(indent) += text;
+    End();
+  }
+  void Num(std::string_view key, Extended value) {
+    Out += key;
+    Out += NumText(value);
+  }
+  void LayerLine(Adr rec, int indent) {
+    const uint8_t layer = RecLayer(rec);
+    Begin(indent + IndentStep) += "Layer=";
+    if (layer >= 1 && layer <= LayerCount) Out += LayerNames[layer];
+    End();
+  }
+
+  std::string& Out;
+  std::array<std::string, LayerCount + 1> LayerNames;  // Windows-1250
+  TOpLinkIndex OpLinks;
+};
+
+void TRecordWriter::Records(Adr first, bool all) {
+  std::vector<Adr> open;  // the groups whose members are being written, innermost last
+  Adr rec = first;
+  for (;;) {
+    if (rec == 0) {
+      if (open.empty()) break;
+      const Adr group = open.back();
+      open.pop_back();
+      Line(IndentStep * int(open.size() + 1), "ENDGROUP");
+      rec = RecNext(group);
+      continue;
+    }
+    const int indent = IndentStep * int(open.size() + 1);
+    if (open.empty() && !all && !RecSelected(rec)) {
+      rec = RecNext(rec);
+    } else if (RecKind(rec) == KindGroup) {
+      Line(indent, "GROUP");
+      OpLines(rec, indent);
+      open.push_back(rec);
+      rec = GroupStart(rec);
+    } else {
+      Record(rec, indent);
+      rec = RecNext(rec);
+    }
+  }
+}
+
+void TRecordWriter::Record(Adr rec, int indent) {
+  switch (RecKind(rec)) {
+    case KindPoint:
+      return Shape(rec, indent, "POINT");
+    case KindPline:
+      return Shape(rec, indent, "PLINE");
+    case KindSpace:
+      return Space(rec, indent);
+    case KindText:
+      return Text(rec, indent);
+    default:
+      return;  // not a record kind of the file
+  }
+}
+
+// POINT and PLINE: the same start; a polyline's segments follow.
+void TRecordWriter::Shape(Adr rec, int indent, std::string_view keyword) {
+  Line(indent, keyword);
+  OpLines(rec, indent);
+  LayerLine(rec, indent);
+  const Osy start = GetOsy(rec + (RecKind(rec) == KindPoint ? OffPointPos : OffPlineStart));
+  Begin(indent + IndentStep) += "Start";
+  Num(" x=", start.x);
+  Num(" y=", start.y);
+  End();
+  if (RecKind(rec) == KindPline) {
+    for (Adr seg = PlineFirstSeg(rec); seg + PlineSegSize <= PlineEndAdr(rec); seg += PlineSegSize) {
+      Extended alfa;
+      Osy end;
+      GetSeg(seg, alfa, end);
+      const bool arc = std::fabs(alfa) >= Eps;
+      Begin(indent + IndentStep) += arc ? "ArcTo " : "LineTo";
+      Num(" x=", end.x);
+      Num(" y=", end.y);
+      if (arc) Num("  a=", RadToDeg(alfa));
+      End();
+    }
+  }
+  Line(indent, RecKind(rec) == KindPoint ? "ENDPOINT" : "ENDPLINE");
+}
+
+void TRecordWriter::Space(Adr rec, int indent) {
+  Line(indent, "PLINE3D");
+  OpLines(rec, indent);
+  LayerLine(rec, indent);
+  const Osy3D start = GetOsy3D(rec + OffSpaceStart);
+  Begin(indent + IndentStep) += "Start";
+  Num(" x=", start.x);
+  Num(" y=", start.y);
+  Num(" z=", start.z);
+  End();
+  const Adr end = rec + RecSize(rec);
+  for (Adr seg = rec + OffSpaceFirstSeg; seg + SpaceSegSize <= end; seg += SpaceSegSize) {
+    Extended alfa;
+    Osy3D p;
+    GetSeg3D(seg, alfa, p);
+    const bool arc = std::fabs(alfa) >= Eps;
+    Begin(indent + IndentStep) += arc ? "ArcTo " : "LineTo";
+    Num(" x=", p.x);
+    Num(" y=", p.y);
+    Num(" z=", p.z);
+    if (arc) Num("  a=", RadToDeg(alfa));
+    End();
+  }
+  Line(indent, "ENDPLINE3D");
+}
+
+// The stored fields of a text; its text and font name are already Windows-1250 bytes.
+void TRecordWriter::Text(Adr rec, int indent) {
+  const ParText t = StoredText(rec);
+  const int data = indent + IndentStep;
+  Line(indent, "TEXT");
+  LayerLine(rec, indent);
+  Begin(data) += "Text=" + t.Text;
+  End();
+  Begin(data) += "Font=" + t.JmFontu;
+  End();
+  Begin(data);
+  Num("Heigth=", t.Vyska);
+  End();
+  Begin(data);
+  Num("WidthFactor=", t.WidthFactor);
+  End();
+  Begin(data);
+  Num("Rotate=", RadToDeg(t.Rotate));
+  End();
+  Begin(data);
+  // A TrueType text's spacing is a percentage, an SHP text's slant an angle.
+  if (t.Justify & JustifyTrueType) {
+    Num("Interleave=", t.Zkos);
+  } else {
+    Num("Angle=", RadToDeg(t.Zkos));
+  }
+  End();
+  Line(data, t.MirrorY ? "MirrorY=TRUE" : "MirrorY=FALSE");
+  Begin(data);
+  Num("OriginX=", t.Origin.x);
+  End();
+  Begin(data);
+  Num("OriginY=", t.Origin.y);
+  End();
+  Line(data, "Justify=" + std::to_string(t.Justify));
+  Line(indent, "ENDTEXT");
+}
+
+void TRecordWriter::OpLines(Adr rec, int indent) {
+  OpLinks.ForEach(rec, [&](const TOpLink& link) {
+    Line(indent, (link.Child ? "OpChild=" : "OpParrent=") + std::to_string(link.Op));
+  });
+}
+
+void AppendLine(std::string& out, const std::string& text) {
+  out += text;
+  out += "\r\n";
+}
+
+std::string FileStem(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string DrawingFileText(bool all, bool pack) {
+  std::string out;
+  const TLocalTime now = MainVars.Ports.Clock->Now();
+  AppendLine(out, std::string(KdfVersionLine) + "(Quillmark " + QM_BUILD_ID + ")");
+  AppendLine(out, "Date=" + DateText(now));
+  AppendLine(out, "Time=" + TimeText(now));
+  std::vector<std::string> sections;
+  WriteKdfSections(pack, sections);
+  for (const std::string& line : sections) AppendLine(out, Utf8ToCp1250(line));
+  AppendLine(out, "OBJECTS");
+  TRecordWriter(out).Records(MainVars.DataStart, all);
+  AppendLine(out, "ENDOBJECTS");
+  AppendLine(out, "EOF");
+  return out;
+}
+
+std::string BackupPath(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
+  if (!Glob.BakFilesDir.empty()) folder = Glob.BakFilesDir + "/";
+  return folder + FileStem(fileName) + ".bak";
+}
+
+TKdfSaveResult SaveDrawing(const std::string& fileName, bool all, bool pack, TFileFault fault) {
+  Log("Sys:Save KDF Start (" + fileName + ")");
+  TAtomicWrite how;
+  how.Fault = fault;
+  if (Glob.SaveBakFiles) how.BackupPath = BackupPath(fileName);
+  std::string error;
+  TKdfSaveResult result = TKdfSaveResult::Saved;
+  switch (WriteFileAtomic(fileName, DrawingFileText(all, pack), how, &error)) {
+    case TWriteResult::Ok:
+      break;
+    case TWriteResult::BackupFailed:
+      Log("Err:Save KDF, no backup kept: " + error);
+      break;
+    case TWriteResult::NoSpace:
+      Log("Err:not enough free disk space, exit");
+      result = TKdfSaveResult::NoSpace;
+      break;
+    case TWriteResult::Failed:
+      Log("ERR:FAILED Save KDF");
+      Log("Err:" + error);
+      result = TKdfSaveResult::Failed;
+      break;
+  }
+  Log("Sys:Save KDF End");
+  return result;
+}

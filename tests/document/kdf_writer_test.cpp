@@ -1,0 +1,225 @@
+// Tests of the drawing file writer: the layout of every record kind against golden files, the
+// byte-exact round trip of drawings of every kind and nesting, selections and operation links.
+#include <cmath>
+#include <random>
+
+#include "document/kdf_text.h"
+#include "kdf_fixture.h"
+#include "model/pline.h"
+#include "model/point.h"
+
+namespace {
+
+ParText SampleText(const std::string& text, uint8_t justify) {
+  ParText t;
+  t.Text = text;
+  t.JmFontu = "KF01.SHP";
+  t.Vyska = 5;
+  t.WidthFactor = 0.75L;
+  t.Rotate = Pi / 6;
+  t.Zkos = justify & JustifyTrueType ? 12.5L : Pi / 12;
+  t.MirrorY = true;
+  t.Origin = Osy{12.5L, -3};
+  t.Justify = justify;
+  return t;
+}
+
+void AddLink(Adr rec, uint8_t op, bool child) {
+  Glob.OpLinks.push_back(TOpLink{rec, ArenaGeneration(rec), op, child});
+}
+
+// A polyline from (x0, y0) through the given (Alfa, end) segments.
+Adr AddPline(const Osy& start, const std::vector<std::pair<Extended, Osy>>& segs, uint8_t layer, Adr& s,
+             Adr& e) {
+  PlineBegin(start);
+  for (const auto& [alfa, end] : segs) PlineSeg(end, alfa, Eps);
+  return PlineEnd(layer, s, e);
+}
+
+// ---- random drawings of every kind ----
+
+class TRandomDrawing {
+ public:
+  explicit TRandomDrawing(unsigned seed) : Rng(seed) {}
+
+  // count top-level records into the drawing, groups nested up to maxDepth levels.
+  void Build(int count, int maxDepth) {
+    for (int i = 0; i < count; ++i) AddRecord(MainVars.DataStart, MainVars.DataEnd, maxDepth);
+  }
+
+ private:
+  Extended Coord() { return std::uniform_real_distribution<Extended>(-5000, 5000)(Rng); }
+  Osy Point() { return Osy{Coord(), Coord()}; }
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng); }
+  uint8_t Layer() { return uint8_t(1 + Below(LayerCount)); }
+  Extended Alfa() {
+    if (Below(3) == 0) return 0;
+    return std::uniform_real_distribution<Extended>(-2 * Pi + 0.01L, 2 * Pi - 0.01L)(Rng);
+  }
+
+  // Bytes of the code page without line ends, neither starting nor ending with a blank.
+  std::string TextBytes(int maxLength) {
+    std::string text;
+    const int length = 1 + Below(maxLength);
+    for (int i = 0; i < length; ++i) text += char(0x20 + Below(0xE0));
+    if (text.front() == ' ') text.front() = 'x';
+    return text;
+  }
+
+  void Links(Adr rec) {
+    if (rec == 0 || Below(4) != 0) return;
+    for (int n = Below(3); n >= 0; --n) AddLink(rec, uint8_t(Below(100)), Below(2) == 0);
+  }
+
+  void AddRecord(Adr& s, Adr& e, int depth) {
+    switch (Below(depth > 0 ? 6 : 5)) {
+      case 0:
+        Links(EnPoint.Add(Point(), Layer(), s, e));
+        break;
+      case 1:
+      case 2: {
+        PlineBegin(Point());
+        for (int n = 1 + Below(8); n > 0; --n) PlineSeg(Point(), Alfa(), Eps);
+        Links(PlineEnd(Layer(), s, e));
+        break;
+      }
+      case 3: {
+        Pline3DBegin(Osy3D{Coord(), Coord(), Coord() / 100});
+        for (int n = Below(6); n > 0; --n) Pline3DSeg(Osy3D{Coord(), Coord(), Coord() / 100}, Alfa(), Eps);
+        Links(Pline3DEnd(Layer(), s, e));
+        break;
+      }
+      case 4: {
+        ParText t = SampleText(TextBytes(255), uint8_t(Below(9) | (Below(2) ? JustifyTrueType : 0)));
+        t.JmFontu = TextBytes(MaxFontNameLength);
+        t.Vyska = Coord() / 100;
+        t.Rotate = std::uniform_real_distribution<Extended>(0, 2 * Pi)(Rng);
+        t.Origin = Point();
+        AddStoredText(t, Layer(), s, e);
+        break;
+      }
+      default: {
+        Adr ms = 0, me = 0;
+        for (int n = 1 + Below(4); n > 0; --n) AddRecord(ms, me, depth - 1);
+        const Adr group = GroupList(false, ms, me);
+        Links(LinkRec(group, s, e));
+        break;
+      }
+    }
+  }
+
+  std::mt19937 Rng;
+};
+
+}  // namespace
+
+TEST_F(KdfTest, OneLineSavesAsTheExampleLayout) {
+  EnPline.LineAdd(Osy{0, 0}, Osy{10, 10}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+  ExpectGolden("one_line.kdf", DrawingFileText(true, false));
+}
+
+TEST_F(KdfTest, AQuarterArcIsWrittenInDegreesAndReadBackInRadians) {
+  AddPline(Osy{0, 0}, {{Pi / 2, Osy{10, 0}}}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
+  const std::string file = Saved();
+  EXPECT_NE(file.find("\r\n    ArcTo  x=10.0 y=0.0  a=90.0\r\n"), std::string::npos) << file;
+  FreeList(MainVars.DataStart, MainVars.DataEnd);
+  Read(file);
+  ASSERT_EQ(Drawing().size(), 1u);
+  Extended alfa;
+  Osy end;
+  GetSeg(PlineFirstSeg(MainVars.DataStart), alfa, end);
+  EXPECT_NEAR(double(alfa - Pi / 2), 0.0, 1e-18);  // a few units in the last place of 90 * Pi / 180
+}
+
+// Every record kind with its operation links, groups two deep, texts of both kinds with bytes of the
+// code page: the layout is the golden file's, and reading it gives back the same file.
+TEST_F(KdfTest, EveryKindSavesAsTheGoldenFileAndReadsBack) {
+  Glob.TabLayer[3].Name = "Řez";  // converted to Windows-1250 when written
+  Adr& s = MainVars.DataStart;
+  Adr& e = MainVars.DataEnd;
+  const Adr point = EnPoint.Add(Osy{-1.5L, 2.25L}, 1, s, e);
+  AddLink(point, 7, false);
+  AddLink(point, 3, false);
+  AddLink(point, 99, true);
+  AddPline(Osy{0, 0}, {{0, Osy{10, 0}}, {Pi / 2, Osy{10, 10}}, {-Pi / 3, Osy{0, 10}}, {0, Osy{0, 0}}}, 3, s,
+           e);
+  Pline3DBegin(Osy3D{1, 2, 3});
+  Pline3DSeg(Osy3D{4, 2, 3}, 0, Eps);
+  Pline3DSeg(Osy3D{4, 6, -0.5L}, Pi, Eps);
+  Pline3DEnd(64, s, e);
+  AddStoredText(SampleText("P\xF8\xEDli\x9A \xBEluou\xE8k\xFD k\xF9\xF2=1 ", 4), 65, s, e);
+  AddStoredText(SampleText("TrueType", JustifyTrueType | JustifyBold | 2), LayerKoty, s, e);
+  Adr innerS = 0, innerE = 0, outerS = 0, outerE = 0;
+  EnPoint.Add(Osy{5, 5}, LayerUpin, innerS, innerE);
+  const Adr inner = GroupList(false, innerS, innerE);
+  AddLink(inner, 0, true);
+  LinkRec(inner, outerS, outerE);
+  AddPline(Osy{1, 1}, {{0, Osy{2, 2}}}, LayerMat, outerS, outerE);
+  const Adr outer = LinkRec(GroupList(false, outerS, outerE), s, e);
+  AddLink(outer, 12, false);
+
+  const std::string file = Saved();
+  ExpectGolden("every_kind.kdf", file);
+  EXPECT_TRUE(SameFile(Resaved(file), file));
+}
+
+TEST_F(KdfTest, RandomDrawingsOfEveryKindAndNestingSurviveTheRoundTripByteForByte) {
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    FreeList(MainVars.DataStart, MainVars.DataEnd);
+    Glob.OpLinks.clear();
+    TRandomDrawing(seed).Build(40, 6);
+    const std::string first = Saved();
+    const std::string second = Resaved(first);
+    ASSERT_TRUE(SameFile(second, first)) << "seed " << seed;
+    EXPECT_TRUE(SameFile(Resaved(second), first)) << "seed " << seed;
+  }
+}
+
+TEST_F(KdfTest, WithoutAllOnlySelectedTopLevelRecordsAreWrittenGroupsWhole) {
+  Adr& s = MainVars.DataStart;
+  Adr& e = MainVars.DataEnd;
+  const Adr kept = EnPoint.Add(Osy{1, 1}, LayerOrig, s, e);
+  EnPoint.Add(Osy{2, 2}, LayerOrig, s, e);
+  Adr ms = 0, me = 0;
+  EnPoint.Add(Osy{3, 3}, LayerOrig, ms, me);  // not selected itself
+  const Adr group = LinkRec(GroupList(false, ms, me), s, e);
+  SetRecFlags(kept, FlagSelected);
+  SetRecFlags(group, FlagSelected);
+
+  const std::string file = DrawingFileText(false, false);
+  EXPECT_NE(file.find("Start x=1.0 y=1.0"), std::string::npos);
+  EXPECT_EQ(file.find("Start x=2.0 y=2.0"), std::string::npos);
+  EXPECT_NE(
+      file.find("  GROUP\r\n    POINT\r\n      Layer=Orig\r\n      Start x=3.0 y=3.0\r\n    ENDPOINT\r\n"
+                "  ENDGROUP\r\n"),
+      std::string::npos)
+      << file;
+}
+
+// A link kept for a record that has since been deleted must not reach the record that reuses its
+// address.
+TEST_F(KdfTest, LinksOfDeletedRecordsAreNotWrittenForTheirSuccessors) {
+  Adr& s = MainVars.DataStart;
+  Adr& e = MainVars.DataEnd;
+  const Adr old = EnPoint.Add(Osy{1, 1}, LayerOrig, s, e);
+  AddLink(old, 5, false);
+  DeleteRec(old, s, e);
+  const Adr reused = EnPoint.Add(Osy{2, 2}, LayerOrig, s, e);
+  ASSERT_EQ(reused, old) << "the arena did not reuse the address; the test needs it";
+  EXPECT_EQ(Saved().find("OpParrent"), std::string::npos);
+}
+
+TEST_F(KdfTest, RegisteredSectionsAreWrittenInTheirOrderBeforeTheRecords) {
+  RegisterKdfSection(
+      TKdfSection::Outs, [](bool, std::vector<std::string>& lines) { lines.push_back("OUTS"); }, nullptr);
+  RegisterKdfSection(
+      TKdfSection::Setup,
+      [](bool pack, std::vector<std::string>& lines) {
+        lines.insert(lines.end(), {"SETUP", pack ? "Packed" : "Výška", "ENDSETUP"});
+      },
+      nullptr);
+  EXPECT_NE(DrawingFileText(true, false)
+                .find("Time=15:30:45\r\nSETUP\r\nV\xFD\x9Aka\r\nENDSETUP\r\nOUTS\r\nOBJECTS\r\n"),
+            std::string::npos);
+  EXPECT_NE(DrawingFileText(true, true).find("SETUP\r\nPacked\r\n"), std::string::npos);
+}
