@@ -81,6 +81,41 @@ class TEnPline {
   // the given record, which is in that list or in none, is deleted.
   void BreakPlineOnPoint(const Osy& pt, Adr adresa, Adr adrSect, Adr& startAdr, Adr& endAdr) const;
 
+  // Intersection, trimming, extending, breaking, joining and welding. Results that go to the drawing
+  // go to MainVars.DataStart..DataEnd; the others to the list given.
+  // Whether the polylines meet at all (end to end included); cross is the first meeting point.
+  bool CrossTest(Adr adresa1, Adr adresa2, Osy& cross) const;
+  // The first meeting that is not an end point of both; its point and the segment of each.
+  bool CrossTestSect(Adr adr1, Adr adr2, Adr& sect1, Adr& sect2, Osy& cross) const;
+  // Breaks the polyline (in the drawing list) at its point nearest to pt.
+  void BreakPline(Adr adresa, const Osy& pt) const;
+  // Replaces the polyline in the list by its pieces between self-intersections, at its place.
+  void Divide(Adr adresa, Adr& startAdr, Adr& endAdr) const;
+  // Cuts every polyline of the list where another one crosses it or ends on it.
+  void PlineTrunc(Adr& startAdr, Adr& endAdr) const;
+  // Removes the part of the polyline picked by the box min..max between the nearest cuts by the
+  // polylines of the list from startAdr; the kept pieces (0 when none) go to the drawing list.
+  void Trim(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr endAdr, Adr& rPline1,
+            Adr& rPline2) const;
+  // Lengthens the end picked by the box min..max to the nearest boundary of the list from startAdr;
+  // the lengthened polyline replaces it at the end of the drawing list and ok is set.
+  void Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr endAdr, bool& ok) const;
+  // Glues selected polylines of the layer (any layer for 0) whose ends meet within Glob.JoinTol.
+  void Join(uint8_t layer, Adr& startAdr, Adr& endAdr) const;
+  // Whether the two polylines describe the same path.
+  bool Duplicity(Adr adr1, Adr adr2) const;
+  // Replaces the closed outlines of the list by the outline of their union.
+  void Weld(Adr& startAdr, Adr& endAdr) const;
+  // Turns a list of polylines into a network of border pieces for SelectArea.
+  void SelectBorder(Adr& startAdr, Adr& endAdr) const;
+  // A new unlinked group: the boundary of the smallest area of the network around pt, then the
+  // islands inside it; 0 when there is none.
+  Adr SelectArea(const Osy& pt, Adr startAdr, Adr endAdr) const;
+  // Merges the areas (groups) of the list that share border segments.
+  void AreaJoin(Adr& startAdr, Adr& endAdr) const;
+  // A new unlinked group of count points spaced evenly along the polyline; 0 for count < 3.
+  Adr Mark(Adr adresa, int32_t count) const;
+
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;

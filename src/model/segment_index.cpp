@@ -1,0 +1,321 @@
+// Envelope indexes: segment boxes, the block tree over a polyline's segments, and the id grid.
+#include "model/segment_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "model/pline.h"
+#include "model/records.h"
+#include "model/seg_cross.h"
+
+namespace {
+
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+// A box covering more cells than this is kept in the grid's list of big boxes.
+constexpr int64_t MaxCellsPerBox = 16;
+// The grid's side never exceeds this many cells.
+constexpr int64_t MaxGridSide = 4096;
+constexpr int64_t MaxGridCells = 1 << 18;
+// DistPoint's start value for a closed outline (the start point of a closed outline is not favoured).
+constexpr Extended FarAway = 1000000;
+
+bool FiniteBox(const TBox& b) {
+  return std::isfinite(b.MinX) && std::isfinite(b.MinY) && std::isfinite(b.MaxX) && std::isfinite(b.MaxY);
+}
+
+bool ProjectOnSeg(const TSeg& seg, const Osy& pt, Extended& distance, Osy& foot) {
+  return IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, distance, foot)
+                         : PerpLine(pt, seg.S, seg.E, distance, foot);
+}
+
+}  // namespace
+
+TBox EmptyBox() {
+  return TBox{Inf, Inf, -Inf, -Inf};
+}
+
+TBox PointBox(const Osy& p, Extended grow) {
+  return TBox{p.x - grow, p.y - grow, p.x + grow, p.y + grow};
+}
+
+TBox SegBox(const TSeg& seg) {
+  Osy min, max;
+  ArcBox(seg.S, seg.E, seg.Alfa, min, max);
+  return TBox{min.x, min.y, max.x, max.y};
+}
+
+TBox SegSlackBox(const TSeg& seg) {
+  TBox box = SegBox(seg);
+  Extended margin = 2 * Eps;
+  if (IsArc(seg.Alfa)) margin = 4 * Eps + 2 * fabsl(ArcRadius(seg)) * Eps;
+  box = TBox{box.MinX - margin, box.MinY - margin, box.MaxX + margin, box.MaxY + margin};
+  if (!FiniteBox(box)) box = TBox{-Inf, -Inf, Inf, Inf};
+  return box;
+}
+
+void Unite(TBox& box, const TBox& other) {
+  box.MinX = fminl(box.MinX, other.MinX);
+  box.MinY = fminl(box.MinY, other.MinY);
+  box.MaxX = fmaxl(box.MaxX, other.MaxX);
+  box.MaxY = fmaxl(box.MaxY, other.MaxY);
+}
+
+bool BoxesMeet(const TBox& a, const TBox& b) {
+  return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
+}
+
+bool BoxesApart(const TBox& a, const TBox& b) {
+  return b.MinX - a.MaxX > Eps || a.MinX - b.MaxX > Eps || b.MinY - a.MaxY > Eps || a.MinY - b.MaxY > Eps;
+}
+
+Extended BoxDist(const TBox& box, const Osy& p) {
+  Extended dx = fmaxl(fmaxl(box.MinX - p.x, p.x - box.MaxX), 0);
+  Extended dy = fmaxl(fmaxl(box.MinY - p.y, p.y - box.MaxY), 0);
+  return sqrtl(dx * dx + dy * dy);
+}
+
+// ---- TSegTree ----
+
+TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
+  int32_t blocks = std::max<int32_t>(1, (Count_ + SegBlock - 1) / SegBlock);
+  Leaves_ = int32_t(std::bit_ceil(uint32_t(blocks)));
+  SegSlack_.resize(size_t(Count_));
+  Slack_.assign(size_t(2 * Leaves_), EmptyBox());
+  Exact_.assign(size_t(2 * Leaves_), EmptyBox());
+  for (int32_t i = 0; i < Count_; i++) {
+    TSeg seg = ReadSeg(PlineSegAdr(rec, i));
+    SegSlack_[size_t(i)] = SegSlackBox(seg);
+    size_t leaf = size_t(Leaves_ + i / SegBlock);
+    Unite(Slack_[leaf], SegSlack_[size_t(i)]);
+    Unite(Exact_[leaf], SegBox(seg));
+  }
+  for (int32_t node = Leaves_ - 1; node >= 1; node--) {
+    Slack_[size_t(node)] = Slack_[size_t(2 * node)];
+    Unite(Slack_[size_t(node)], Slack_[size_t(2 * node + 1)]);
+    Exact_[size_t(node)] = Exact_[size_t(2 * node)];
+    Unite(Exact_[size_t(node)], Exact_[size_t(2 * node + 1)]);
+  }
+}
+
+int32_t TSegTree::NodeFirst(int32_t node) const {
+  int32_t level = int32_t(std::bit_width(uint32_t(node))) - 1;
+  int32_t span = Leaves_ >> level;  // blocks under a node of this level
+  return (node - (1 << level)) * span * SegBlock;
+}
+
+int32_t TSegTree::NodeEnd(int32_t node) const {
+  int32_t level = int32_t(std::bit_width(uint32_t(node))) - 1;
+  int32_t span = Leaves_ >> level;
+  int64_t end = int64_t(node - (1 << level) + 1) * span * SegBlock;
+  return int32_t(std::min<int64_t>(end, Count_));
+}
+
+namespace {
+
+// Calls seg(i) for the segments of partial blocks and node(k) for the fewest whole nodes covering
+// segments first..end-1, in order.
+template <class FSeg, class FNode>
+void DecomposeRange(const TSegTree& tree, int32_t first, int32_t end, FSeg seg, FNode node) {
+  int32_t firstBlock = (first + SegBlock - 1) / SegBlock;
+  int32_t endBlock = end == tree.Count() ? (end + SegBlock - 1) / SegBlock : end / SegBlock;
+  if (firstBlock >= endBlock) {
+    for (int32_t i = first; i < end; i++) seg(i);
+    return;
+  }
+  for (int32_t i = first; i < firstBlock * SegBlock; i++) seg(i);
+  // Bottom-up cover of blocks firstBlock..endBlock-1; the right side is collected and then reversed.
+  int32_t rightNodes[64];
+  int rightCount = 0;
+  for (int32_t lo = firstBlock + tree.Leaves(), hi = endBlock + tree.Leaves(); lo < hi; lo /= 2, hi /= 2) {
+    if (lo & 1) node(lo++);
+    if (hi & 1) rightNodes[rightCount++] = --hi;
+  }
+  while (rightCount > 0) node(rightNodes[--rightCount]);
+  for (int32_t i = std::max(endBlock * SegBlock, first); i < end; i++) seg(i);
+}
+
+}  // namespace
+
+TBox TSegTree::Envelope(Adr rec, int32_t first, int32_t end) const {
+  TBox box = EmptyBox();
+  DecomposeRange(
+      *this, first, end, [&](int32_t i) { Unite(box, SegBox(ReadSeg(PlineSegAdr(rec, i)))); },
+      [&](int32_t node) { Unite(box, Exact_[size_t(node)]); });
+  return box;
+}
+
+void AppendTreeSpans(const TSegTree& tree, int32_t first, int32_t end, int32_t lo, TSpanList& spans) {
+  DecomposeRange(
+      tree, first, end,
+      [&](int32_t i) { spans.push_back(TSegSpan{&tree, 0, lo + (i - first), tree.SegSlack(i)}); },
+      [&](int32_t node) {
+        spans.push_back(TSegSpan{&tree, node, lo + (tree.NodeFirst(node) - first), tree.NodeSlack(node)});
+      });
+}
+
+// ---- Nearest segment and inside test through the tree ----
+
+namespace {
+
+struct TNearest {
+  const TSegTree& Tree;
+  Adr Rec;
+  Osy Pt;
+  Extended Best, BestSum;
+  Adr BestSect;
+
+  // The step of TEnPline::DistPoint for one segment.
+  void Offer(int32_t i) {
+    Adr a = PlineSegAdr(Rec, i);
+    TSeg seg = ReadSeg(a);
+    if (SegDistLowerBound(seg, Pt) > Best + Eps) return;
+    Extended d;
+    Osy foot;
+    if (!ProjectOnSeg(seg, Pt, d, foot)) d = Dist2D(seg.E, Pt);
+    Extended sum = Dist2D(seg.S, Pt) + Dist2D(seg.E, Pt);
+    if (d < Best - Eps || (fabsl(d - Best) <= Eps && sum < BestSum)) {
+      Best = d;
+      BestSum = sum;
+      BestSect = a;
+    }
+  }
+  // Every segment under the node in order; a node whose every segment is farther than Best + Eps
+  // can neither win nor tie, and Best does not change while it is passed over.
+  void Walk(int32_t node) {
+    if (BoxDist(Tree.NodeSlack(node), Pt) > Best + Eps) return;
+    if (Tree.IsBlock(node)) {
+      for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node); i++) Offer(i);
+      return;
+    }
+    Walk(2 * node);
+    if (Tree.NodeFirst(2 * node + 1) < Tree.Count()) Walk(2 * node + 1);
+  }
+};
+
+}  // namespace
+
+Extended IndexedDistPoint(const TSegTree& tree, Adr rec, const Osy& pt, Adr& adrSect) {
+  adrSect = PlineFirstSeg(rec);
+  if (tree.Count() == 0) return 0;
+  bool closed = (RecExtra(rec) & ExtraClosed) != 0;
+  TSeg first = ReadSeg(PlineFirstSeg(rec));
+  TNearest scan{tree, rec, pt, closed ? FarAway : Dist2D(first.S, pt),
+                Dist2D(first.S, pt) + Dist2D(first.E, pt), adrSect};
+  scan.Walk(1);
+  adrSect = scan.BestSect;
+  return scan.Best;
+}
+
+bool IndexedPointInside(const TSegTree& tree, Adr rec, const Osy& pt) {
+  if (rec == 0 || RecKind(rec) != KindPline || EnPline.OpenPline(rec)) return false;
+  const TBox& env = tree.NodeExact(1);
+  if (!(env.MinX <= pt.x && pt.x <= env.MaxX && env.MinY <= pt.y && pt.y <= env.MaxY)) return false;
+  Adr adrSect;
+  IndexedDistPoint(tree, rec, pt, adrSect);
+  TSeg seg = ReadSeg(adrSect);
+  bool right;
+  Extended d;
+  Osy foot;
+  if (ProjectOnSeg(seg, pt, d, foot)) {
+    if (!IsArc(seg.Alfa)) {
+      right = HalfTurn(DirAngle(seg.S, pt) - DirAngle(seg.S, seg.E)) < 0;
+    } else {
+      Osy centre;
+      Extended r;
+      ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
+      right = (r < Dist2D(pt, centre)) != (seg.Alfa <= 0);
+    }
+  } else {
+    Adr next = adrSect + PlineSegSize < PlineEndAdr(rec) ? adrSect + PlineSegSize : PlineFirstSeg(rec);
+    right = HalfTurn(SegStartTangent(ReadSeg(next)) - SegEndTangent(seg)) > -Eps;
+  }
+  return (RecExtra(rec) & ExtraClockwise) ? right : !right;
+}
+
+// ---- TBoxGrid ----
+
+TBoxGrid::TBoxGrid(const TBox& area, int64_t cellsWanted) {
+  int64_t cells = std::clamp<int64_t>(cellsWanted, 1, MaxGridCells);
+  Extended w = area.MaxX - area.MinX, h = area.MaxY - area.MinY;
+  if (FiniteBox(area) && w >= 0 && h >= 0 && (w > 0 || h > 0)) {
+    X0 = area.MinX;
+    Y0 = area.MinY;
+    Cell = fmaxl(sqrtl(w * h / Extended(cells)), fmaxl(w, h) / Extended(MaxGridSide));
+    Nx = std::clamp<int64_t>(int64_t(ceill(w / Cell)), 1, MaxGridSide);
+    Ny = std::clamp<int64_t>(int64_t(ceill(h / Cell)), 1, MaxGridSide);
+  }
+  Cells_.resize(size_t(Nx * Ny));
+}
+
+bool TBoxGrid::CellRange(const TBox& box, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const {
+  auto cell = [&](Extended v, Extended origin, int64_t n, int64_t& out) {
+    Extended c = floorl((v - origin) / Cell);
+    if (std::isnan(c)) return false;
+    out = int64_t(std::clamp<Extended>(c, 0, Extended(n - 1)));
+    return true;
+  };
+  return cell(box.MinX, X0, Nx, x0) && cell(box.MinY, Y0, Ny, y0) && cell(box.MaxX, X0, Nx, x1) &&
+         cell(box.MaxY, Y0, Ny, y1);
+}
+
+int32_t TBoxGrid::Add(const TBox& box) {
+  int32_t id = int32_t(Boxes_.size());
+  Boxes_.push_back(box);
+  Live_.push_back(1);
+  Seen_.push_back(0);
+  int64_t x0, y0, x1, y1;
+  if (!CellRange(box, x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
+    Big_.push_back(id);
+    return id;
+  }
+  for (int64_t y = y0; y <= y1; y++)
+    for (int64_t x = x0; x <= x1; x++) Cells_[size_t(y * Nx + x)].push_back(id);
+  return id;
+}
+
+void TBoxGrid::Remove(int32_t id) {
+  Live_[size_t(id)] = 0;
+}
+
+void TBoxGrid::Query(const TBox& box, std::vector<int32_t>& ids) {
+  ids.clear();
+  if (++Stamp_ == 0) {  // the stamps wrapped: start them afresh
+    std::fill(Seen_.begin(), Seen_.end(), 0);
+    Stamp_ = 1;
+  }
+  // Dead ids are dropped from a list as it is read.
+  auto take = [&](std::vector<int32_t>& list) {
+    size_t kept = 0;
+    for (int32_t id : list) {
+      if (!Live_[size_t(id)]) continue;
+      list[kept++] = id;
+      if (Seen_[size_t(id)] == Stamp_) continue;
+      Seen_[size_t(id)] = Stamp_;
+      if (BoxesMeet(box, Boxes_[size_t(id)])) ids.push_back(id);
+    }
+    list.resize(kept);
+  };
+  int64_t x0, y0, x1, y1;
+  bool ranged = CellRange(box, x0, y0, x1, y1);
+  if (!ranged || (x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(Boxes_.size())) {
+    // Reading every cell would cost more than testing every box.
+    for (int32_t id = 0; id < Size(); id++)
+      if (Live_[size_t(id)] && BoxesMeet(box, Boxes_[size_t(id)])) ids.push_back(id);
+    return;
+  }
+  for (int64_t y = y0; y <= y1; y++)
+    for (int64_t x = x0; x <= x1; x++) take(Cells_[size_t(y * Nx + x)]);
+  take(Big_);
+  std::sort(ids.begin(), ids.end());
+}
+
+TBoxGrid GridFor(const std::vector<TBox>& boxes) {
+  TBox area = EmptyBox();
+  for (const TBox& b : boxes)
+    if (FiniteBox(b)) Unite(area, b);
+  TBoxGrid grid(area, int64_t(boxes.size()));
+  for (const TBox& b : boxes) grid.Add(b);
+  return grid;
+}
