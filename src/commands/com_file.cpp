@@ -144,7 +144,8 @@ void OpenChosenFile(const std::string& chosen) {
 
 }  // namespace
 
-bool OpenDrawingFile(const std::string& path) {
+bool OpenDrawingFile(const std::string& chosen) {
+  const std::string path = DrawingFilePath(chosen);
   ClearDrawing();
   TKdfReadFlags flags;
   flags.Tools = flags.Tech = flags.Plunges = flags.Outs = flags.Ops = true;

@@ -6,10 +6,10 @@
 // The filter of the drawing file dialogs.
 constexpr const char* KdfFileFilter = "Kestra Data Format (*.kdf)|*.kdf";
 
-// Replaces the drawing with the records of the drawing file at path (and the sections the settings
-// let it read); the drawing is then named after the file and counts as saved. When the file cannot
-// be read, the message "Vstupní soubor není dostupný !" is shown and the drawing is left empty and
-// without a name; false.
+// Replaces the drawing with the records of the drawing file at path (made absolute, ".kdf" added
+// when it has no extension), and the sections the settings let it read; the drawing is then named
+// after the file and counts as saved. When the file cannot be read, the message "Vstupní soubor
+// není dostupný !" is shown and the drawing is left empty and without a name; false.
 bool OpenDrawingFile(const std::string& path);
 
 // When the drawing has unsaved changes, asks "Uložit soubor ?" and on Yes runs SAVE (the drawing

@@ -72,8 +72,10 @@ bool QtDialogHost::OpenFile(const std::string& title, const std::string& filter,
   return true;
 }
 
+// The core asks before it overwrites a file, so the dialog does not.
 bool QtDialogHost::SaveFile(const std::string& title, const std::string& filter, std::string& path) {
-  const QString chosen = QFileDialog::getSaveFileName(Parent, Text(title), Text(path), QtFileFilter(filter));
+  const QString chosen = QFileDialog::getSaveFileName(Parent, Text(title), Text(path), QtFileFilter(filter),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
   if (chosen.isEmpty()) return false;
   path = chosen.toStdString();
   return true;

@@ -1,0 +1,98 @@
+// Fuzz target: arbitrary bytes as a drawing file, read into records, written and read again.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "document/kdf_reader.h"
+#include "document/kdf_writer.h"
+#include "model/entity_common.h"
+#include "model/entity_store.h"
+#include "model/records.h"
+#include "model/state.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The files compared must not differ by the time of their saving.
+struct TFixedClock : TClock {
+  TLocalTime Now() const override { return TLocalTime{2024, 1, 1, 12, 0, 0, 0}; }
+};
+
+bool Finite(const Osy& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Every record at any depth is of a known kind on a layer, with finite coordinates; every list
+// runs the same both ways.
+void CheckList(Adr first) {
+  ForEachDeep(first, [](Adr rec) {
+    Require(RecLayer(rec) >= 1 && RecLayer(rec) <= LayerCount);
+    switch (RecKind(rec)) {
+      case KindPoint:
+        Require(Finite(GetOsy(rec + OffPointPos)));
+        break;
+      case KindPline:
+        Require(Finite(GetOsy(rec + OffPlineStart)));
+        for (Adr seg = PlineFirstSeg(rec); seg < PlineEndAdr(rec); seg += PlineSegSize) {
+          Extended alfa;
+          Osy end;
+          GetSeg(seg, alfa, end);
+          Require(Finite(end) && std::fabs(alfa) < 2 * Pi);
+        }
+        break;
+      case KindGroup: {
+        int32_t count = 0;
+        Adr last = 0;
+        for (Adr m = GroupStart(rec); m != 0; m = RecNext(m)) {
+          Require(RecPrev(m) == last);
+          last = m;
+          ++count;
+        }
+        Require(count == GroupCount(rec) && count > 0 && last == GroupEnd(rec));
+        break;
+      }
+      case KindText:
+      case KindSpace:
+        break;
+      default:
+        Require(false);
+    }
+    return true;
+  });
+}
+
+// Reads file into a fresh drawing and gives what it saves as.
+std::string ReadAndSave(std::string_view file) {
+  FreeList(MainVars.DataStart, MainVars.DataEnd);
+  Glob.OpLinks.clear();
+  Osy max{-1000000, -1000000}, min{1000000, 1000000};
+  ReadKdfObjects(file, MainVars.DataStart, MainVars.DataEnd, max, min, true);
+  CheckList(MainVars.DataStart);
+  // The builder is free again.
+  Require(MainVars.AdrPline == MainVars.AdrBasePline);
+  return DrawingFileText(true, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TFixedClock clock;
+  static const bool ready = [] {
+    MainVars.Ports.Clock = &clock;
+    SetGlobDefaults(Glob);
+    Glob.LogRing.Entries.resize(1);  // the log is not what is tested
+    return InitPlineBuilder();
+  }();
+  Require(ready);
+  const std::string first = ReadAndSave(std::string_view(reinterpret_cast<const char*>(data), size));
+  // What the writer writes, the reader reads back to the same file (once numbers and points have
+  // been through one reading).
+  const std::string second = ReadAndSave(first);
+  Require(ReadAndSave(second) == second);
+  return 0;
+}
