@@ -27,6 +27,19 @@ inline std::vector<std::vector<uint8_t>> ListImages(Adr s) {
   return images;
 }
 
+// Checks that two lists hold byte-identical records in the same order, naming the first record and
+// byte that differ.
+inline void ExpectSameRecords(Adr got, Adr want) {
+  auto a = ListImages(got), b = ListImages(want);
+  ASSERT_EQ(a.size(), b.size()) << "records";
+  for (size_t k = 0; k < a.size(); k++) {
+    if (a[k] == b[k]) continue;
+    size_t at = 0;
+    while (at < std::min(a[k].size(), b[k].size()) && a[k][at] == b[k][at]) at++;
+    FAIL() << "record " << k << " differs at offset " << at + OffSize;
+  }
+}
+
 // A random walk of n segments from start with steps up to step long; about half are arcs of up to
 // 2 radians either way.
 inline Adr RandomPline(std::mt19937& rng, const Osy& start, int n, double step, Adr& s, Adr& e) {

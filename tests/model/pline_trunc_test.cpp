@@ -81,7 +81,7 @@ TEST_F(TruncTest, SameRecordsAsTheRestartingScan) {
     build(rs, re);
     EnPline.PlineTrunc(S, E);
     RefPlineTrunc(rs, re);
-    ASSERT_EQ(ListImages(S), ListImages(rs));
+    ExpectSameRecords(S, rs);
     pieces += ListLength(S);
     FreeList(S, E);
     FreeList(rs, re);

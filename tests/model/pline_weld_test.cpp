@@ -1,0 +1,121 @@
+// Tests of Weld: closed outlines replaced by the outline of their union.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "intersect_fixture.h"
+
+namespace {
+
+using WeldTest = EntityTest;
+
+// A toothed closed outline around c: 4 * teeth segments, the tops and bottoms of the teeth arcs.
+Adr MakeGear(const Osy& c, int teeth, Extended r, Extended h, Adr& s, Adr& e) {
+  int n = 4 * teeth;
+  std::vector<Osy> v;
+  for (int i = 0; i < n; i++) {
+    Extended a = 2 * Pi * i / n, rr = (i / 2) % 2 ? r + h : r;
+    v.push_back({c.x + rr * cosl(a), c.y + rr * sinl(a)});
+  }
+  std::vector<TSegIn> segs;
+  for (int i = 1; i <= n; i++) segs.push_back({i % 2 ? 0.4L : 0, v[size_t(i % n)]});
+  Adr rec = EntityTest::MakePline(v[0], segs, s, e);
+  EnPline.FindDir(rec);
+  return rec;
+}
+
+// The union as an oracle: away from the outlines (where inside is a matter of rounding), a point
+// is inside the welded outlines exactly when it is inside one of the inputs.
+void ExpectUnionOf(Adr weldStart, const std::vector<Adr>& inputs, std::mt19937& rng, const Osy& min,
+                   const Osy& max) {
+  std::uniform_real_distribution<double> x(double(min.x), double(max.x)), y(double(min.y), double(max.y));
+  int checked = 0;
+  for (int k = 0; k < 3000; k++) {
+    Osy p{x(rng), y(rng)};
+    bool nearOutline = false, inInput = false, inWeld = false;
+    for (Adr in : inputs) {
+      nearOutline = nearOutline || DistToPline(p, in) < 1e-6;
+      inInput = inInput || EnPline.PointInside(in, p);
+    }
+    for (Adr w = weldStart; w != 0; w = RecNext(w)) {
+      nearOutline = nearOutline || DistToPline(p, w) < 1e-6;
+      inWeld = inWeld || EnPline.PointInside(w, p);
+    }
+    if (nearOutline) continue;
+    EXPECT_EQ(inWeld, inInput) << double(p.x) << " " << double(p.y);
+    checked++;
+  }
+  EXPECT_GT(checked, 2900);
+}
+
+TEST_F(WeldTest, TwoOverlappingSquaresGiveOneOutlineOfEightSegments) {
+  MakeSquare({5, 5}, 5, S, E);
+  MakeSquare({10, 10}, 5, S, E);
+  EnPline.Weld(S, E);
+  ASSERT_EQ(ListLength(S), 1);
+  EXPECT_EQ(PlineSegCount(S), 8);
+  EXPECT_FALSE(EnPline.OpenPline(S));
+  EXPECT_FALSE(RecSelected(S));
+}
+
+TEST_F(WeldTest, SquaresSharingASideGiveOneRectangle) {
+  MakeSquare({5, 5}, 5, S, E);
+  MakeSquare({15, 5}, 5, S, E);
+  EnPline.Weld(S, E);
+  ASSERT_EQ(ListLength(S), 1);
+  EXPECT_FALSE(EnPline.OpenPline(S));
+  Osy min, max;
+  EnPline.Envelope(S, min, max);
+  EXPECT_PT_NEAR(min, 0, 0, 1e-12);
+  EXPECT_PT_NEAR(max, 20, 10, 1e-12);
+  // No vertex on the shared side other than its ends, and none inside.
+  for (const Osy& v : Vertices(S))
+    EXPECT_TRUE(fabsl(v.y) < 1e-12 || fabsl(v.y - 10) < 1e-12 || fabsl(v.x) < 1e-12 || fabsl(v.x - 20) < 1e-12);
+}
+
+TEST_F(WeldTest, DisjointOutlinesStayAndAnInnerOneGoes) {
+  Adr a = MakeSquare({0, 0}, 5, S, E);
+  Adr b = MakeSquare({20, 0}, 5, S, E);
+  MakeSquare({0, 0}, 2, S, E);  // inside a
+  auto imageA = Image(a), imageB = Image(b);
+  EnPline.Weld(S, E);
+  ASSERT_EQ(ListLength(S), 2);
+  EXPECT_EQ(Image(S), imageA);
+  EXPECT_EQ(Image(E), imageB);
+}
+
+// Two toothed outlines, one shifted: the union is one outline through the points of the inputs,
+// inside exactly where one of them is.
+TEST_F(WeldTest, ShiftedGearsWeldToTheirUnion) {
+  std::vector<Adr> inputs;
+  Adr in1 = 0, in1e = 0;
+  inputs.push_back(MakeGear({0, 0}, 60, 30, 2, in1, in1e));
+  inputs.push_back(MakeGear({1, 0.3L}, 60, 30, 2, in1, in1e));
+  for (Adr rec : inputs) EnPline.CopyIdent(rec, S, E);
+  EnPline.Weld(S, E);
+  ASSERT_EQ(ListLength(S), 1);
+  EXPECT_FALSE(EnPline.OpenPline(S));
+  for (const Osy& v : Vertices(S))
+    EXPECT_LT(double(std::min(DistToPline(v, inputs[0]), DistToPline(v, inputs[1]))), 1e-9);
+  std::mt19937 rng(12);
+  ExpectUnionOf(S, inputs, rng, {-34, -34}, {35, 34});
+  FreeList(in1, in1e);
+}
+
+// Outlines with arcs, overlapping in a chain, some sharing stretches of boundary.
+TEST_F(WeldTest, ChainOfCirclesAndRectanglesWeldsToTheUnion) {
+  Adr in = 0, inEnd = 0;
+  std::vector<Adr> inputs = {EnPline.CircleAdd({0, 0}, 5, LayerOrig, in, inEnd),
+                             EnPline.RectangleAdd({3, -2}, {12, 2}, LayerOrig, in, inEnd),
+                             EnPline.CircleAdd({12, 0}, 3, LayerOrig, in, inEnd),
+                             EnPline.RectangleAdd({12, -2}, {18, 2}, LayerOrig, in, inEnd),
+                             EnPline.RectangleAdd({18, -2}, {22, 2}, LayerOrig, in, inEnd)};
+  for (Adr rec : inputs) EnPline.CopyIdent(rec, S, E);
+  EnPline.Weld(S, E);
+  ASSERT_EQ(ListLength(S), 1);
+  std::mt19937 rng(99);
+  ExpectUnionOf(S, inputs, rng, {-6, -6}, {23, 6});
+  FreeList(in, inEnd);
+}
+
+}  // namespace
