@@ -46,7 +46,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"SET", nullptr, nullptr},
     {"PRINT", nullptr, nullptr},
     {"EXIT", CloseMain, "Usr:EXIT"},
-    {"UNDO", nullptr, nullptr},
+    {"UNDO", ComUndo, nullptr},
     {"REDRAW", ViewRedraw, "Usr:Redraw"},
     {"ZOOMW", nullptr, nullptr},
     {"ZOOMIN", nullptr, "Usr:ZoomIn"},

@@ -21,3 +21,4 @@ void ComNew();
 void ComOpen();
 void ComSave();
 void ComSaveAs();
+void ComUndo();

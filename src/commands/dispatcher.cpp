@@ -12,6 +12,7 @@
 #include "commands/menu_layout.h"
 #include "model/entity_store.h"
 #include "model/state.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -38,7 +39,14 @@ std::string Trim(const std::string& s) {
 }
 
 // The undo ring takes its snapshot of the drawing here, before an Undo-flagged command starts.
-void BeforeUndoableCommand() {}
+// False when it could not: the command must not run, since nothing it did could be undone.
+bool BeforeUndoableCommand() {
+  const std::string& name = MainVars.Command[0];
+  if (TakeSnapshot(name)) return true;
+  Log("Err:Not enough memory for an undo snapshot, " + name + " not run");
+  MainVars.Ports.Dialogs->Message("Neprovedeno, pro krok Zpět chybí paměť.");
+  return false;
+}
 
 // Plug-in commands run through the loaded plug-in; without one the command has nothing to do.
 void RunUserCommand() {
@@ -338,8 +346,9 @@ void EnterKey() {
     // Command[1..10] is all there is: a command that asks for more ends here.
     Log("Err:" + MainVars.Command[0] + " ended, more than " + std::to_string(MaxComInputs) + " inputs");
     FinishCommand();
+  } else if (StartedUndoable() && !BeforeUndoableCommand()) {
+    FinishCommand();
   } else {
-    if (StartedUndoable()) BeforeUndoableCommand();
     RunStep();
   }
   // The processed line, not the idle prompt a finished command leaves behind.

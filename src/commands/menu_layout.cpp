@@ -7,6 +7,7 @@
 
 #include "commands/command_table.h"
 #include "model/state.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -232,6 +233,15 @@ bool MenuItemChecked(const std::string& name) {
   if (upper == "U-KROK") return Glob.ASnapOnMnu;
   if (upper == "OSNAP") return MainVars.Mouse.OsnapAuto.Enabled;
   return false;
+}
+
+TMenuItemState MenuItemState(const TMenuEntry& entry) {
+  if (entry.Kind != K::Command || entry.Name != "UNDO") return {entry.Caption, true};
+  const std::string next = UndoNextName();
+  if (next.empty()) return {entry.Caption, false};
+  const int no = FindComByOrig(next);
+  const std::string& alias = no != 0 ? MainVars.Prikaz[no].User : next;
+  return {entry.Caption + " " + (alias.empty() ? next : alias), true};
 }
 
 std::string MenuHelpText() {

@@ -35,6 +35,15 @@ bool FindMenuEntry(const std::string& name, TMenuEntry& entry);
 // The checked state of a switch item (false for any other item).
 bool MenuItemChecked(const std::string& name);
 
+// What an item shows now, read by the window after every event. Only "Zpět" (UNDO) changes: it can
+// be chosen while there is something to undo, and then its caption names the command that the next
+// UNDO reverts (the caption, a space and that command's alias, or its name when it has none).
+struct TMenuItemState {
+  std::string Caption;
+  bool Enabled = true;
+};
+TMenuItemState MenuItemState(const TMenuEntry& entry);
+
 // The "Help" window's text: every menu with its items, the commands' names and aliases, shortcuts.
 std::string MenuHelpText();
 

@@ -7,6 +7,7 @@
 
 #include "model/arena.h"
 #include "model/geometry.h"
+#include "model/glob.h"
 #include "platform/ports.h"
 
 enum TMouseMove {
@@ -61,11 +62,14 @@ struct TMenuText {
 };
 
 // One undo snapshot slot: a byte-exact copy of the drawing list (StartUndo, EndUndo) taken before
-// the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. The CAM operation list's
-// copy (`Ops`) joins it when that list exists (model/undo.cpp).
+// the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. With it the drawing's name
+// and file and its operation links, turned to the copies. The CAM operation list's copy (`Ops`)
+// joins it when that list exists (model/undo.cpp).
 struct UndoRec {
   Adr StartUndo = 0, EndUndo = 0;
   std::string Jmeno;
+  std::string JmSouboru, DrawingPath;
+  std::vector<TOpLink> OpLinks;
 };
 constexpr int UndoTabSize = 101;
 

@@ -13,16 +13,6 @@
 
 namespace {
 
-// The CAM operation list's half of a snapshot. Its operations name drawing records as parents and
-// children; a snapshot keeps a copy of the list whose names are turned to the snapshot's copies
-// (with the "Undo:Obj=", "Undo:Par Obj=" and "Undo:Chil Obj=" lines), and UNDO puts that copy
-// back. The copies lie in the order of the originals, so walking the drawing from drawingStart and
-// the slot's list side by side pairs every top-level record with its copy; UNDO hands the slot's
-// records themselves to the drawing, so the restored list needs no renaming. The operation list is
-// not built yet: until it is, a snapshot holds the drawing alone and these have nothing to carry.
-void SnapshotOpList(UndoRec& /*slot*/, Adr /*drawingStart*/) {}
-void RestoreOpList(const UndoRec& /*slot*/) {}
-
 int RingSizeFor(int maxUndo) {
   return std::clamp(maxUndo, 1, UndoTabSize);
 }
@@ -41,7 +31,7 @@ int SlotBefore(int k) {
 
 void FreeSlot(UndoRec& slot) {
   FreeList(slot.StartUndo, slot.EndUndo);
-  slot.Jmeno.clear();
+  slot = UndoRec{};
 }
 
 // The ring follows Glob.MaxUndo even when whoever changed it did not call ResizeUndo.
@@ -67,35 +57,39 @@ bool OwnsRecords(Adr rec) {
   return (RecKind(rec) == KindGroup && GroupStart(rec) != 0) || TextOwnedGroup(rec) != 0;
 }
 
-// A record whose owned records are still to be copied, and its bare copy.
-struct TOwnerCopy {
+// A record and its copy.
+struct TCopyPair {
   Adr From, To;
 };
+using TCopyPairs = std::vector<TCopyPair>;
 
 // Appends bare copies of the list from first to (startAdr, endAdr); owners collects those that
-// own records. False when the arena ran out (what was appended stays in the list).
-bool CopyLevel(Adr first, Adr& startAdr, Adr& endAdr, std::vector<TOwnerCopy>& owners) {
+// own records, pairs (when given) every record with its copy. False when the arena ran out (what
+// was appended stays in the list).
+bool CopyLevel(Adr first, Adr& startAdr, Adr& endAdr, TCopyPairs& owners, TCopyPairs* pairs) {
   for (Adr rec = first; rec != 0; rec = RecNext(rec)) {
     const Adr copy = CloneBare(rec);
     if (copy == 0) return false;
     LinkRec(copy, startAdr, endAdr);
     if (OwnsRecords(rec)) owners.push_back({rec, copy});
+    if (pairs != nullptr) pairs->push_back({rec, copy});
   }
   return true;
 }
 
 // Byte-exact copies of the list from first, at any depth, into the empty list (startAdr, endAdr),
-// without recursion. At every moment the partial copy owns only copies, so when the arena runs out
-// it is freed whole and false returned with the list empty.
-bool CopyRecords(Adr first, Adr& startAdr, Adr& endAdr) {
-  std::vector<TOwnerCopy> owners;
-  bool copied = CopyLevel(first, startAdr, endAdr, owners);
+// without recursion; pairs (when given) receives every record with its copy. At every moment the
+// partial copy owns only copies, so when the arena runs out it is freed whole and false returned
+// with the list empty.
+bool CopyRecords(Adr first, Adr& startAdr, Adr& endAdr, TCopyPairs* pairs) {
+  TCopyPairs owners;
+  bool copied = CopyLevel(first, startAdr, endAdr, owners, pairs);
   while (copied && !owners.empty()) {
-    const TOwnerCopy owner = owners.back();
+    const TCopyPair owner = owners.back();
     owners.pop_back();
     if (RecKind(owner.From) == KindGroup) {
       Adr memberStart = 0, memberEnd = 0;
-      copied = CopyLevel(GroupStart(owner.From), memberStart, memberEnd, owners);
+      copied = CopyLevel(GroupStart(owner.From), memberStart, memberEnd, owners, pairs);
       SetGroupStart(owner.To, memberStart);
       SetGroupEnd(owner.To, memberEnd);
     } else {
@@ -104,10 +98,35 @@ bool CopyRecords(Adr first, Adr& startAdr, Adr& endAdr) {
       SetTextAdrGroup(owner.To, copy);
       copied = copy != 0;
       if (copied && OwnsRecords(group)) owners.push_back({group, copy});
+      if (copied && pairs != nullptr) pairs->push_back({group, copy});
     }
   }
-  if (!copied) FreeList(startAdr, endAdr);
+  if (!copied) {
+    FreeList(startAdr, endAdr);
+    if (pairs != nullptr) pairs->clear();
+  }
   return copied;
+}
+
+// The operations that name drawing records travel with the snapshot, their names turned to the
+// copies; UNDO hands the slot's records themselves to the drawing, so they come back unchanged.
+// Today these are the links read from the drawing file (Glob.OpLinks); a link whose record is gone
+// is dropped. The CAM operation list (`Ops`, with its "Undo:Obj=", "Undo:Par Obj=" and "Undo:Chil
+// Obj=" lines) joins here when it exists, renaming its parents and children through the same pairs.
+void SnapshotOperations(UndoRec& slot, TCopyPairs& pairs) {
+  std::sort(pairs.begin(), pairs.end(),
+            [](const TCopyPair& a, const TCopyPair& b) { return a.From < b.From; });
+  for (const TOpLink& link : Glob.OpLinks) {
+    if (ArenaGeneration(link.Rec) != link.Generation) continue;
+    const auto at = std::lower_bound(pairs.begin(), pairs.end(), link.Rec,
+                                     [](const TCopyPair& p, Adr rec) { return p.From < rec; });
+    if (at == pairs.end() || at->From != link.Rec) continue;
+    slot.OpLinks.push_back(TOpLink{at->To, ArenaGeneration(at->To), link.Op, link.Child});
+  }
+}
+
+void RestoreOperations(UndoRec& slot) {
+  Glob.OpLinks = std::move(slot.OpLinks);
 }
 
 // Frees the oldest snapshot to make room; false when the ring holds none.
@@ -132,13 +151,18 @@ bool TakeSnapshot(const std::string& jmeno) {
   if (HeldCount() == size) MainVars.UndoCount = size - 1;
   FreeSlot(slot);
   Adr startAdr = 0, endAdr = 0;
-  while (!CopyRecords(MainVars.DataStart, startAdr, endAdr)) {
+  TCopyPairs pairs;
+  TCopyPairs* wanted = Glob.OpLinks.empty() ? nullptr : &pairs;
+  while (!CopyRecords(MainVars.DataStart, startAdr, endAdr, wanted)) {
     if (!DropOldest()) return false;
   }
   slot.StartUndo = startAdr;
   slot.EndUndo = endAdr;
   slot.Jmeno = jmeno;
-  SnapshotOpList(slot, MainVars.DataStart);
+  // Undoing NEW or OPEN gives back the drawing's file too: SAVE must not write it over another.
+  slot.JmSouboru = Glob.JmSouboru;
+  slot.DrawingPath = Glob.DrawingPath;
+  SnapshotOperations(slot, pairs);
   MainVars.UndoIndex = s + 1 >= size ? 0 : s + 1;
   MainVars.UndoCount = std::min(HeldCount() + 1, size);
   return true;
@@ -151,12 +175,14 @@ bool RestoreSnapshot() {
   const int s = SlotBefore(1);
   UndoRec& slot = MainVars.UndoTab[s];
   FreeList(MainVars.DataStart, MainVars.DataEnd);
-  RestoreOpList(slot);
   // The snapshot's records become the drawing: nothing to copy, so restoring cannot run out of
   // memory, and the slot, which the ring no longer counts, is left empty.
-  MainVars.DataStart = std::exchange(slot.StartUndo, 0);
-  MainVars.DataEnd = std::exchange(slot.EndUndo, 0);
-  slot.Jmeno.clear();
+  MainVars.DataStart = slot.StartUndo;
+  MainVars.DataEnd = slot.EndUndo;
+  Glob.JmSouboru = std::move(slot.JmSouboru);
+  Glob.DrawingPath = std::move(slot.DrawingPath);
+  RestoreOperations(slot);
+  slot = UndoRec{};
   MainVars.UndoIndex = s;
   MainVars.UndoCount = count - 1;
   return true;

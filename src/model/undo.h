@@ -8,14 +8,16 @@
 // their own, never in the drawing.
 
 // Copies every record of the drawing, in order and through groups and texts' outline groups, into
-// slot UndoIndex for the command jmeno that is about to run, and advances the ring; a full ring
-// gives up its oldest snapshot. When the arena cannot hold the copy, older snapshots are dropped,
+// slot UndoIndex for the command jmeno that is about to run, with the drawing's name and file and
+// its operation links (turned to the copies), and advances the ring; a full ring gives up its
+// oldest snapshot. When the arena cannot hold the copy, older snapshots are dropped,
 // oldest first and each with an "Err:" line, until it can. False when it cannot even with the ring
 // empty: the drawing is as it was, and the command must not run since it could not be undone.
 bool TakeSnapshot(const std::string& jmeno);
 
-// Makes the newest snapshot the drawing (the current drawing is freed) and takes it out of the
-// ring. False, changing nothing, when there is nothing to undo.
+// Makes the newest snapshot the drawing, with its name, file and operation links (the current
+// drawing is freed), and takes it out of the ring. False, changing nothing, when there is nothing
+// to undo.
 bool RestoreSnapshot();
 
 // Empties the ring: every snapshot freed, UndoIndex and UndoCount 0.

@@ -12,6 +12,7 @@
 #include "commands/dispatcher.h"
 #include "model/entity_store.h"
 #include "model/state.h"
+#include "model/undo.h"
 #include "platform/text_files.h"
 #include "shell/program_folder.h"
 
@@ -124,6 +125,7 @@ void FirstShow(const std::string& parameter) {
 }
 
 bool ShutDown() {
+  ClearUndo();
   FreeList(MainVars.DataStart, MainVars.DataEnd);
   FreeList(MainVars.SaveStart, MainVars.SaveEnd);
   FreeList(MainVars.AreaStart, MainVars.AreaEnd);

@@ -18,6 +18,6 @@ bool StartUp(const std::string& homeOption, std::string& error);
 // after every entry.
 void FirstShow(const std::string& parameter);
 
-// Frees the drawing, the scratch lists and the builder buffer, logs "Quillmark END" and saves the
-// log. False when the log file could not be written (LastLogLine says why).
+// Frees the undo ring, the drawing, the scratch lists and the builder buffer, logs "Quillmark END"
+// and saves the log. False when the log file could not be written (LastLogLine says why).
 bool ShutDown();

@@ -119,6 +119,8 @@ int TIconBar::Page() const {
 void TIconBar::ShowPage(int page) {
   const std::vector<TIconButtonEntry> entries = IconPage(page);
   Switches.assign(Buttons.size(), std::string());
+  Items.clear();
+  Captions.clear();
   for (size_t position = 0; position < Buttons.size(); ++position) {
     TCaptionButton* button = Buttons[position];
     if (position >= entries.size()) {
@@ -126,6 +128,8 @@ void TIconBar::ShowPage(int page) {
       continue;
     }
     const TIconButtonEntry& entry = entries[position];
+    Items.push_back(entry.Item);
+    Captions.push_back(entry.Item.Caption);
     button->SetCaption(QString::fromStdString(entry.Item.Caption));
     button->setCheckable(entry.Toggle);
     if (entry.Toggle) Switches[position] = entry.Item.Name;
@@ -133,6 +137,20 @@ void TIconBar::ShowPage(int page) {
   }
   FitButtons();
   ShowSwitches();
+  ShowItemStates();
+}
+
+void TIconBar::ShowItemStates() {
+  bool captionChanged = false;
+  for (size_t position = 0; position < Items.size(); ++position) {
+    const TMenuItemState state = MenuItemState(Items[position]);
+    Buttons[position]->setEnabled(state.Enabled);
+    if (state.Caption == Captions[position]) continue;
+    Captions[position] = state.Caption;
+    Buttons[position]->SetCaption(QString::fromStdString(state.Caption));
+    captionChanged = true;
+  }
+  if (captionChanged) FitButtons();
 }
 
 void TIconBar::FitButtons() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/menu_layout.h"
+
 class QTabBar;
 class TCaptionButton;
 
@@ -15,6 +17,8 @@ class TIconBar : public QWidget {
   int Page() const;
   // Shows the checked state of the page's toggle buttons as the core has it.
   void ShowSwitches();
+  // Shows the buttons' enabled state and captions as the core has them (menu_layout.h: MenuItemState).
+  void ShowItemStates();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -27,4 +31,6 @@ class TIconBar : public QWidget {
   QTabBar* Pages;
   std::vector<TCaptionButton*> Buttons;  // MaxIconButtons, the unused ones hidden
   std::vector<std::string> Switches;     // per button: the switch it shows, empty for none
+  std::vector<TMenuEntry> Items;         // the page's items, one per shown button
+  std::vector<std::string> Captions;     // the captions the shown buttons carry
 };

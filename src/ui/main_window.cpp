@@ -102,6 +102,7 @@ void TMainWindow::BuildMenus() {
       action->setObjectName(QString::fromStdString(entry.Name));
       action->setCheckable(entry.Checkable);
       if (entry.Checkable) SwitchActions.emplace_back(action, entry.Name);
+      ItemActions.emplace_back(action, entry);
       const std::string name = entry.Name;
       connect(action, &QAction::triggered, this, [name] { MenuItem(name); });
     }
@@ -138,9 +139,22 @@ void TMainWindow::ShowSwitches() {
   Icons->ShowSwitches();
 }
 
+// Only "Zpět" changes today; the core says what every item shows.
+void TMainWindow::ShowItemStates() {
+  for (const auto& [action, entry] : ItemActions) {
+    TMenuEntry shown = entry;
+    const TMenuItemState state = MenuItemState(entry);
+    shown.Caption = state.Caption;
+    action->setEnabled(state.Enabled);
+    action->setText(ActionText(shown));
+  }
+  Icons->ShowItemStates();
+}
+
 void TMainWindow::ShowState() {
   ShowCommandLine();
   ShowSwitches();
+  ShowItemStates();
 }
 
 void TMainWindow::RedrawDrawing() {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/menu_layout.h"
 #include "model/main_vars.h"
 
 class QAction;
@@ -29,8 +30,10 @@ class TMainWindow : public QMainWindow {
 
   // Shows ComLine1, ComLine2, PanelSelect and LabelParam as MainVars holds them.
   void ShowCommandLine();
-  // Shows everything an input may have changed: the command line and the switches' checked state.
+  // Shows everything an input may have changed: the command line, the switches' checked state and
+  // the items' captions and enabled state.
   void ShowState();
+
   void RedrawDrawing();
   // The drawing's name, or "Quillmark" for an empty title.
   void ShowTitle(const std::string& title);
@@ -60,6 +63,7 @@ class TMainWindow : public QMainWindow {
   bool IsOurKeyPress(QObject* watched, QEvent* event) const;
   void HandleKey(const QKeyEvent& event);
   void ShowSwitches();
+  void ShowItemStates();
 
   TIconBar* Icons;
   TDrawingArea* DrawArea;
@@ -69,6 +73,7 @@ class TMainWindow : public QMainWindow {
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names
+  std::vector<std::pair<QAction*, TMenuEntry>> ItemActions;     // every item, for its live state
   std::unique_ptr<QtUiHost> Ui;
   std::unique_ptr<QtDialogHost> Dialogs;
   TPorts SavedPorts;

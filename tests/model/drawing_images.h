@@ -1,11 +1,14 @@
-// Drawings for tests that compare them: a seed drawing of every record kind and nesting, and a
-// readable image of a record list (every record's bytes in list order, members under their owner).
+// Drawings for tests that compare them: a seed drawing of every record kind and nesting with
+// operation links, and readable images of a record list (every record's bytes in list order,
+// members under their owner) and of the links.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/entity_store.h"
 #include "model/records.h"
+#include "model/state.h"
 
 namespace drawing_images {
 
@@ -32,11 +35,13 @@ inline std::string ImageHex(Adr rec) {
   return hex;
 }
 
-inline void AddImages(Adr first, const std::string& indent, std::vector<std::string>& lines) {
+// Visits every record from first in list order, members after their group or text: f(rec, indent).
+template <class F>
+void VisitDeep(Adr first, const std::string& indent, F f) {
   for (Adr rec = first; rec != 0; rec = RecNext(rec)) {
-    lines.push_back(indent + ImageHex(rec));
-    if (RecKind(rec) == KindGroup) AddImages(GroupStart(rec), indent + "  ", lines);
-    if (Adr owned = TextOwnedGroup(rec)) AddImages(owned, indent + "  text ", lines);
+    f(rec, indent);
+    if (RecKind(rec) == KindGroup) VisitDeep(GroupStart(rec), indent + "  ", f);
+    if (Adr owned = TextOwnedGroup(rec)) VisitDeep(owned, indent + "  text ", f);
   }
 }
 
@@ -82,8 +87,17 @@ inline Adr Text(Adr& s, Adr& e, uint8_t layer) {
 // One line per record, members indented under their group or text.
 inline std::vector<std::string> RecordImages(Adr startAdr) {
   std::vector<std::string> lines;
-  drawing_images::AddImages(startAdr, "", lines);
+  drawing_images::VisitDeep(startAdr, "", [&](Adr rec, const std::string& indent) {
+    lines.push_back(indent + drawing_images::ImageHex(rec));
+  });
   return lines;
+}
+
+// Every record of the list in the order of RecordImages.
+inline std::vector<Adr> DeepRecords(Adr startAdr) {
+  std::vector<Adr> recs;
+  drawing_images::VisitDeep(startAdr, "", [&](Adr rec, const std::string&) { recs.push_back(rec); });
+  return recs;
 }
 
 // Every record kind, top level and nested: a point with saved selection flags, a closed polyline
@@ -102,4 +116,30 @@ inline void AddSeedDrawing(Adr& s, Adr& e) {
   LinkRec(GroupList(false, inner, innerEnd), outer, outerEnd);
   LinkRec(GroupList(false, outer, outerEnd), s, e);
   Text(s, e, 68);
+}
+
+// The drawing's operation links by the position of their record in DeepRecords(startAdr):
+// "rec 3 op 7 parent"; a link whose record is not live or not in the list reads "dead".
+inline std::vector<std::string> OpLinkImages(Adr startAdr) {
+  const std::vector<Adr> recs = DeepRecords(startAdr);
+  std::vector<std::string> lines;
+  for (const TOpLink& link : Glob.OpLinks) {
+    const auto at = std::find(recs.begin(), recs.end(), link.Rec);
+    if (at == recs.end() || ArenaGeneration(link.Rec) != link.Generation) {
+      lines.push_back("dead");
+      continue;
+    }
+    lines.push_back("rec " + std::to_string(at - recs.begin()) + " op " + std::to_string(link.Op) +
+                    (link.Child ? " child" : " parent"));
+  }
+  return lines;
+}
+
+// Links of the seed drawing's operations: on a top-level polyline, a group member and a member of
+// a text's outline group.
+inline void AddSeedOpLinks(Adr startAdr) {
+  const std::vector<Adr> recs = DeepRecords(startAdr);
+  for (size_t i : {size_t(1), size_t(6), recs.size() - 1}) {
+    Glob.OpLinks.push_back(TOpLink{recs[i], ArenaGeneration(recs[i]), uint8_t(i % 100), i != 1});
+  }
 }

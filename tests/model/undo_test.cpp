@@ -16,6 +16,7 @@ class UndoTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
+    Saved = {Glob.MaxUndo, Glob.ProgramDir};
     Glob.MaxUndo = 4;
     Glob.LogRing.Echo = [this](const std::string& entry) {
       Logged.push_back(entry.substr(entry.find("] ") + 2));
@@ -23,6 +24,11 @@ class UndoTest : public StoreTest {
   }
   void TearDown() override {
     Glob.LogRing.Echo = nullptr;
+    Glob.OpLinks.clear();
+    Glob.DrawingPath.clear();
+    Glob.JmSouboru.clear();
+    Glob.MaxUndo = Saved.MaxUndo;
+    Glob.ProgramDir = Saved.ProgramDir;
     StoreTest::TearDown();
   }
 
@@ -56,6 +62,10 @@ class UndoTest : public StoreTest {
   }
 
   std::vector<std::string> Logged;
+  struct {
+    int MaxUndo;
+    std::string ProgramDir;
+  } Saved;  // the settings these tests change, given back
 };
 
 // The ring holds the newest MaxUndo snapshots; UNDO goes back through them newest first, and each
@@ -83,27 +93,18 @@ TEST_F(UndoTest, UndoesTheNewestMaxUndoCommandsInReverse) {
   }
 }
 
-// Every record at any depth, texts' outline groups and their members included.
-void CollectRecords(Adr first, std::set<Adr>& recs) {
-  for (Adr rec = first; rec != 0; rec = RecNext(rec)) {
-    recs.insert(rec);
-    if (RecKind(rec) == KindGroup) CollectRecords(GroupStart(rec), recs);
-    CollectRecords(TextOwnedGroup(rec), recs);
-  }
-}
-
 TEST_F(UndoTest, SnapshotIsADeepByteCopyThatLaterEditsDoNotReach) {
   AddSeedDrawing(MainVars.DataStart, MainVars.DataEnd);
   const std::vector<std::string> seed = RecordImages(MainVars.DataStart);
-  std::set<Adr> drawing, snapshot;
-  CollectRecords(MainVars.DataStart, drawing);
+  const std::vector<Adr> drawingRecs = DeepRecords(MainVars.DataStart);
+  const std::set<Adr> drawing(drawingRecs.begin(), drawingRecs.end());
 
   ASSERT_TRUE(TakeSnapshot("C1"));
   const UndoRec& slot = MainVars.UndoTab[0];
   EXPECT_EQ(RecordImages(slot.StartUndo), seed);
-  CollectRecords(slot.StartUndo, snapshot);
-  EXPECT_EQ(snapshot.size(), drawing.size());
-  for (Adr rec : snapshot) EXPECT_EQ(drawing.count(rec), 0u) << "a snapshot record shared with the drawing";
+  for (Adr rec : DeepRecords(slot.StartUndo)) {
+    EXPECT_EQ(drawing.count(rec), 0u) << "a snapshot record shared with the drawing";
+  }
 
   // Edits of the drawing at every depth, then the whole drawing freed.
   Adr group = RecPrev(MainVars.DataEnd);
@@ -118,6 +119,33 @@ TEST_F(UndoTest, SnapshotIsADeepByteCopyThatLaterEditsDoNotReach) {
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) top.push_back(rec);
   ExpectList(MainVars.DataStart, MainVars.DataEnd, top);
   EXPECT_EQ(MainVars.UndoTab[0].StartUndo, 0) << "the restored records left the ring";
+  ExpectNothingLeaked();
+}
+
+// Undoing NEW or OPEN must give back the drawing's file and its operation links with the records:
+// without them SAVE would write the old drawing over the other file, and lose the links.
+TEST_F(UndoTest, SnapshotCarriesTheDrawingsFileAndOperationLinks) {
+  AddSeedDrawing(MainVars.DataStart, MainVars.DataEnd);
+  AddSeedOpLinks(MainVars.DataStart);
+  Adr gone = AddPoint(MainVars.DataStart, MainVars.DataEnd);
+  Glob.OpLinks.push_back(TOpLink{gone, ArenaGeneration(gone), 5, false});
+  DeleteRec(gone, MainVars.DataStart, MainVars.DataEnd);
+  Glob.DrawingPath = "/drawings/seed.kdf";
+  Glob.JmSouboru = "seed";
+  const std::vector<std::string> links = OpLinkImages(MainVars.DataStart);
+  ASSERT_EQ(links.back(), "dead");
+
+  ASSERT_TRUE(TakeSnapshot("OPEN"));
+  FreeList(MainVars.DataStart, MainVars.DataEnd);
+  Glob.OpLinks.clear();
+  Glob.DrawingPath = "/drawings/other.kdf";
+  Glob.JmSouboru = "other";
+
+  ASSERT_TRUE(RestoreSnapshot());
+  EXPECT_EQ(Glob.DrawingPath, "/drawings/seed.kdf");
+  EXPECT_EQ(Glob.JmSouboru, "seed");
+  EXPECT_EQ(OpLinkImages(MainVars.DataStart), std::vector<std::string>(links.begin(), links.end() - 1))
+      << "every live link on the same record, the dead one dropped";
   ExpectNothingLeaked();
 }
 

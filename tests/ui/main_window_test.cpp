@@ -28,6 +28,7 @@ constexpr int PageKresleni = 3;
 constexpr int ButtonLine = 1;
 constexpr int ButtonPoint = 0;
 constexpr int ButtonGrid = 7;
+constexpr int PageEditace = 4;  // "Zpět" is its button 0
 
 enum class TStart { Typed, Menu, Shortcut, Icon };
 
@@ -48,6 +49,7 @@ class TMainWindowTest : public QObject {
   void iconButtonCancelsOrActsAtOnce();
   void rightButtonIsEnter();
   void historyWindowShowsTheLines();
+  void undoItemAndButtonFollowTheRing();
 
  private:
   QString Line(const char* name) const { return Window->findChild<QLineEdit*>(name)->text(); }
@@ -221,6 +223,27 @@ void TMainWindowTest::historyWindowShowsTheLines() {
   QCOMPARE(caretAfterEnd, int(text.size()));
   QVERIFY(!stillOpen);
   QCOMPARE(Line("ComLine2"), "?>");
+}
+
+// "Zpět" and its button can be chosen only with something to undo, and then name the command.
+void TMainWindowTest::undoItemAndButtonFollowTheRing() {
+  QToolButton* undo = Button(PageEditace, 0);
+  QVERIFY(!Action("UNDO")->isEnabled());
+  QVERIFY(!undo->isEnabled());
+  QCOMPARE(Action("UNDO")->text(), "Zpět\tCtrl+Z");
+
+  Type(Window.get(), "POINT");
+  Type(Window.get(), "1 1");
+  QVERIFY(Action("UNDO")->isEnabled());
+  QCOMPARE(Action("UNDO")->text(), "Zpět POINT\tCtrl+Z");
+  QVERIFY(undo->isEnabled());
+  QCOMPARE(undo->toolTip(), "Zpět POINT");
+
+  QTest::mouseClick(undo, Qt::LeftButton);
+  QVERIFY(!Action("UNDO")->isEnabled());
+  QVERIFY(!undo->isEnabled());
+  QCOMPARE(undo->toolTip(), "Zpět");
+  QCOMPARE(MainVars.DataStart, 0);
 }
 
 int RunMainWindowTests(int argc, char** argv) {
