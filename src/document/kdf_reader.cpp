@@ -3,7 +3,6 @@
 
 #include <array>
 #include <bitset>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -69,34 +68,6 @@ bool ParsePlainNumber(std::string_view text, Extended& value) {
   if (digits == 0 || decimals > MaxExactPow10) return false;
   const Extended magnitude = Extended(mantissa) / ExactPow10[decimals];
   value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// The general decimal form, checked character by character before the library converts it.
-bool ParseGeneralNumber(std::string_view text, Extended& value) {
-  size_t i = 0;
-  if (i < text.size() && text[i] == '+') text.remove_prefix(1);  // from_chars takes "-" only
-  if (i < text.size() && text[i] == '-') ++i;
-  size_t mantissaDigits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
-  }
-  if (mantissaDigits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != text.size()) return false;
-  Extended parsed = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(parsed))
-    return false;
-  value = parsed;
   return true;
 }
 
@@ -543,7 +514,8 @@ bool SkipTo(std::string_view& rest, int& lineNo, std::string_view keyword) {
 }  // namespace
 
 bool ParseKdfNumber(std::string_view text, Extended& value) {
-  return ParsePlainNumber(text, value) || ParseGeneralNumber(text, value);
+  // The general form does not begin with a blank here: blanks end a record line's numbers.
+  return ParsePlainNumber(text, value) || (!text.empty() && text[0] != ' ' && TextToExt(text, value));
 }
 
 void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks) {

@@ -10,9 +10,9 @@
 
 // A drawing file larger than this is refused unread.
 constexpr size_t MaxKdfBytes = size_t(1) << 30;
-// Groups nested deeper than this are dissolved into the group that holds them, so that the
-// indentation of a saved file stays bounded.
-constexpr int MaxKdfGroupDepth = 100;
+// Groups nested deeper than this are dissolved into the group that holds them, so that what the
+// reader keeps for the open groups stays bounded.
+constexpr int MaxKdfGroupDepth = 10000;
 
 // Appends the records of a drawing file's bytes to the list: those between OBJECTS and ENDOBJECTS
 // and, after them, those between TECH and ENDTECH. Keywords may be in any case; lines, keys and

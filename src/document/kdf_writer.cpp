@@ -21,6 +21,14 @@
 namespace {
 
 constexpr int IndentStep = 2;  // each group level, and data lines below their keyword
+// Members deeper than this are indented as at this depth: the reader goes by keywords, and a file
+// must not grow with the square of its nesting.
+constexpr int MaxIndentLevels = 100;
+
+// The indentation of a keyword line at a nesting level (0 = top level).
+int KeywordIndent(size_t level) {
+  return IndentStep * int(std::min(level, size_t(MaxIndentLevels)) + 1);
+}
 
 Extended RadToDeg(Extended radians) {
   return radians * 180 / Pi;
@@ -67,6 +75,19 @@ class TOpLinkIndex {
   std::vector<TOpLink> Links;
 };
 
+// How a point, polyline or 3D polyline record is stored and named in the file.
+struct TShapeForm {
+  const char* Keyword;
+  const char* EndKeyword;
+  int Start;     // offset of the start point
+  int FirstSeg;  // offset of the first segment entry
+  int SegSize;   // 0: no segments
+  bool Spatial;  // points with z
+};
+constexpr TShapeForm PointForm{"POINT", "ENDPOINT", OffPointPos, 0, 0, false};
+constexpr TShapeForm PlineForm{"PLINE", "ENDPLINE", OffPlineStart, OffPlineFirstSeg, PlineSegSize, false};
+constexpr TShapeForm SpaceForm{"PLINE3D", "ENDPLINE3D", OffSpaceStart, OffSpaceFirstSeg, SpaceSegSize, true};
+
 // Appends the lines of the record blocks; every line is indentation + text + CR LF.
 class TRecordWriter {
  public:
@@ -79,8 +100,7 @@ class TRecordWriter {
 
  private:
   void Record(Adr rec, int indent);
-  void Shape(Adr rec, int indent, std::string_view keyword);
-  void Space(Adr rec, int indent);
+  void Shape(Adr rec, int indent, const TShapeForm& form);
   void Text(Adr rec, int indent);
   void OpLines(Adr rec, int indent);
 
@@ -97,6 +117,12 @@ class TRecordWriter {
   void Num(std::string_view key, Extended value) {
     Out += key;
     Out += NumText(value);
+  }
+  // " x=" … " y=" … and, for a spatial point, " z=" … of the point stored at a.
+  void Coords(Adr a, bool spatial) {
+    Num(" x=", GetExt(a));
+    Num(" y=", GetExt(a + ExtSize));
+    if (spatial) Num(" z=", GetExt(a + 2 * ExtSize));
   }
   void LayerLine(Adr rec, int indent) {
     const uint8_t layer = RecLayer(rec);
@@ -118,11 +144,11 @@ void TRecordWriter::Records(Adr first, bool all) {
       if (open.empty()) break;
       const Adr group = open.back();
       open.pop_back();
-      Line(IndentStep * int(open.size() + 1), "ENDGROUP");
+      Line(KeywordIndent(open.size()), "ENDGROUP");
       rec = RecNext(group);
       continue;
     }
-    const int indent = IndentStep * int(open.size() + 1);
+    const int indent = KeywordIndent(open.size());
     if (open.empty() && !all && !RecSelected(rec)) {
       rec = RecNext(rec);
     } else if (RecKind(rec) == KindGroup) {
@@ -140,11 +166,11 @@ void TRecordWriter::Records(Adr first, bool all) {
 void TRecordWriter::Record(Adr rec, int indent) {
   switch (RecKind(rec)) {
     case KindPoint:
-      return Shape(rec, indent, "POINT");
+      return Shape(rec, indent, PointForm);
     case KindPline:
-      return Shape(rec, indent, "PLINE");
+      return Shape(rec, indent, PlineForm);
     case KindSpace:
-      return Space(rec, indent);
+      return Shape(rec, indent, SpaceForm);
     case KindText:
       return Text(rec, indent);
     default:
@@ -152,56 +178,24 @@ void TRecordWriter::Record(Adr rec, int indent) {
   }
 }
 
-// POINT and PLINE: the same start; a polyline's segments follow.
-void TRecordWriter::Shape(Adr rec, int indent, std::string_view keyword) {
-  Line(indent, keyword);
+// POINT, PLINE and PLINE3D: the start, then a polyline's segments.
+void TRecordWriter::Shape(Adr rec, int indent, const TShapeForm& form) {
+  Line(indent, form.Keyword);
   OpLines(rec, indent);
   LayerLine(rec, indent);
-  const Osy start = GetOsy(rec + (RecKind(rec) == KindPoint ? OffPointPos : OffPlineStart));
   Begin(indent + IndentStep) += "Start";
-  Num(" x=", start.x);
-  Num(" y=", start.y);
+  Coords(rec + form.Start, form.Spatial);
   End();
-  if (RecKind(rec) == KindPline) {
-    for (Adr seg = PlineFirstSeg(rec); seg + PlineSegSize <= PlineEndAdr(rec); seg += PlineSegSize) {
-      Extended alfa;
-      Osy end;
-      GetSeg(seg, alfa, end);
-      const bool arc = std::fabs(alfa) >= Eps;
-      Begin(indent + IndentStep) += arc ? "ArcTo " : "LineTo";
-      Num(" x=", end.x);
-      Num(" y=", end.y);
-      if (arc) Num("  a=", RadToDeg(alfa));
-      End();
-    }
-  }
-  Line(indent, RecKind(rec) == KindPoint ? "ENDPOINT" : "ENDPLINE");
-}
-
-void TRecordWriter::Space(Adr rec, int indent) {
-  Line(indent, "PLINE3D");
-  OpLines(rec, indent);
-  LayerLine(rec, indent);
-  const Osy3D start = GetOsy3D(rec + OffSpaceStart);
-  Begin(indent + IndentStep) += "Start";
-  Num(" x=", start.x);
-  Num(" y=", start.y);
-  Num(" z=", start.z);
-  End();
-  const Adr end = rec + RecSize(rec);
-  for (Adr seg = rec + OffSpaceFirstSeg; seg + SpaceSegSize <= end; seg += SpaceSegSize) {
-    Extended alfa;
-    Osy3D p;
-    GetSeg3D(seg, alfa, p);
+  for (Adr seg = rec + form.FirstSeg; form.SegSize > 0 && seg + form.SegSize <= rec + RecSize(rec);
+       seg += form.SegSize) {
+    const Extended alfa = GetExt(seg);
     const bool arc = std::fabs(alfa) >= Eps;
     Begin(indent + IndentStep) += arc ? "ArcTo " : "LineTo";
-    Num(" x=", p.x);
-    Num(" y=", p.y);
-    Num(" z=", p.z);
+    Coords(seg + ExtSize, form.Spatial);
     if (arc) Num("  a=", RadToDeg(alfa));
     End();
   }
-  Line(indent, "ENDPLINE3D");
+  Line(indent, form.EndKeyword);
 }
 
 // The stored fields of a text; its text and font name are already Windows-1250 bytes.

@@ -56,10 +56,8 @@ size_t FirstOper(std::string_view text) {
   return text.find_first_of("+-*/");
 }
 
-// Standard decimal conversion: optional leading spaces, optional sign, digits with an optional
-// "." and fraction, optional exponent with optional sign; the text must be used up entirely.
-// Words such as "inf" or "nan" and hexadecimal forms are not numbers; neither is a value beyond
-// the extended range.
+}  // namespace
+
 bool TextToExt(std::string_view text, Extended& value) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -87,6 +85,8 @@ bool TextToExt(std::string_view text, Extended& value) {
   value = parsed;
   return true;
 }
+
+namespace {
 
 // running := running op operand; false for a divisor below Eps or a result out of range.
 bool ApplyOperator(char op, Extended operand, Extended& running) {

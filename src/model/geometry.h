@@ -1,6 +1,7 @@
 // Planar points, the one geometric tolerance, angles, arc segments and typed number/point entry.
 #pragma once
 #include <string>
+#include <string_view>
 
 // All geometry computes in x87 80-bit extended precision.
 using Extended = long double;
@@ -37,6 +38,12 @@ std::string UpCaseAnsi(const std::string& text);
 std::string BoolText(bool value);
 // 1-based position of the first of "+", "-", "*", "/" in text, 0 if none.
 int FindOper(const std::string& text);
+
+// Standard decimal conversion: optional leading spaces, optional sign, digits with an optional "."
+// and fraction, optional exponent with optional sign; the text must be used up entirely. Words such
+// as "inf" or "nan" and hexadecimal forms are not numbers; neither is a value beyond the extended
+// range. value is written only on success.
+bool TextToExt(std::string_view text, Extended& value);
 
 // Typed number expression, strictly left to right ("2+3*4" is 20), "," accepted as decimal
 // separator, cut at the first space. Only a leading "-" is a sign: "2*-3", "1e-5" and "+5" fail.

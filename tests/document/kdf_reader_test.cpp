@@ -127,7 +127,7 @@ TEST_F(KdfTest, BrokenAndHostileFilesLoadWhatTheyCanAndSaySo) {
       {"groups 100000 deep",
        KdfFile({Repeated("GROUP\n", 100000) + "POINT\nStart x=1 y=1\nENDPOINT\n" +
                 Repeated("ENDGROUP\n", 100000)}),
-       1, MaxKdfGroupDepth + 1, "groups nested deeper than 100"},
+       1, MaxKdfGroupDepth + 1, "groups nested deeper than 10000"},
       {"groups never closed", "OBJECTS\n" + Repeated("GROUP\nPOINT\nStart x=1 y=1\nENDPOINT\n", 50), 1, 100,
        "the file ends before ENDOBJECTS"},
   };

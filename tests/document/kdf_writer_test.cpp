@@ -223,3 +223,22 @@ TEST_F(KdfTest, RegisteredSectionsAreWrittenInTheirOrderBeforeTheRecords) {
             std::string::npos);
   EXPECT_NE(DrawingFileText(true, true).find("SETUP\r\nPacked\r\n"), std::string::npos);
 }
+
+// Nesting beyond a hundred levels keeps the indentation of the hundredth, and reads back whole.
+TEST_F(KdfTest, DeepNestingIsIndentedAsAHundredLevelsAndReadsBackWhole) {
+  Adr s = 0, e = 0;
+  EnPoint.Add(Osy{1, 1}, LayerOrig, s, e);
+  for (int level = 0; level < 150; ++level) {
+    const Adr group = GroupList(false, s, e);
+    LinkRec(group, s, e);
+  }
+  MainVars.DataStart = s;
+  MainVars.DataEnd = e;
+  const std::string file = Saved();
+  EXPECT_NE(file.find("\r\n" + std::string(202, ' ') + "POINT\r\n"), std::string::npos);
+  EXPECT_EQ(file.find(std::string(203, ' ')), file.find(std::string(204, ' ') + "Layer=Orig"));
+  EXPECT_TRUE(SameFile(Resaved(file), file));
+  int depth = 0;
+  for (Adr rec = MainVars.DataStart; RecKind(rec) == KindGroup; rec = GroupStart(rec)) ++depth;
+  EXPECT_EQ(depth, 150);
+}
