@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/snapshot_view.h"
 #include "model/state.h"
 #include "shell/program_options.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -43,8 +45,8 @@ int main(int argc, char** argv) {
   }
 
   TScriptDialogHost dialogs;
-  TScriptView view;
   TScriptUi ui;
+  TSnapshotView view(ui);
   TScriptSession session{dialogs, view};
   MainVars.Ports.Ui = &ui;
   MainVars.Ports.Dialogs = &dialogs;
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     return ExitBadUsage;
   }
   FirstShow(options.Drawing);
+  // What the desktop program's start-up timer does once its window is up: the limits in view.
+  ComZoomLim();
   int status = RunScript(script, session, ui, stderr);
   if (script != stdin) std::fclose(script);
 

@@ -5,6 +5,7 @@
 
 #include "commands/command_table.h"
 #include "model/state.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"EXIT", CloseMain, "Usr:EXIT"},
     {"UNDO", ComUndo, nullptr},
     {"REDRAW", ViewRedraw, "Usr:Redraw"},
-    {"ZOOMW", nullptr, nullptr},
-    {"ZOOMIN", nullptr, "Usr:ZoomIn"},
-    {"ZOOMPR", nullptr, "Usr:ZoomPreview"},
-    {"ZOOMOBJ", nullptr, "Usr:ZoomObject"},
-    {"ZOOMLIM", nullptr, "Usr:ZoomLimits"},
+    {"ZOOMW", ComZoomWindow, nullptr},
+    {"ZOOMIN", ComZoomIn, "Usr:ZoomIn"},
+    {"ZOOMPR", ComZoomPr, "Usr:ZoomPreview"},
+    {"ZOOMOBJ", ComZoomObj, "Usr:ZoomObject"},
+    {"ZOOMLIM", ComZoomLim, "Usr:ZoomLimits"},
     {"LAYER", nullptr, "Usr:Layer/Dir"},
     {"GRID", ToggleGrid, "Usr:Grid"},
     {"ORTHO", ToggleOrtho, "Usr:Ortho"},

@@ -17,6 +17,7 @@ const TComProcRow* FindComProc(const std::string& orig);
 void ComPoint();
 void ComLine();
 void ComHistory();
+void ComZoomWindow();
 void ComNew();
 void ComOpen();
 void ComSave();

@@ -47,6 +47,15 @@ struct TSort {
   int Index = 0;                 // the running order number
 };
 
+// What the drawing area shows (Glob.View): layer colours, tool widths at the top or the bottom of the
+// cut, direction classes, or the current layer in machining order.
+enum TView : uint8_t { vLayer, vToolUp, vToolDn, vDir, vSort };
+
+// The zoom history holds 18 windows of four values (min x, min y, max x, max y); ZoomIndex names the
+// first value of the newest one.
+constexpr int ZoomArrSize = 72;
+constexpr int ZoomIndexMax = 64;
+
 // The contour dialog's side and direction choices.
 enum class TContSide { Inside, Outside, Both };  // "Zevnitř / Vlevo", "Zvenčí / Vpravo", "Oboje"
 
@@ -211,6 +220,22 @@ struct TGlob {
   int MaxFileHist = 10;
   int MaxShowLogCount = 800;
   bool TextEnv = true;  // draw text frames
+
+  // The view: drawing coordinates of the area's bottom-left corner (ZoomMin) and of its top-right
+  // corner as the last zoom set it (ZoomMax), the area's size and its top-left pixel, the scale in
+  // pixels per millimetre, the zoom history and the view mode.
+  Osy ZoomMin{0, 0};
+  Osy ZoomMax{1000, 700};
+  Osy Okno{1000, 700};
+  Osy OknoStart{0, 0};
+  Extended BoduNaMm = 1;
+  uint8_t ZoomIndex = 0;
+  std::array<Extended, ZoomArrSize> ZoomArr{};
+  TView View = vLayer;
+  // A picture under the drawing from the origin, its longer side BitmapSize millimetres long.
+  bool BitmapUse = false;
+  std::string BitmapFile;
+  Extended BitmapSize = 100;
 
   std::array<TLayer, LayerCount + 1> TabLayer;  // [0] unused, 1..68
   uint8_t LayerDraw = LayerOrig;                // new records go here

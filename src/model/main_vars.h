@@ -8,6 +8,7 @@
 #include "model/arena.h"
 #include "model/geometry.h"
 #include "model/glob.h"
+#include "platform/canvas.h"
 #include "platform/ports.h"
 
 enum TMouseMove {
@@ -99,6 +100,7 @@ struct TMainVars {
   std::string OrigText;
   Osy PickPoint, SavePick;
   Osy PosMouse, SavedPosMouse;
+  TPixelPt NewPosPix;  // the pointer's pixel in the drawing area
   TMouseMode Mouse;
 
   // History ring of the last 100 lines; IndexList runs 1..100.
@@ -133,6 +135,7 @@ struct TMainVars {
   std::string ComLine2 = "?>";
   std::string PanelSelect = "0";
   std::string LabelParam;
+  std::string LabelCoord;  // the pointer's coordinates in the status bar
 
   TPorts Ports = DefaultPorts();
 };

@@ -12,6 +12,16 @@ class TUiHost {
   virtual ~TUiHost() = default;
   // The drawing area should be redrawn.
   virtual void Redraw() {}
+  // Only what lies over the drawing changed (the pointer moved): the drawing itself need not be
+  // painted again.
+  virtual void RedrawPointer() {}
+  // The drawing area's size in device-independent pixels; a minimised window answers less than 1.
+  virtual void DrawingAreaSize(int& width, int& height) const {
+    width = 1000;
+    height = 700;
+  }
+  // Moves the pointer to a pixel of the drawing area.
+  virtual void MovePointer(int /*x*/, int /*y*/) {}
   // ComLine1, ComLine2, PanelSelect or LabelParam changed.
   virtual void CommandLineChanged() {}
   // Which layers hold records changed (TLayer.Use).

@@ -8,6 +8,8 @@
 #include "model/geometry.h"
 #include "model/log.h"
 #include "platform/text_files.h"
+#include "view/overlay.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -350,8 +352,22 @@ bool TScriptView::Snapshot(const std::string& /*pngPath*/, std::string& error) {
 }
 
 bool TScriptView::ArrowKey(const std::string& key, std::string& error) {
-  error = "the arrow key " + key + " pans the view, which this program does not have yet";
-  return false;
+  TPanKey pan;
+  if (!PanKeyByName(key, pan)) {
+    error = key + " is not an arrow key";
+    return false;
+  }
+  ArrowPan(pan);
+  return true;
+}
+
+void TScriptUi::Redraw() {
+  PointerUpdate();
+}
+
+void TScriptUi::DrawingAreaSize(int& width, int& height) const {
+  width = AreaWidth;
+  height = AreaHeight;
 }
 
 bool RunScriptLine(TScriptSession& session, int number, const std::string& line, std::string& error) {

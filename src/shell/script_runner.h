@@ -63,8 +63,8 @@ class TScriptDialogHost : public TDialogHost {
 
 // What the script needs of the drawing area: pointer input that passes through grid snap, ortho
 // and object snap like a real one, the area's size, its picture, and the arrow keys that pan it.
-// This base has no drawing area and refuses each request with a reason; hosts that have one
-// (the desktop program, the snapshot canvas) override what they can do.
+// This base pans the view at the arrow keys and refuses the other requests with a reason; hosts
+// that have a drawing area (the desktop program, the snapshot canvas) override what they can do.
 class TScriptView {
  public:
   virtual ~TScriptView() = default;
@@ -75,11 +75,16 @@ class TScriptView {
   virtual bool ArrowKey(const std::string& key, std::string& error);
 };
 
-// The headless program's window: it only notes that EXIT closed it.
+// The headless program's window: a drawing area of AreaWidth x AreaHeight pixels (":view W H") that
+// is never shown, and a note that EXIT closed it. A redraw request runs the pointer's part of the
+// redraw, as the desktop program's does, so that both see the same pointer.
 class TScriptUi : public TUiHost {
  public:
+  void Redraw() override;
+  void DrawingAreaSize(int& width, int& height) const override;
   void CloseMainWindow() override { Closed = true; }
   bool Closed = false;
+  int AreaWidth = 1000, AreaHeight = 700;
 };
 
 struct TScriptSession {

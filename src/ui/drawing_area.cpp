@@ -3,25 +3,74 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "commands/dispatcher.h"
 #include "model/state.h"
+#include "view/overlay.h"
+#include "view/zoom.h"
+
+namespace {
+
+// One notch of a mouse wheel.
+constexpr int WheelStep = 120;
+
+TPixelPt PixelOf(const QPointF& position) {
+  return TPixelPt{static_cast<int>(position.x()), static_cast<int>(position.y())};
+}
+
+}  // namespace
 
 TDrawingArea::TDrawingArea(QWidget* parent) : QWidget(parent) {
   setObjectName("DrawArea");
   setMinimumSize(200, 150);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+// CursorType 1 draws the crosshair as the pointer itself; 0 and 2 keep the arrow.
+void TDrawingArea::ShowCursorType() {
+  setCursor(Glob.CursorType == 1 ? Qt::BlankCursor : Qt::ArrowCursor);
+}
+
+void TDrawingArea::RedrawAll() {
+  PictureStale = true;
+  ShowCursorType();
+  update();
+}
+
+void TDrawingArea::RedrawOverlay() {
+  update();
 }
 
 void TDrawingArea::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  if (PictureStale || Picture.size() != pixels || Picture.devicePixelRatio() != ratio) {
+    Picture = QImage(pixels, QImage::Format_RGB32);
+    Picture.setDevicePixelRatio(ratio);
+    PaintStatic(Picture, Pictures);
+    PictureStale = false;
+  }
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(24, 24, 28));
+  painter.drawImage(0, 0, Picture);
+  PaintOverlay(painter, Pictures);
 }
 
-// Right is Enter and middle starts a pan at the pointer, both at the last known pointer position.
-// A left click needs the pixel-to-drawing transform, which this area does not have yet.
+void TDrawingArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ResizeView();
+}
+
+void TDrawingArea::mouseMoveEvent(QMouseEvent* event) {
+  PointerMoved(PixelOf(event->position()));
+}
+
+// Right is Enter and middle starts a pan, both at the pointer. The left button's clicks, which pass
+// through grid snap, ortho and object snap, come with pointer input.
 void TDrawingArea::mousePressEvent(QMouseEvent* event) {
+  PointerMoved(PixelOf(event->position()));
   switch (event->button()) {
     case Qt::RightButton:
       MouseButton(TMouseButton::Right, MainVars.PosMouse);
@@ -31,5 +80,26 @@ void TDrawingArea::mousePressEvent(QMouseEvent* event) {
       break;
     default:
       break;
+  }
+}
+
+void TDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::MiddleButton) return;
+  PointerMoved(PixelOf(event->position()));
+  MiddleButtonUp();
+}
+
+void TDrawingArea::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;  // a sideways wheel
+  PointerMoved(PixelOf(event->position()));
+  // Opposite turns cancel; each full step zooms once.
+  if ((WheelRest > 0) != (delta > 0)) WheelRest = 0;
+  WheelRest += delta;
+  while (WheelRest >= WheelStep || WheelRest <= -WheelStep) {
+    const int step = WheelRest > 0 ? WheelStep : -WheelStep;
+    WheelZoom(step);
+    WheelRest -= step;
   }
 }

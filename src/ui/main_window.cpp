@@ -22,6 +22,7 @@
 #include "ui/key_text.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_ui_host.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -37,6 +38,26 @@ QString ActionText(const TMenuEntry& entry) {
   QString text = MenuText(entry.Caption);
   if (!entry.Shortcut.empty()) text += '\t' + QString::fromStdString(entry.Shortcut);
   return text;
+}
+
+// The arrow keys pan the view, also while a command runs.
+bool PanKey(int key, TPanKey& pan) {
+  switch (key) {
+    case Qt::Key_Left:
+      pan = TPanKey::Left;
+      return true;
+    case Qt::Key_Right:
+      pan = TPanKey::Right;
+      return true;
+    case Qt::Key_Up:
+      pan = TPanKey::Up;
+      return true;
+    case Qt::Key_Down:
+      pan = TPanKey::Down;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsPrintable(const QString& text) {
@@ -56,6 +77,7 @@ TMainWindow::TMainWindow(QWidget* parent)
       CommandLine(new TCommandLineWidget(this)),
       PanelSelect(new QLabel(this)),
       LabelParam(new QLabel(this)),
+      LabelCoord(new QLabel(this)),
       DebugPanel(new QDockWidget("Debug", this)),
       DebugText(new QPlainTextEdit(this)),
       Ui(std::make_unique<QtUiHost>(this)),
@@ -115,8 +137,12 @@ void TMainWindow::BuildStatusBar() {
   PanelSelect->setAlignment(Qt::AlignCenter);
   PanelSelect->setToolTip("Počet vybraných objektů");
   LabelParam->setObjectName("LabelParam");
+  LabelCoord->setObjectName("LabelCoord");
+  LabelCoord->setMinimumWidth(180);
+  LabelCoord->setToolTip("Souřadnice kurzoru");
   statusBar()->addWidget(PanelSelect);
   statusBar()->addWidget(LabelParam, 1);
+  statusBar()->addPermanentWidget(LabelCoord);
 }
 
 void TMainWindow::BuildDebugPanel() {
@@ -132,6 +158,7 @@ void TMainWindow::ShowCommandLine() {
   CommandLine->Show(MainVars.ComLine1, MainVars.ComLine2);
   PanelSelect->setText(QString::fromStdString(MainVars.PanelSelect));
   LabelParam->setText(QString::fromStdString(MainVars.LabelParam));
+  LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
 }
 
 void TMainWindow::ShowSwitches() {
@@ -158,7 +185,13 @@ void TMainWindow::ShowState() {
 }
 
 void TMainWindow::RedrawDrawing() {
-  DrawArea->update();
+  DrawArea->RedrawAll();
+  LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
+}
+
+void TMainWindow::ShowPointer() {
+  DrawArea->RedrawOverlay();
+  LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
 }
 
 void TMainWindow::ShowTitle(const std::string& title) {
@@ -187,9 +220,12 @@ void TMainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(StartUpTimerMs, this, &TMainWindow::FinishStartUp);
 }
 
+// The limits are framed once the maximised size has reached the drawing area; a window manager
+// that maximises later only adds room above and to the right of them.
 void TMainWindow::FinishStartUp() {
   showMaximized();
-  RedrawDrawing();
+  QCoreApplication::processEvents();
+  ComZoomLim();
   ApplyGuiStyle();
   emit StartUpFinished();
 }
@@ -213,12 +249,15 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
 void TMainWindow::HandleKey(const QKeyEvent& event) {
   const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   const int key = event.key();
+  TPanKey pan = TPanKey::Left;
   if (plain && key == Qt::Key_Backspace) {
     Backspace();
   } else if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
     EnterKey();
   } else if (plain && key == Qt::Key_Escape) {
     EscapeKey();
+  } else if (plain && PanKey(key, pan)) {
+    ArrowPan(pan);
   } else {
     const QString keyText = KeyText(event);
     if ((keyText.isEmpty() || !ShortcutKey(keyText.toStdString())) && IsPrintable(event.text())) {

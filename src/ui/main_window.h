@@ -35,6 +35,8 @@ class TMainWindow : public QMainWindow {
   void ShowState();
 
   void RedrawDrawing();
+  // The pointer moved: its coordinates and what lies over the drawing.
+  void ShowPointer();
   // The drawing's name, or "Quillmark" for an empty title.
   void ShowTitle(const std::string& title);
   // Closes the window once the running event has been handled.
@@ -70,6 +72,7 @@ class TMainWindow : public QMainWindow {
   TCommandLineWidget* CommandLine;
   QLabel* PanelSelect;
   QLabel* LabelParam;
+  QLabel* LabelCoord;
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names

@@ -1,10 +1,29 @@
 // The UI port in the desktop program.
 #include "ui/qt_ui_host.h"
 
+#include <QCursor>
+
+#include "ui/drawing_area.h"
 #include "ui/main_window.h"
 
+// The pointer's part of the redraw runs at once, as headless; the painting follows with the next
+// paint event.
 void QtUiHost::Redraw() {
+  TScriptUi::Redraw();
   Window->RedrawDrawing();
+}
+
+void QtUiHost::RedrawPointer() {
+  Window->ShowPointer();
+}
+
+void QtUiHost::DrawingAreaSize(int& width, int& height) const {
+  width = Window->DrawingArea()->width();
+  height = Window->DrawingArea()->height();
+}
+
+void QtUiHost::MovePointer(int x, int y) {
+  QCursor::setPos(Window->DrawingArea()->mapToGlobal(QPoint(x, y)));
 }
 
 // The dispatcher reports every event's end here, so the window shows each change of the core once.

@@ -9,6 +9,9 @@ class QtUiHost : public TScriptUi {
  public:
   explicit QtUiHost(TMainWindow* window) : Window(window) {}
   void Redraw() override;
+  void RedrawPointer() override;
+  void DrawingAreaSize(int& width, int& height) const override;
+  void MovePointer(int x, int y) override;
   void CommandLineChanged() override;
   void RefreshStatusBar() override;
   void SetTitle(const std::string& title) override;

@@ -282,11 +282,13 @@ TEST_F(CommandTest, TypedViewCommandIsOneStep) {
 TEST_F(CommandTest, WindowZoomItemAndExit) {
   ASSERT_TRUE(MenuItem("ZOOMW"));
   EXPECT_EQ(MainVars.LastCom, "ZOOMW");
-  EXPECT_EQ(MainVars.ComCnt, -1);  // the window zoom is not built yet: it ends at once
-  ASSERT_TRUE(MenuItem("EXIT"));
+  EXPECT_EQ(MainVars.ComCnt, 0);  // waiting for the first corner
+  ASSERT_TRUE(MenuItem("EXIT"));  // a direct item leaves the running command alone
+  EXPECT_EQ(MainVars.ComCnt, 0);
+  Type(":esc");
   Type("EXIT");
   EXPECT_EQ(Ui.Closes, 2);
-  EXPECT_EQ(Logged, (Lines{"Usr:ZOOMW", "Usr:EXIT", "Usr:EXIT"}));
+  EXPECT_EQ(Logged, (Lines{"Usr:ZOOMW", "Sys:ComZoomWindow Start", "Usr:EXIT", "Usr:EXIT"}));
 }
 
 TEST_F(CommandTest, LeftClickTypesCoordinates) {

@@ -116,7 +116,7 @@ TEST_F(CliTest, ExitStatuses) {
       {"", "POINT\n:dialog TextDg a=1\n", 1, "line 2: :dialog TextDg was not used"},
       {"", ":foo\n", 1, "line 1: :foo: unknown script command :foo"},
       {"", "LINE\n:click 1 2\n", 1, "line 2: :click 1 2: pointer clicks need the drawing area"},
-      {"", ":snapshot a.png\n", 1, "snapshots need the drawing canvas"},
+      {"", ":snapshot /nonexistent/a.png\n", 1, "line 1: :snapshot /nonexistent/a.png: cannot write"},
       {"", "EXIT\nPOINT\n", 1, "line 2: POINT: the program was closed by EXIT"},
       {"--bogus", "", 2, "unknown option --bogus"},
       {"--script", "", 2, "--script needs a value"},

@@ -134,11 +134,27 @@ TEST_F(ScriptTest, DrawingAreaRequestsReachTheView) {
 TEST_F(ScriptTest, WithoutADrawingAreaTheRequestsFailClearly) {
   TScriptView none;
   TScriptSession session{Dialogs, none};
-  for (const char* line : {":click 1 2", ":move 1 2", ":view 800 600", ":snapshot a.png", ":key Up"}) {
+  for (const char* line : {":click 1 2", ":move 1 2", ":view 800 600", ":snapshot a.png"}) {
     std::string error;
     EXPECT_FALSE(RunScriptLine(session, 1, line, error)) << line;
     EXPECT_NE(error.find("does not have yet"), std::string::npos) << line << ": " << error;
   }
+}
+
+// The arrow keys pan the view by PanRatio of the window, with or without a drawing area to show it.
+TEST_F(ScriptTest, ArrowKeysPanTheView) {
+  TScriptView none;
+  TScriptSession session{Dialogs, none};
+  Glob.ZoomMin = Osy{0, 0};
+  Glob.ZoomMax = Osy{100, 70};
+  Glob.BoduNaMm = 10;
+  Glob.PanRatio = 0.1L;
+  std::string error;
+  ASSERT_TRUE(RunScriptLine(session, 1, ":key Up", error)) << error;
+  ASSERT_TRUE(RunScriptLine(session, 2, ":key right", error)) << error;
+  EXPECT_EQ(Glob.ZoomMin.x, 10);
+  EXPECT_EQ(Glob.ZoomMin.y, 7);
+  EXPECT_EQ(Glob.ZoomMax.x, 110);
 }
 
 TEST_F(ScriptTest, TypedLinesAndKeysDriveTheCommandLine) {

@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int failed = RunMainWindowTests(argc, argv);
   failed += RunDialogHostTests(argc, argv);
+  failed += RunDrawingAreaTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

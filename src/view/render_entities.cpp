@@ -1,0 +1,331 @@
+// How each kind of record is drawn: points, polylines, 3D polylines and groups.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/pline_walk.h"
+#include "model/records.h"
+#include "model/state.h"
+#include "view/draw_procs.h"
+#include "view/render.h"
+#include "view/view_transform.h"
+
+namespace {
+
+constexpr int StartDiscPixels = 5;  // the filled disc at a start point
+constexpr int MarkPixels = 10;      // each stroke of a direction mark
+constexpr Extended MarkSpread = 0.4L;
+constexpr int MarkMinSegment = 8;   // shorter segments get no mark
+constexpr int ToolUpDiscs = 10;     // along a plunge or ramp in vToolUp
+// Wider pens are drawn this wide: a tool larger than several areas paints nothing more.
+constexpr int MaxPenPixels = 20000;
+
+struct TPen {
+  uint32_t Color = 0;
+  int Width = 1;
+  float Opacity = 1;
+};
+
+bool LayerShown(uint8_t layer) {
+  return layer >= 1 && layer <= LayerCount && Glob.TabLayer[layer].Show;
+}
+
+// Hidden layers are not drawn; in vSort only the current layer is.
+bool LayerInView(uint8_t layer) {
+  return LayerShown(layer) && (Glob.View != vSort || layer == Glob.LayerDraw);
+}
+
+int PenPixels(int width) {
+  return std::clamp(width, 1, MaxPenPixels);
+}
+
+// A width in drawing units as a pen: truncated pixels plus one.
+int WidthPixels(Extended width) {
+  return PenPixels(PixelLength(width) + 1);
+}
+
+// The direction class of a polyline's Extra bits (closed, clockwise): 1 counter-clockwise closed,
+// 2 clockwise closed, 3 open, 4 self-crossing (clockwise bit alone).
+int DirectClass(uint8_t extra) {
+  switch (extra & (ExtraClosed | ExtraClockwise)) {
+    case ExtraClosed:
+      return 1;
+    case ExtraClosed | ExtraClockwise:
+      return 2;
+    case 0:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+uint32_t DirectColor(uint8_t extra) {
+  const TDirect& direct = Glob.Direct[DirectClass(extra)];
+  return direct.Show ? direct.Color : 0;
+}
+
+// The colour of a polyline or 3D polyline by the view mode.
+uint32_t OutlineColor(Adr rec, uint32_t sortColor) {
+  switch (Glob.View) {
+    case vDir:
+      return DirectColor(RecExtra(rec));
+    case vSort:
+      return Glob.Sort.InGroup ? Glob.Sort.GroupColor : sortColor;
+    default:
+      return Glob.TabLayer[RecLayer(rec)].Color;
+  }
+}
+
+TPen SelectedPen() {
+  return TPen{Glob.SelObjColor, PenPixels(Glob.SelObjWidth), Glob.SelObjOpac};
+}
+
+TPen PreviewPen() {
+  return TPen{Glob.PrevObjColor, PenPixels(Glob.PrevObjWidth), Glob.PrevObjOpac};
+}
+
+TPen RecordPen(bool selected, uint32_t color, int width) {
+  if (selected) return SelectedPen();
+  return TPen{color, std::max(width, PenPixels(Glob.ObjWidth)), Glob.ObjOpac};
+}
+
+void UsePen(TDrawPass& pass, const TPen& pen) {
+  pass.Canvas.SetPen(pen.Color, pen.Width, pen.Opacity);
+  SetPenMargin(pass, pen.Width);
+}
+
+// A box that holds every segment of the record (SegBound of each); false when some vertex is not
+// finite, so that the segments are clipped one by one and such a segment is left out.
+bool RecordBound(Adr rec, const TLayout& layout, Osy& min, Osy& max) {
+  const Osy start = GetXY(rec + OffPlineStart);
+  bool finite = IsFinitePt(start);
+  min = max = start;
+  for (Adr entry = rec + layout.FirstSeg; entry < PlineEndAdr(rec); entry += layout.SegSize) {
+    const TSeg seg = ReadSeg(entry, layout);
+    finite = finite && IsFinitePt(seg.E) && std::isfinite(seg.Alfa);
+    Osy segMin, segMax;
+    SegBound(seg, segMin, segMax);
+    UniteBox(min, max, segMin, segMax);
+  }
+  return finite;
+}
+
+Osy LastVertex(Adr rec, const TLayout& layout) {
+  const int32_t count = (RecSize(rec) - layout.FirstSeg) / layout.SegSize;
+  if (count <= 0) return GetXY(rec + OffPlineStart);
+  return GetXY(rec + layout.FirstSeg + (count - 1) * layout.SegSize + ExtSize);
+}
+
+// Two strokes back from the tip at +-0.4 rad from the reversed direction of travel.
+void DrawDirMark(TCanvas& canvas, const TDirMark& mark) {
+  for (const Extended side : {-MarkSpread, MarkSpread}) {
+    const Extended back = mark.Direction + Pi + side;
+    const TPixelPt end{mark.Tip.X + static_cast<int>(lroundl(MarkPixels * cosl(back))),
+                       mark.Tip.Y - static_cast<int>(lroundl(MarkPixels * sinl(back)))};
+    canvas.Line(mark.Tip, end);
+  }
+}
+
+// The outline of a polyline or 3D polyline in the current pen, culled by its box first; with marks,
+// each drawn segment longer than 8 pixels gets a direction mark at its end.
+void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks) {
+  Osy min, max;
+  const bool finite = RecordBound(rec, layout, min, max);
+  if (!BoxMeetsClip(pass, min, max)) return;
+  const bool whole = finite && BoxInClip(pass, min, max);
+  pass.Stroke.clear();
+  pass.Marks.clear();
+  if (RecSize(rec) < layout.FirstSeg + layout.SegSize) StrokePoint(pass, GetXY(rec + OffPlineStart));
+  for (Adr entry = rec + layout.FirstSeg; entry < PlineEndAdr(rec); entry += layout.SegSize) {
+    const TSeg seg = ReadSeg(entry, layout);
+    StrokeSegment(pass, seg, whole);
+    TDirMark mark;
+    if (marks && SegLength(seg) * Glob.BoduNaMm > MarkMinSegment && PointInClip(pass, seg.E) &&
+        WorldToPixel(seg.E, mark.Tip)) {
+      mark.Direction = SegEndTangent(seg);
+      pass.Marks.push_back(mark);
+    }
+  }
+  FlushStroke(pass);
+  for (const TDirMark& mark : pass.Marks) DrawDirMark(pass.Canvas, mark);
+}
+
+// The rapid move of vSort from the end of the previous record to this one's start.
+void DrawRapid(TDrawPass& pass, const Osy& to, uint32_t color) {
+  UsePen(pass, TPen{color, PenPixels(Glob.RapidsWidth), Glob.RapidsOpac});
+  StrokeSegment(pass, TSeg{pass.RapidFrom, 0, to}, false);
+  FlushStroke(pass);
+}
+
+void DrawStartDisc(TDrawPass& pass, const Osy& start, uint32_t color) {
+  TPixelPt pixel;
+  if (!PointVisible(pass, start) || !WorldToPixel(start, pixel)) return;
+  pass.Canvas.SetPen(color, 1, 1);
+  pass.Canvas.Ellipse(pixel, StartDiscPixels / 2.0, StartDiscPixels / 2.0, true);
+}
+
+// The order number in a small frame centred on the middle of the first segment.
+void DrawOrderNumber(TDrawPass& pass, Adr rec, const TLayout& layout, uint32_t color) {
+  if (RecSize(rec) < layout.FirstSeg + layout.SegSize) return;
+  const TSeg first = ReadSeg(rec + layout.FirstSeg, layout);
+  const Osy mid = ArcMidPoint(first.S, first.E, first.Alfa);
+  TPixelPt centre;
+  if (!PointVisible(pass, mid) || !WorldToPixel(mid, centre)) return;
+  const std::string text = std::to_string(Glob.Sort.Index);
+  int width = 0, height = 0;
+  pass.Canvas.TextSize(text, width, height);
+  const int left = centre.X - width / 2 - 2, top = centre.Y - height / 2 - 1;
+  const int right = left + width + 4, bottom = top + height + 2;
+  pass.Canvas.FillRect(left, top, right + 1, bottom + 1, Glob.BackColor);
+  pass.Canvas.SetPen(color, 1, 1);
+  const TPixelPt frame[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  pass.Canvas.Polyline(frame, 5);
+  pass.Canvas.Text(TPixelPt{left + 2, top + 1}, text);
+}
+
+Extended VertexZ(Adr vertex) {
+  return GetExt(vertex + 2 * ExtSize);
+}
+
+// vToolUp: a plunge or ramp (z changes) shown by ten discs whose size steps from the tool width at
+// its start depth to the one at its end depth.
+void DrawToolUpDiscs(TDrawPass& pass, Adr rec, uint32_t color) {
+  const uint8_t layer = RecLayer(rec);
+  pass.Canvas.SetPen(color, 1, 1);
+  for (Adr entry = rec + OffSpaceFirstSeg; entry < PlineEndAdr(rec); entry += SpaceSegSize) {
+    const Extended z0 = VertexZ(entry - Osy3DSize), z1 = VertexZ(entry + ExtSize);
+    if (!(fabsl(z1 - z0) > Eps)) continue;
+    const TSeg seg = ReadSeg(entry, SpaceLayout);
+    const Extended w0 = ToolStrokeWidth(layer, vToolUp, z0), w1 = ToolStrokeWidth(layer, vToolUp, z1);
+    for (int i = 0; i < ToolUpDiscs; ++i) {
+      const Extended t = Extended(i) / (ToolUpDiscs - 1);
+      const Osy p{seg.S.x + (seg.E.x - seg.S.x) * t, seg.S.y + (seg.E.y - seg.S.y) * t};
+      TPixelPt pixel;
+      if (!PointInClip(pass, p) || !WorldToPixel(p, pixel)) continue;
+      const double radius = WidthPixels(w0 + (w1 - w0) * t) / 2.0;
+      pass.Canvas.Ellipse(pixel, radius, radius, true);
+    }
+  }
+}
+
+// Polylines and 3D polylines: visibility, colour, width, rapid move, start disc, the segments with
+// their marks, and the order number.
+void DrawOutline(TDrawPass& pass, Adr rec, const TLayout& layout, uint32_t sortColor, bool selected) {
+  const uint8_t layer = RecLayer(rec);
+  if (!LayerInView(layer)) return;
+  const uint32_t color = OutlineColor(rec, sortColor);
+  const bool sortView = Glob.View == vSort;
+  const bool marks = Glob.Arrow && (Glob.View == vDir || sortView);
+  const Osy start = GetXY(rec + OffPlineStart);
+  if (sortView && Glob.Sort.Prejezdy) DrawRapid(pass, start, color);
+  if (marks) DrawStartDisc(pass, start, color);
+  const int width = WidthPixels(ToolStrokeWidth(layer, Glob.View, NAN));
+  UsePen(pass, RecordPen(selected || RecSelected(rec), color, width));
+  StrokeOutline(pass, rec, layout, marks);
+  if (Glob.View == vToolUp && layout.SegSize == SpaceSegSize) DrawToolUpDiscs(pass, rec, color);
+  pass.RapidFrom = LastVertex(rec, layout);
+  if (sortView && Glob.Sort.Cisla) DrawOrderNumber(pass, rec, layout, color);
+}
+
+void DrawPoint(TDrawPass& pass, Adr rec, bool selected) {
+  const uint8_t layer = RecLayer(rec);
+  if (!LayerInView(layer)) return;
+  uint32_t color = Glob.TabLayer[layer].Color;
+  if (Glob.View == vSort) color = Glob.Sort.InGroup ? Glob.Sort.GroupColor : Glob.Sort.PointColor;
+  const Osy p = GetOsy(rec + OffPointPos);
+  TPixelPt pixel;
+  if (!PointVisible(pass, p) || !WorldToPixel(p, pixel)) return;
+  const TPen pen = RecordPen(selected || RecSelected(rec), color, 1);
+  pass.Canvas.SetPen(pen.Color, pen.Width, pen.Opacity);
+  DrawPointSymbol(pass.Canvas, pixel);
+}
+
+void DrawLeaf(TDrawPass& pass, Adr rec, bool selected) {
+  switch (RecKind(rec)) {
+    case KindPoint:
+      DrawPoint(pass, rec, selected);
+      break;
+    case KindPline:
+      DrawOutline(pass, rec, PlineLayout, Glob.Sort.PlineColor, selected);
+      break;
+    case KindSpace:
+      DrawOutline(pass, rec, SpaceLayout, Glob.Sort.SpaceColor, selected);
+      break;
+    default:
+      break;
+  }
+}
+
+// A group's members at any depth, without recursion; a member of a selected group is drawn selected.
+void DrawGroup(TDrawPass& pass, Adr group, bool selected) {
+  const bool wasInGroup = Glob.Sort.InGroup;
+  Glob.Sort.InGroup = true;
+  pass.GroupResume.clear();
+  pass.GroupSelected.clear();
+  bool memberSelected = selected || RecSelected(group);
+  Adr rec = GroupStart(group);
+  while (rec != 0 || !pass.GroupResume.empty()) {
+    if (rec == 0) {
+      rec = pass.GroupResume.back();
+      memberSelected = pass.GroupSelected.back();
+      pass.GroupResume.pop_back();
+      pass.GroupSelected.pop_back();
+      continue;
+    }
+    if (RecKind(rec) == KindGroup) {
+      pass.GroupResume.push_back(RecNext(rec));
+      pass.GroupSelected.push_back(memberSelected);
+      memberSelected = memberSelected || RecSelected(rec);
+      rec = GroupStart(rec);
+      continue;
+    }
+    DrawLeaf(pass, rec, memberSelected);
+    rec = RecNext(rec);
+  }
+  Glob.Sort.InGroup = wasInGroup;
+}
+
+// One record's outline in the pen already set (a preview): no marks, discs or numbers.
+void PreviewLeaf(TDrawPass& pass, Adr rec) {
+  switch (RecKind(rec)) {
+    case KindPline:
+      StrokeOutline(pass, rec, PlineLayout, false);
+      break;
+    case KindSpace:
+      StrokeOutline(pass, rec, SpaceLayout, false);
+      break;
+    case KindPoint: {
+      TPixelPt pixel;
+      if (WorldToPixel(GetOsy(rec + OffPointPos), pixel)) DrawPointSymbol(pass.Canvas, pixel);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+Extended ToolStrokeWidth(uint8_t /*layer*/, TView /*view*/, Extended /*z*/) {
+  return 0;
+}
+
+void DrawRecord(TDrawPass& pass, Adr rec) {
+  if (RecKind(rec) == KindGroup) {
+    DrawGroup(pass, rec, false);
+  } else {
+    DrawLeaf(pass, rec, false);
+  }
+}
+
+void RawDrawRecord(TDrawPass& pass, Adr rec) {
+  UsePen(pass, PreviewPen());
+  if (RecKind(rec) != KindGroup) {
+    PreviewLeaf(pass, rec);
+    return;
+  }
+  ForEachDeep(GroupStart(rec), [&](Adr member) {
+    PreviewLeaf(pass, member);
+    return true;
+  });
+}

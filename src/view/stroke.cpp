@@ -1,0 +1,257 @@
+// Strokes of drawing geometry on the canvas: clipped to the visible window, arcs as chords within
+// half a pixel, runs of one pixel merged.
+#include "view/stroke.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/seg_cross.h"
+#include "model/state.h"
+#include "view/view_transform.h"
+
+namespace {
+
+// The clip window reaches this far beyond the pen, for the direction marks and round stroke ends.
+constexpr int ClipSlackPixels = 16;
+// No arc piece is cut into more chords than this, however large it is on the screen.
+constexpr int MaxArcChords = 65536;
+
+bool Inside(const Osy& min, const Osy& max, const Osy& p) {
+  return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+}
+
+// An arc segment as its start, signed angle and the radius and direction of travel at its start:
+// every point is reached from the nearer end along its chord, which stays exact however large the
+// radius, where a point found from a far-off centre would not.
+struct TArcPath {
+  Osy S, E;
+  Extended Alfa = 0;
+  Extended Radius = 0;
+  Extended StartDir = 0;  // direction of travel at S
+
+  // The point after turning t (same sign as Alfa) along the arc, from the nearer end.
+  Osy At(Extended t) const {
+    if (fabsl(t) <= fabsl(Alfa) / 2) {
+      const Extended chord = Chord(t), dir = StartDir + t / 2;
+      return Osy{S.x + chord * cosl(dir), S.y + chord * sinl(dir)};
+    }
+    const Extended chord = Chord(Alfa - t), dir = StartDir + (Alfa + t) / 2;
+    return Osy{E.x - chord * cosl(dir), E.y - chord * sinl(dir)};
+  }
+  Extended Chord(Extended turn) const { return 2 * Radius * sinl(fabsl(turn) / 2); }
+  // How far a piece of the given turn strays from its chord, in drawing units.
+  Extended Sagitta(Extended turn) const {
+    const Extended q = sinl(fabsl(turn) / 4);
+    return 2 * Radius * q * q;
+  }
+};
+
+void StrokeLine(TDrawPass& pass, const Osy& s, const Osy& e, bool whole) {
+  if (whole) {
+    StrokePoint(pass, s);
+    StrokePoint(pass, e);
+    return;
+  }
+  Osy a = s, b = e;
+  if (!ClipLine(pass.ClipMin, pass.ClipMax, a, b)) {
+    FlushStroke(pass);
+    return;
+  }
+  if (a.x != s.x || a.y != s.y) FlushStroke(pass);
+  StrokePoint(pass, a);
+  StrokePoint(pass, b);
+  if (b.x != e.x || b.y != e.y) FlushStroke(pass);
+}
+
+// The chords of a piece that lies within the clip window, each within half a pixel of the arc.
+void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece) {
+  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  const Extended turn = fabsl(piece.T1 - piece.T0);
+  Extended chords = 1;
+  if (arc.Radius > tolerance) chords = floorl(turn / (2 * acosl((arc.Radius - tolerance) / arc.Radius))) + 1;
+  const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
+  StrokePoint(pass, piece.P0);
+  for (int i = 1; i < n; ++i) StrokePoint(pass, arc.At(piece.T0 + (piece.T1 - piece.T0) * i / n));
+  StrokePoint(pass, piece.P1);
+}
+
+// An arc partly in the clip window: halved until each piece lies within the window, lies outside it
+// (and ends the stroke), or strays less than half a pixel from its chord. The halving follows the
+// travel, so the stroke runs in order; it stops at the precision of the numbers.
+void StrokeArcClipped(TDrawPass& pass, const TArcPath& arc) {
+  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  // Pieces of at most a quarter turn, so that each lies within half its chord of the chord's middle.
+  const int quarters = std::max(1, static_cast<int>(ceill(fabsl(arc.Alfa) / (Pi / 2))));
+  pass.ArcPieces.clear();
+  for (int i = quarters; i > 0; --i) {
+    const Extended t0 = arc.Alfa * (i - 1) / quarters, t1 = arc.Alfa * i / quarters;
+    pass.ArcPieces.push_back(TArcPiece{t0, t1, i == 1 ? arc.S : arc.At(t0), i == quarters ? arc.E : arc.At(t1)});
+  }
+  while (!pass.ArcPieces.empty()) {
+    const TArcPiece piece = pass.ArcPieces.back();
+    pass.ArcPieces.pop_back();
+    const Osy mid{(piece.P0.x + piece.P1.x) / 2, (piece.P0.y + piece.P1.y) / 2};
+    const Extended half = Dist2D(piece.P0, piece.P1) / 2;
+    const Osy min{mid.x - half, mid.y - half}, max{mid.x + half, mid.y + half};
+    if (!BoxMeetsClip(pass, min, max)) {
+      FlushStroke(pass);
+      continue;
+    }
+    const Extended tm = (piece.T0 + piece.T1) / 2;
+    const bool flat = arc.Sagitta(piece.T1 - piece.T0) <= tolerance;
+    if (flat || tm == piece.T0 || tm == piece.T1) {
+      StrokeLine(pass, piece.P0, piece.P1, false);
+      continue;
+    }
+    if (BoxInClip(pass, min, max)) {
+      StrokeArcPiece(pass, arc, piece);
+      continue;
+    }
+    const Osy pm = arc.At(tm);
+    pass.ArcPieces.push_back(TArcPiece{tm, piece.T1, pm, piece.P1});
+    pass.ArcPieces.push_back(TArcPiece{piece.T0, tm, piece.P0, pm});
+  }
+}
+
+// An arc wholly in the clip window: chords at equal turns about its centre. An arc turns more than
+// Eps, so its radius is at most about a million times its chord, which is on the screen: the
+// centre is then exact enough.
+void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
+  Osy centre;
+  Extended radius;
+  ArcCentre(seg.S, seg.E, seg.Alfa, centre, radius);
+  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  Extended chords = 1;
+  if (radius > tolerance) chords = floorl(fabsl(seg.Alfa) / (2 * acosl((radius - tolerance) / radius))) + 1;
+  const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
+  const Extended step = seg.Alfa / n;
+  const Extended cosStep = cosl(step), sinStep = sinl(step);
+  const Extended start = ArcStartAngle(seg.S, seg.E, seg.Alfa);
+  Extended c = cosl(start), s = sinl(start);
+  StrokePoint(pass, seg.S);
+  for (int i = 1; i < n; ++i) {
+    const Extended next = c * cosStep - s * sinStep;
+    s = s * cosStep + c * sinStep;
+    c = next;
+    StrokePoint(pass, Osy{centre.x + radius * c, centre.y + radius * s});
+  }
+  StrokePoint(pass, seg.E);
+}
+
+}  // namespace
+
+TDrawPass::TDrawPass(TCanvas& canvas) : Canvas(canvas) {
+  VisibleWindow(VisMin, VisMax);
+  ClipMin = VisMin;
+  ClipMax = VisMax;
+}
+
+void SetPenMargin(TDrawPass& pass, int penWidth) {
+  const Extended margin = (penWidth / 2 + ClipSlackPixels) / Glob.BoduNaMm;
+  pass.ClipMin = Osy{pass.VisMin.x - margin, pass.VisMin.y - margin};
+  pass.ClipMax = Osy{pass.VisMax.x + margin, pass.VisMax.y + margin};
+}
+
+bool BoxMeetsClip(const TDrawPass& pass, const Osy& min, const Osy& max) {
+  return max.x >= pass.ClipMin.x && min.x <= pass.ClipMax.x && max.y >= pass.ClipMin.y &&
+         min.y <= pass.ClipMax.y;
+}
+
+bool BoxInClip(const TDrawPass& pass, const Osy& min, const Osy& max) {
+  return Inside(pass.ClipMin, pass.ClipMax, min) && Inside(pass.ClipMin, pass.ClipMax, max);
+}
+
+bool PointInClip(const TDrawPass& pass, const Osy& p) {
+  return Inside(pass.ClipMin, pass.ClipMax, p);
+}
+
+bool PointVisible(const TDrawPass& pass, const Osy& p) {
+  return Inside(pass.VisMin, pass.VisMax, p);
+}
+
+void SegBound(const TSeg& seg, Osy& min, Osy& max) {
+  if (IsArc(seg.Alfa) && fabsl(seg.Alfa) > Pi) {
+    ArcBox(seg.S, seg.E, seg.Alfa, min, max);
+    return;
+  }
+  min = Osy{fminl(seg.S.x, seg.E.x), fminl(seg.S.y, seg.E.y)};
+  max = Osy{fmaxl(seg.S.x, seg.E.x), fmaxl(seg.S.y, seg.E.y)};
+  if (!IsArc(seg.Alfa)) return;
+  const Osy mid{(seg.S.x + seg.E.x) / 2, (seg.S.y + seg.E.y) / 2};
+  const Extended half = Dist2D(seg.S, seg.E) / 2;
+  UniteBox(min, max, Osy{mid.x - half, mid.y - half}, Osy{mid.x + half, mid.y + half});
+}
+
+bool ClipLine(const Osy& min, const Osy& max, Osy& a, Osy& b) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  const Extended dx = b.x - a.x, dy = b.y - a.y;
+  Extended t0 = 0, t1 = 1;
+  // One border: p the rate at which the line leaves through it, q the room on the inner side.
+  auto border = [&](Extended p, Extended q) {
+    if (p == 0) return q >= 0;
+    const Extended r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!border(-dx, a.x - min.x) || !border(dx, max.x - a.x) || !border(-dy, a.y - min.y) ||
+      !border(dy, max.y - a.y))
+    return false;
+  const Osy start = a;
+  if (t1 < 1) b = Osy{start.x + t1 * dx, start.y + t1 * dy};
+  if (t0 > 0) a = Osy{start.x + t0 * dx, start.y + t0 * dy};
+  return true;
+}
+
+void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
+  // An arc of at most a half turn whose chord is under a pixel strays less than half a pixel from it.
+  const Extended chord = Dist2D(seg.S, seg.E);
+  const bool arc = IsArc(seg.Alfa) && !(fabsl(seg.Alfa) <= Pi && chord * Glob.BoduNaMm < 1);
+  if (!arc) {
+    StrokeLine(pass, seg.S, seg.E, whole);
+    return;
+  }
+  if (!IsFinitePt(seg.S) || !IsFinitePt(seg.E) || !(fabsl(seg.Alfa) < 2 * Pi) || chord == 0) {
+    FlushStroke(pass);
+    return;
+  }
+  if (!whole) {
+    Osy min, max;
+    SegBound(seg, min, max);
+    if (!BoxMeetsClip(pass, min, max)) {
+      FlushStroke(pass);
+      return;
+    }
+    whole = BoxInClip(pass, min, max);
+  }
+  if (whole) {
+    StrokeArcWhole(pass, seg);
+    return;
+  }
+  TArcPath path;
+  path.S = seg.S;
+  path.E = seg.E;
+  path.Alfa = seg.Alfa;
+  path.Radius = chord / (2 * sinl(fabsl(seg.Alfa) / 2));
+  path.StartDir = DirAngle(seg.S, seg.E) - seg.Alfa / 2;
+  StrokeArcClipped(pass, path);
+}
+
+void StrokePoint(TDrawPass& pass, const Osy& p) {
+  TPixelPt pixel;
+  if (!WorldToPixel(p, pixel)) {
+    FlushStroke(pass);
+    return;
+  }
+  if (pass.Stroke.empty() || !(pass.Stroke.back() == pixel)) pass.Stroke.push_back(pixel);
+}
+
+void FlushStroke(TDrawPass& pass) {
+  if (!pass.Stroke.empty()) pass.Canvas.Polyline(pass.Stroke.data(), static_cast<int>(pass.Stroke.size()));
+  pass.Stroke.clear();
+}
