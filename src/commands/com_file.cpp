@@ -11,6 +11,7 @@
 #include "model/entity_store.h"
 #include "model/state.h"
 #include "platform/text_files.h"
+#include "view/zoom.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void OpenChosenFile(const std::string& chosen) {
   if (!IsKdfExtension(extension)) {
     ClearDrawing();
     Log("Err:Wrong extension (" + extension + ")");
+    ComZoomLim();
     return;
   }
   OpenDrawingFile(path);
@@ -152,10 +154,12 @@ bool OpenDrawingFile(const std::string& chosen) {
   flags.Setup = Glob.ReadKdfCfg;
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
   if (!LoadDrawing(path, flags, max, min)) {
+    ComZoomLim();
     Dialogs().Message("Vstupní soubor není dostupný !");
     return false;
   }
   FindDirAll(MainVars.DataStart, MainVars.DataEnd);
+  ComZoomObj();
   NameDrawing(path);
   MainVars.FileSaved = true;
   RecalcLayerUse();
@@ -178,7 +182,10 @@ bool OfferToSave() {
 void ComNew() {
   Log("Sys:ComNew Start");
   MainVars.ComCnt = -1;
-  if (OfferToSave()) ClearDrawing();
+  if (OfferToSave()) {
+    ClearDrawing();
+    ComZoomObj();
+  }
   Log("Sys:ComNew End");
 }
 

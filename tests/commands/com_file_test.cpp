@@ -216,6 +216,10 @@ TEST_F(FileCommandTest, OpenBringsASavedDrawingBack) {
   EXPECT_EQ(Glob.JmSouboru, "a");
   EXPECT_EQ(TitleUi.Title, "a");
   EXPECT_EQ(Glob.TabLayer[LayerOrig].Use, 1);
+  // The view shows the drawing, not the 300 x 200 limits.
+  EXPECT_LE(double(Glob.ZoomMin.x), 0.0);
+  EXPECT_GE(double(Glob.ZoomMax.y), 10.0);
+  EXPECT_LT(double(Glob.ZoomMax.y - Glob.ZoomMin.y), 20.0);
 }
 
 // A failed open leaves an empty drawing without a name.
