@@ -25,11 +25,11 @@ class StoreTest : public ::testing::Test {
     ArenaReset();
     MainVars = TMainVars{};
     MainVars.Ports.Ui = &Ui;
-    SetDefaultLayers(Glob);
-    Glob.InputFiltr = 0.1L;
+    SetGlobDefaults(Glob);  // every test starts from the start-up settings
   }
   void TearDown() override {
     MainVars = TMainVars{};
+    SetGlobDefaults(Glob);
     ArenaReset();
   }
 
