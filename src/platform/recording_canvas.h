@@ -18,11 +18,11 @@ struct TCanvasOp {
   // Line: both ends; Polyline: every point; Ellipse, Arc: the centre; Text: the top-left corner;
   // Clip, Fill, Picture: the top-left and the bottom-right (exclusive) corners.
   std::vector<TPixelPt> Points;
-  double Rx = 0, Ry = 0;            // Ellipse radii; Arc: Rx the radius
-  double Start = 0, Sweep = 0;      // Arc angles
-  bool Filled = false;              // Ellipse
-  std::string Text;                 // Text: the text; Picture: the file
-  TPictureSpan Span;                // Picture
+  double Rx = 0, Ry = 0;        // Ellipse radii; Arc: Rx the radius
+  double Start = 0, Sweep = 0;  // Arc angles
+  bool Filled = false;          // Ellipse
+  std::string Text;             // Text: the text; Picture: the file
+  TPictureSpan Span;            // Picture
 };
 
 class TRecordingCanvas : public TCanvas {

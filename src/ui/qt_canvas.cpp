@@ -164,7 +164,8 @@ bool TQtCanvas::Picture(const std::string& path, const TPictureSpan& span, int l
   if (picture == nullptr) return false;
   SmoothMode(false);
   const QRectF source(span.Left * picture->width(), span.Top * picture->height(),
-                      (span.Right - span.Left) * picture->width(), (span.Bottom - span.Top) * picture->height());
+                      (span.Right - span.Left) * picture->width(),
+                      (span.Bottom - span.Top) * picture->height());
   Painter.save();
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   Painter.drawImage(QRectF(left, top, right - left, bottom - top), *picture, source);

@@ -40,7 +40,8 @@ TGridAxis Axis(Extended origin, Extended step, Extended min, Extended max) {
 
 void DrawLines(TCanvas& canvas, const TGridAxis& xs, const TGridAxis& ys) {
   const int left = static_cast<int>(Glob.OknoStart.x), top = static_cast<int>(Glob.OknoStart.y);
-  const int right = left + static_cast<int>(Glob.Okno.x) - 1, bottom = top + static_cast<int>(Glob.Okno.y) - 1;
+  const int right = left + static_cast<int>(Glob.Okno.x) - 1,
+            bottom = top + static_cast<int>(Glob.Okno.y) - 1;
   int x = 0, y = 0;
   for (long i = 0; i < xs.Count; ++i) {
     if (PixelColumn(xs.At(i), x)) canvas.Line(TPixelPt{x, top}, TPixelPt{x, bottom});

@@ -51,8 +51,10 @@ void CrosshairLine(TCanvas& canvas, TPixelPt a, TPixelPt b, TPixelPt at, bool ho
 void DrawCrosshair(TCanvas& canvas, TPixelPt at) {
   if (Glob.CursorType != CursorFull && Glob.CursorType != CursorGap) return;
   const int left = static_cast<int>(Glob.OknoStart.x), top = static_cast<int>(Glob.OknoStart.y);
-  const int right = left + static_cast<int>(Glob.Okno.x) - 1, bottom = top + static_cast<int>(Glob.Okno.y) - 1;
-  canvas.SetPen(Glob.CrossHairColor ^ Glob.BackColor, std::clamp(Glob.CrossHairWidth, 1, 10), Glob.CrossHairOpac);
+  const int right = left + static_cast<int>(Glob.Okno.x) - 1,
+            bottom = top + static_cast<int>(Glob.Okno.y) - 1;
+  canvas.SetPen(Glob.CrossHairColor ^ Glob.BackColor, std::clamp(Glob.CrossHairWidth, 1, 10),
+                Glob.CrossHairOpac);
   CrosshairLine(canvas, TPixelPt{left, at.Y}, TPixelPt{right, at.Y}, at, true);
   CrosshairLine(canvas, TPixelPt{at.X, top}, TPixelPt{at.X, bottom}, at, false);
 }
@@ -61,8 +63,9 @@ void DrawCrosshair(TCanvas& canvas, TPixelPt at) {
 
 std::string DecNumText(Extended value) {
   const size_t dot = Glob.DecNum.find('.');
-  const int decimals =
-      dot == std::string::npos ? 0 : static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, MaxDecimals));
+  const int decimals = dot == std::string::npos
+                           ? 0
+                           : static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, MaxDecimals));
   char text[64];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   return text;

@@ -23,20 +23,24 @@ TArea DrawingArea() {
 
 // A drawing coordinate's pixel column or row held to the area (the bands only need their edge).
 int ColumnIn(const TArea& area, Extended x) {
-  return static_cast<int>(llrintl(std::clamp<Extended>(PixelX(x), area.Left, area.Right)));
+  return RoundPixel(std::clamp<Extended>(PixelX(x), area.Left, area.Right));
 }
 
 int RowIn(const TArea& area, Extended y) {
-  return static_cast<int>(llrintl(std::clamp<Extended>(PixelY(y), area.Top, area.Bottom)));
+  return RoundPixel(std::clamp<Extended>(PixelY(y), area.Top, area.Bottom));
 }
 
 // The parts of the area beyond each side of the limits, each when that side lies in the window.
 void DrawOutOfLimits(TCanvas& canvas, const TArea& area, const Osy& visMin, const Osy& visMax) {
   const uint32_t color = Glob.OutLimColor;
-  if (Glob.MinLim.x > visMin.x) canvas.FillRect(area.Left, area.Top, ColumnIn(area, Glob.MinLim.x), area.Bottom, color);
-  if (Glob.MaxLim.x < visMax.x) canvas.FillRect(ColumnIn(area, Glob.MaxLim.x), area.Top, area.Right, area.Bottom, color);
-  if (Glob.MinLim.y > visMin.y) canvas.FillRect(area.Left, RowIn(area, Glob.MinLim.y), area.Right, area.Bottom, color);
-  if (Glob.MaxLim.y < visMax.y) canvas.FillRect(area.Left, area.Top, area.Right, RowIn(area, Glob.MaxLim.y), color);
+  if (Glob.MinLim.x > visMin.x)
+    canvas.FillRect(area.Left, area.Top, ColumnIn(area, Glob.MinLim.x), area.Bottom, color);
+  if (Glob.MaxLim.x < visMax.x)
+    canvas.FillRect(ColumnIn(area, Glob.MaxLim.x), area.Top, area.Right, area.Bottom, color);
+  if (Glob.MinLim.y > visMin.y)
+    canvas.FillRect(area.Left, RowIn(area, Glob.MinLim.y), area.Right, area.Bottom, color);
+  if (Glob.MaxLim.y < visMax.y)
+    canvas.FillRect(area.Left, area.Top, area.Right, RowIn(area, Glob.MaxLim.y), color);
 }
 
 // The background picture from the origin, its longer side BitmapSize long; only the part in the

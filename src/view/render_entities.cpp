@@ -5,6 +5,7 @@
 
 #include "model/pline_walk.h"
 #include "model/records.h"
+#include "model/seg_cross.h"
 #include "model/state.h"
 #include "view/draw_procs.h"
 #include "view/render.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr int StartDiscPixels = 5;  // the filled disc at a start point
 constexpr int MarkPixels = 10;      // each stroke of a direction mark
 constexpr Extended MarkSpread = 0.4L;
-constexpr int MarkMinSegment = 8;   // shorter segments get no mark
-constexpr int ToolUpDiscs = 10;     // along a plunge or ramp in vToolUp
+constexpr int MarkMinSegment = 8;  // shorter segments get no mark
+constexpr int ToolUpDiscs = 10;    // along a plunge or ramp in vToolUp
 // Wider pens are drawn this wide: a tool larger than several areas paints nothing more.
 constexpr int MaxPenPixels = 20000;
 
@@ -94,19 +95,51 @@ void UsePen(TDrawPass& pass, const TPen& pen) {
   SetPenMargin(pass, pen.Width);
 }
 
-// A box that holds every segment of the record (SegBound of each); false when some vertex is not
-// finite, so that the segments are clipped one by one and such a segment is left out.
+// Calls f(S, Alfa, E) for every segment of a polyline or 3D polyline, reading the record's bytes
+// straight (the planar part of a 3D vertex is its first 20 bytes).
+template <class F>
+void ForEachPlanarSeg(Adr rec, const TLayout& layout, F f) {
+  const uint8_t* bytes = AdrPtr(rec);
+  const int32_t size = RecSize(rec);
+  Osy s = PtAt(bytes + OffPlineStart);
+  for (int32_t at = layout.FirstSeg; at + layout.SegSize <= size; at += layout.SegSize) {
+    const Osy e = PtAt(bytes + at + ExtSize);
+    f(s, ExtAt(bytes + at), e);
+    s = e;
+  }
+}
+
+void Grow(Osy& min, Osy& max, const Osy& p) {
+  if (p.x < min.x) min.x = p.x;
+  if (p.x > max.x) max.x = p.x;
+  if (p.y < min.y) min.y = p.y;
+  if (p.y > max.y) max.y = p.y;
+}
+
+// A box that holds every segment of the record: the vertices, and around the chord's middle each
+// arc of at most a half turn (within half its chord, which is at most (|dx| + |dy|) / 2); a longer
+// arc by its exact box. False when some value is not finite: the segments are then clipped one by
+// one and such a segment is left out.
 bool RecordBound(Adr rec, const TLayout& layout, Osy& min, Osy& max) {
   const Osy start = GetXY(rec + OffPlineStart);
   bool finite = IsFinitePt(start);
   min = max = start;
-  for (Adr entry = rec + layout.FirstSeg; entry < PlineEndAdr(rec); entry += layout.SegSize) {
-    const TSeg seg = ReadSeg(entry, layout);
-    finite = finite && IsFinitePt(seg.E) && std::isfinite(seg.Alfa);
-    Osy segMin, segMax;
-    SegBound(seg, segMin, segMax);
-    UniteBox(min, max, segMin, segMax);
-  }
+  ForEachPlanarSeg(rec, layout, [&](const Osy& s, Extended alfa, const Osy& e) {
+    finite = finite && IsFinitePt(e) && std::isfinite(alfa);
+    Grow(min, max, e);
+    if (!IsArc(alfa)) return;
+    if (fabsl(alfa) > Pi) {
+      Osy arcMin, arcMax;
+      ArcBox(s, e, alfa, arcMin, arcMax);
+      Grow(min, max, arcMin);
+      Grow(min, max, arcMax);
+      return;
+    }
+    const Extended half = (fabsl(e.x - s.x) + fabsl(e.y - s.y)) / 2;
+    const Osy mid{(s.x + e.x) / 2, (s.y + e.y) / 2};
+    Grow(min, max, Osy{mid.x - half, mid.y - half});
+    Grow(min, max, Osy{mid.x + half, mid.y + half});
+  });
   return finite;
 }
 
@@ -136,16 +169,16 @@ void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks) 
   pass.Stroke.clear();
   pass.Marks.clear();
   if (RecSize(rec) < layout.FirstSeg + layout.SegSize) StrokePoint(pass, GetXY(rec + OffPlineStart));
-  for (Adr entry = rec + layout.FirstSeg; entry < PlineEndAdr(rec); entry += layout.SegSize) {
-    const TSeg seg = ReadSeg(entry, layout);
+  ForEachPlanarSeg(rec, layout, [&](const Osy& s, Extended alfa, const Osy& e) {
+    const TSeg seg{s, alfa, e};
     StrokeSegment(pass, seg, whole);
     TDirMark mark;
-    if (marks && SegLength(seg) * Glob.BoduNaMm > MarkMinSegment && PointInClip(pass, seg.E) &&
-        WorldToPixel(seg.E, mark.Tip)) {
+    if (marks && SegLength(seg) * pass.Scale > MarkMinSegment && PointInClip(pass, e) &&
+        PassPixel(pass, e, mark.Tip)) {
       mark.Direction = SegEndTangent(seg);
       pass.Marks.push_back(mark);
     }
-  }
+  });
   FlushStroke(pass);
   for (const TDirMark& mark : pass.Marks) DrawDirMark(pass.Canvas, mark);
 }

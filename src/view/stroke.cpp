@@ -65,7 +65,7 @@ void StrokeLine(TDrawPass& pass, const Osy& s, const Osy& e, bool whole) {
 
 // The chords of a piece that lies within the clip window, each within half a pixel of the arc.
 void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece) {
-  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  const Extended tolerance = 0.5L / pass.Scale;
   const Extended turn = fabsl(piece.T1 - piece.T0);
   Extended chords = 1;
   if (arc.Radius > tolerance) chords = floorl(turn / (2 * acosl((arc.Radius - tolerance) / arc.Radius))) + 1;
@@ -79,13 +79,14 @@ void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece
 // (and ends the stroke), or strays less than half a pixel from its chord. The halving follows the
 // travel, so the stroke runs in order; it stops at the precision of the numbers.
 void StrokeArcClipped(TDrawPass& pass, const TArcPath& arc) {
-  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  const Extended tolerance = 0.5L / pass.Scale;
   // Pieces of at most a quarter turn, so that each lies within half its chord of the chord's middle.
   const int quarters = std::max(1, static_cast<int>(ceill(fabsl(arc.Alfa) / (Pi / 2))));
   pass.ArcPieces.clear();
   for (int i = quarters; i > 0; --i) {
     const Extended t0 = arc.Alfa * (i - 1) / quarters, t1 = arc.Alfa * i / quarters;
-    pass.ArcPieces.push_back(TArcPiece{t0, t1, i == 1 ? arc.S : arc.At(t0), i == quarters ? arc.E : arc.At(t1)});
+    pass.ArcPieces.push_back(
+        TArcPiece{t0, t1, i == 1 ? arc.S : arc.At(t0), i == quarters ? arc.E : arc.At(t1)});
   }
   while (!pass.ArcPieces.empty()) {
     const TArcPiece piece = pass.ArcPieces.back();
@@ -120,7 +121,7 @@ void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
   Osy centre;
   Extended radius;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, radius);
-  const Extended tolerance = 0.5L / Glob.BoduNaMm;
+  const Extended tolerance = 0.5L / pass.Scale;
   Extended chords = 1;
   if (radius > tolerance) chords = floorl(fabsl(seg.Alfa) / (2 * acosl((radius - tolerance) / radius))) + 1;
   const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
@@ -140,14 +141,19 @@ void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
 
 }  // namespace
 
-TDrawPass::TDrawPass(TCanvas& canvas) : Canvas(canvas) {
+TDrawPass::TDrawPass(TCanvas& canvas)
+    : Canvas(canvas),
+      ZoomMin(Glob.ZoomMin),
+      Scale(Glob.BoduNaMm),
+      Left(Glob.OknoStart.x),
+      Bottom(Glob.OknoStart.y + Glob.Okno.y) {
   VisibleWindow(VisMin, VisMax);
   ClipMin = VisMin;
   ClipMax = VisMax;
 }
 
 void SetPenMargin(TDrawPass& pass, int penWidth) {
-  const Extended margin = (penWidth / 2 + ClipSlackPixels) / Glob.BoduNaMm;
+  const Extended margin = (penWidth / 2 + ClipSlackPixels) / pass.Scale;
   pass.ClipMin = Osy{pass.VisMin.x - margin, pass.VisMin.y - margin};
   pass.ClipMax = Osy{pass.VisMax.x + margin, pass.VisMax.y + margin};
 }
@@ -210,12 +216,13 @@ bool ClipLine(const Osy& min, const Osy& max, Osy& a, Osy& b) {
 
 void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
   // An arc of at most a half turn whose chord is under a pixel strays less than half a pixel from it.
-  const Extended chord = Dist2D(seg.S, seg.E);
-  const bool arc = IsArc(seg.Alfa) && !(fabsl(seg.Alfa) <= Pi && chord * Glob.BoduNaMm < 1);
-  if (!arc) {
+  const Extended dx = seg.E.x - seg.S.x, dy = seg.E.y - seg.S.y;
+  const Extended pixelChord2 = (dx * dx + dy * dy) * (pass.Scale * pass.Scale);
+  if (!IsArc(seg.Alfa) || (fabsl(seg.Alfa) <= Pi && pixelChord2 < 1)) {
     StrokeLine(pass, seg.S, seg.E, whole);
     return;
   }
+  const Extended chord = sqrtl(dx * dx + dy * dy);
   if (!IsFinitePt(seg.S) || !IsFinitePt(seg.E) || !(fabsl(seg.Alfa) < 2 * Pi) || chord == 0) {
     FlushStroke(pass);
     return;
@@ -242,12 +249,23 @@ void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
   StrokeArcClipped(pass, path);
 }
 
+bool PassPixel(const TDrawPass& pass, const Osy& p, TPixelPt& pixel) {
+  const Extended x = pass.Left + pass.Scale * (p.x - pass.ZoomMin.x);
+  const Extended y = pass.Bottom - pass.Scale * (p.y - pass.ZoomMin.y);
+  if (!(fabsl(x) <= MaxPixelCoord && fabsl(y) <= MaxPixelCoord)) return false;  // also NaN
+  pixel = TPixelPt{RoundPixel(x), RoundPixel(y)};
+  return true;
+}
+
 void StrokePoint(TDrawPass& pass, const Osy& p) {
+  // A segment starts where the one before it ended: that point is in the stroke already.
+  if (!pass.Stroke.empty() && p.x == pass.StrokeEnd.x && p.y == pass.StrokeEnd.y) return;
   TPixelPt pixel;
-  if (!WorldToPixel(p, pixel)) {
+  if (!PassPixel(pass, p, pixel)) {
     FlushStroke(pass);
     return;
   }
+  pass.StrokeEnd = p;
   if (pass.Stroke.empty() || !(pass.Stroke.back() == pixel)) pass.Stroke.push_back(pixel);
 }
 

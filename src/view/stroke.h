@@ -1,6 +1,7 @@
 // Strokes of drawing geometry on the canvas: clipped to the visible window, arcs as chords within
 // half a pixel, runs of one pixel merged.
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "model/geometry.h"
@@ -25,15 +26,34 @@ struct TDrawPass {
   explicit TDrawPass(TCanvas& canvas);
 
   TCanvas& Canvas;
-  Osy VisMin, VisMax;    // the drawing window the area shows
-  Osy ClipMin, ClipMax;  // the window geometry is clipped to: VisMin..VisMax widened by the pen
-  Osy RapidFrom;         // where the next rapid move starts
-  std::vector<TPixelPt> Stroke;  // the stroke being built
-  std::vector<TDirMark> Marks;   // the direction marks of the record being drawn
+  // The view transform as this pass applies it (the values of Glob when the pass began).
+  Osy ZoomMin;
+  Extended Scale = 1;
+  Extended Left = 0, Bottom = 0;     // OknoStart.x and OknoStart.y + Okno.y
+  Osy VisMin, VisMax;                // the drawing window the area shows
+  Osy ClipMin, ClipMax;              // the window geometry is clipped to: VisMin..VisMax widened by the pen
+  Osy RapidFrom;                     // where the next rapid move starts
+  std::vector<TPixelPt> Stroke;      // the stroke being built
+  Osy StrokeEnd;                     // the drawing point of its last pixel
+  std::vector<TDirMark> Marks;       // the direction marks of the record being drawn
   std::vector<TArcPiece> ArcPieces;  // the pieces of an arc being cut to the clip window
-  std::vector<Adr> GroupResume;  // where each group being drawn goes on
+  std::vector<Adr> GroupResume;      // where each group being drawn goes on
   std::vector<bool> GroupSelected;
 };
+
+// Extended values and points read straight from a record's bytes, for the loops over every segment
+// of the drawing (GetExt and GetOsy with the call taken out).
+inline Extended ExtAt(const uint8_t* bytes) {
+  Extended value = 0;
+  std::memcpy(&value, bytes, ExtSize);
+  return value;
+}
+inline Osy PtAt(const uint8_t* bytes) {
+  return Osy{ExtAt(bytes), ExtAt(bytes + ExtSize)};
+}
+
+// The pixel of a drawing point as WorldToPixel gives it, with the pass's copy of the transform.
+bool PassPixel(const TDrawPass& pass, const Osy& p, TPixelPt& pixel);
 
 // Geometry drawn with a pen this many pixels wide is clipped to the visible window widened by the pen
 // and the direction marks, so that what lies beyond the area can show no stroke end inside it.

@@ -30,7 +30,7 @@ namespace {
 
 bool PixelCoord(Extended value, int& coord) {
   if (!(std::fabs(value) <= MaxPixelCoord)) return false;  // also NaN
-  coord = static_cast<int>(llrintl(value));
+  coord = RoundPixel(value);
   return true;
 }
 

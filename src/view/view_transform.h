@@ -6,6 +6,13 @@
 // No pixel coordinate lies farther from the area than this; geometry beyond it is clipped first.
 constexpr Extended MaxPixelCoord = 1000000;
 
+// A pixel coordinate within MaxPixelCoord rounded to the nearest integer, ties to even, as llrintl
+// rounds, without a library call: adding 1.5 * 2^63 leaves no fraction bit in the 64-bit mantissa.
+inline int RoundPixel(Extended value) {
+  constexpr Extended Shift = 1.5L * 9223372036854775808.0L;
+  return static_cast<int>((value + Shift) - Shift);
+}
+
 // Okno := the drawing area's size as the window reports it, OknoStart := (0, 0). The area is a canvas
 // of its own, so its top-left pixel is the origin whatever panels surround it, and the window
 // already measures in device-independent pixels. ZoomMin, ZoomMax and BoduNaMm stay.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "model/entity_common.h"
-#include "model/state.h"
 #include "model/records.h"
+#include "model/state.h"
 #include "view/view_transform.h"
 
 namespace {

@@ -163,9 +163,10 @@ TEST_P(CliSnapshotTest, MatchesTheGoldenPicture) {
 // after a window zoom undoubled.
 INSTANTIATE_TEST_SUITE_P(
     Grid, CliSnapshotTest,
-    ::testing::Values(std::make_pair("grid_limits", std::vector<const char*>{":view 200 150", ":key F5", ":key F7"}),
-                      std::make_pair("grid_window", std::vector<const char*>{":view 200 150", ":key F5", ":key F7",
-                                                                             "ZOOMW", "0 0", "100 75"})),
+    ::testing::Values(
+        std::make_pair("grid_limits", std::vector<const char*>{":view 200 150", ":key F5", ":key F7"}),
+        std::make_pair("grid_window", std::vector<const char*>{":view 200 150", ":key F5", ":key F7", "ZOOMW",
+                                                               "0 0", "100 75"})),
     [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -75,8 +75,9 @@ TEST_F(ZoomCommandTest, ShortcutsRunTheViewOperationsBesideARunningCommand) {
   ASSERT_TRUE(ShortcutKey("F5"));
   EXPECT_EQ(MainVars.Command[0], "LINE") << "the line still runs";
   EXPECT_EQ(MainVars.ComCnt, 1);
-  EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:LINE", "Sys:ComLine Start", "Usr:ZoomIn", "Usr:ZoomPreview",
-                                              "Usr:ZoomIn", "Usr:ZoomObject", "Usr:ZoomLimits"}));
+  EXPECT_EQ(Logged,
+            (std::vector<std::string>{"Usr:LINE", "Sys:ComLine Start", "Usr:ZoomIn", "Usr:ZoomPreview",
+                                      "Usr:ZoomIn", "Usr:ZoomObject", "Usr:ZoomLimits"}));
   ASSERT_TRUE(ShortcutKey("Ctrl+W"));
   EXPECT_EQ(MainVars.Command[0], "ZOOMW");
   EXPECT_EQ(MainVars.ComLine2, "První roh>");

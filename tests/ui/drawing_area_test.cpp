@@ -1,5 +1,7 @@
 // The drawing area driven as a user drives it: the start-up framing, the wheel, the middle-button
 // drag, the view keys, the pointer's coordinates and the painted picture.
+#include "ui/drawing_area.h"
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,7 +13,6 @@
 #include "model/records.h"
 #include "model/state.h"
 #include "shell/startup.h"
-#include "ui/drawing_area.h"
 #include "ui/main_window.h"
 #include "ui_tests.h"
 #include "view/overlay.h"

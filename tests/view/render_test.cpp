@@ -1,5 +1,7 @@
 // The redraw: its order, the pens of the view modes, selection, clipping and culling, arcs as
 // chords, the grid, the background picture and the pointer overlay, through a recording canvas.
+#include "view/render.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -8,7 +10,6 @@
 #include "model/geometry.h"
 #include "platform/recording_canvas.h"
 #include "view/overlay.h"
-#include "view/render.h"
 #include "view_fixture.h"
 
 namespace {
@@ -44,7 +45,9 @@ class RenderTest : public ViewTest {
     }
     return points;
   }
-  static size_t Count(const TRecordingCanvas& canvas, TCanvasOpKind kind) { return canvas.OpsOf(kind).size(); }
+  static size_t Count(const TRecordingCanvas& canvas, TCanvasOpKind kind) {
+    return canvas.OpsOf(kind).size();
+  }
 };
 
 TEST_F(RenderTest, RedrawPaintsInItsOrder) {
@@ -69,20 +72,28 @@ TEST_F(RenderTest, RedrawPaintsInItsOrder) {
   for (const TCanvasOp& op : canvas.Ops) {
     std::string step;
     switch (op.Kind) {
-      case TCanvasOpKind::BeginFrame: step = "begin"; break;
-      case TCanvasOpKind::EndFrame: step = "end"; break;
-      case TCanvasOpKind::Clip: step = "clip"; break;
-      case TCanvasOpKind::Fill: step = op.Color == Glob.BackColor ? "background" : "limits"; break;
+      case TCanvasOpKind::BeginFrame:
+        step = "begin";
+        break;
+      case TCanvasOpKind::EndFrame:
+        step = "end";
+        break;
+      case TCanvasOpKind::Clip:
+        step = "clip";
+        break;
+      case TCanvasOpKind::Fill:
+        step = op.Color == Glob.BackColor ? "background" : "limits";
+        break;
       default:
-        step = op.Color == Glob.GridColor ? "grid"
+        step = op.Color == Glob.GridColor                                ? "grid"
                : op.Color == White && op.Kind == TCanvasOpKind::Polyline ? "drawing"
-               : op.Color == White ? "markers"
-               : "overlay";
+               : op.Color == White                                       ? "markers"
+                                                                         : "overlay";
     }
     if (order.empty() || order.back() != step) order.push_back(step);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"begin", "clip", "background", "limits", "grid", "drawing", "markers",
-                                              "clip", "overlay", "end"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"begin", "clip", "background", "limits", "grid", "drawing",
+                                             "markers", "clip", "overlay", "end"}));
   EXPECT_EQ(Count(canvas, TCanvasOpKind::Fill), 5u) << "every side of the limits lies in the window";
   const std::vector<TCanvasOp> fills = canvas.OpsOf(TCanvasOpKind::Fill);
   EXPECT_EQ(fills[1].Points[1].X, 20) << "left of MinLim.x = 10";
@@ -204,11 +215,11 @@ TEST_F(RenderTest, SortModeShowsMachiningOrder) {
 }
 
 TEST_F(RenderTest, GeometryIsClippedAndCulledBeforeItReachesPixels) {
-  AddLine(Osy{-1e6L, 25}, Osy{1e6L, 25});           // across the area
+  AddLine(Osy{-1e6L, 25}, Osy{1e6L, 25});               // across the area
   AddLine(Osy{-1e300L, -1e300L}, Osy{1e300L, 1e300L});  // diagonal through it
-  AddLine(Osy{500, 500}, Osy{600, 600});             // outside
-  AddLine(Osy{NAN, 10}, Osy{20, 10});                // not finite
-  AddPline(Osy{0, 0}, {{1e-3L, {1e290L, 0}}});        // an arc of enormous radius
+  AddLine(Osy{500, 500}, Osy{600, 600});                // outside
+  AddLine(Osy{NAN, 10}, Osy{20, 10});                   // not finite
+  AddPline(Osy{0, 0}, {{1e-3L, {1e290L, 0}}});          // an arc of enormous radius
   const TRecordingCanvas canvas = Redraw();
   const std::vector<TPixelPt> points = StrokePoints(canvas);
   ASSERT_FALSE(points.empty());
@@ -268,7 +279,8 @@ TEST_F(RenderTest, GridStepsOnTheScreen) {
     Osy Dist;
     Extended Scale;
     int Spacing;  // pixels between vertical lines; 0: no grid
-  } cases[] = {{{1, 1}, 3, 0}, {{1, 1}, 7, 14}, {{1, 1}, 10, 10}, {{10, 0}, 2, 0}, {{10, 1e-300L}, 2, 0}, {{2, 2}, 3, 12}};
+  } cases[] = {{{1, 1}, 3, 0},  {{1, 1}, 7, 14},       {{1, 1}, 10, 10},
+               {{10, 0}, 2, 0}, {{10, 1e-300L}, 2, 0}, {{2, 2}, 3, 12}};
   for (const TCase& c : cases) {
     Glob.GridDist = c.Dist;
     SetView(Osy{0, 0}, c.Scale);

@@ -1,9 +1,10 @@
 // Zoom and pan: the worked examples of the view operations, the history, and the refusals.
+#include "view/zoom.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "view/zoom.h"
 #include "view_fixture.h"
 
 namespace {
@@ -52,10 +53,25 @@ TEST_F(ZoomTest, ZoomObjFramesTheDrawingOrTheLimits) {
     Osy Min, Max;  // the window before fitting: the box with its margins
   } cases[] = {
       {"empty drawing", [] {}, {-1, -1}, {101, 101}},
-      {"one point", [] { AddPointRec(Osy{5, 5}); }, {3.98L, 3.98L}, {6.02L, 6.02L}},
-      {"a line along x", [] { AddLine(Osy{0, 7}, Osy{50, 7}); }, {-0.5L, 5.98L}, {50.5L, 8.02L}},
+      {"one point",
+       [] {
+         AddPointRec(Osy{5, 5});
+       },
+       {3.98L, 3.98L},
+       {6.02L, 6.02L}},
+      {"a line along x",
+       [] {
+         AddLine(Osy{0, 7}, Osy{50, 7});
+       },
+       {-0.5L, 5.98L},
+       {50.5L, 8.02L}},
       // The start box reaches to (10000, 10000): a record beyond it is framed from there.
-      {"beyond the start box", [] { AddPointRec(Osy{20000, 20000}); }, {9900, 9900}, {20100, 20100}},
+      {"beyond the start box",
+       [] {
+         AddPointRec(Osy{20000, 20000});
+       },
+       {9900, 9900},
+       {20100, 20100}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -106,7 +122,8 @@ TEST_F(ZoomTest, HistoryHoldsSixteenWindowsAboveTheBase) {
   const Osy min = Glob.ZoomMin, max = Glob.ZoomMax;
   ComZoomPr();
   const Extended f = Glob.WheelRatio;
-  ExpectWindow(Osy{50 - (50 - min.x) * f, 50 - (50 - min.y) * f}, Osy{50 + (max.x - 50) * f, 50 + (max.y - 50) * f});
+  ExpectWindow(Osy{50 - (50 - min.x) * f, 50 - (50 - min.y) * f},
+               Osy{50 + (max.x - 50) * f, 50 + (max.y - 50) * f});
   EXPECT_EQ(Glob.ZoomIndex, 0);
   EXPECT_EQ(Glob.ZoomArr[0], Glob.ZoomMin.x) << "the result is the new base window";
 }
@@ -158,7 +175,10 @@ TEST_F(ZoomTest, ArrowsPanByPanRatio) {
   struct TCase {
     TPanKey Key;
     Osy Shift;
-  } cases[] = {{TPanKey::Right, {10, 0}}, {TPanKey::Left, {-10, 0}}, {TPanKey::Up, {0, 7.5L}}, {TPanKey::Down, {0, -7.5L}}};
+  } cases[] = {{TPanKey::Right, {10, 0}},
+               {TPanKey::Left, {-10, 0}},
+               {TPanKey::Up, {0, 7.5L}},
+               {TPanKey::Down, {0, -7.5L}}};
   for (const TCase& c : cases) {
     SetView(Osy{0, 0}, 8);  // a 100 x 75 window
     Glob.ZoomIndex = 8;
@@ -187,7 +207,8 @@ TEST_F(ZoomTest, WheelZoomsInOrBackByItsDirection) {
     bool WheelCheck;
     int Delta;
     bool In;
-  } cases[] = {{false, 120, true}, {false, -120, false}, {false, 0, false}, {true, 120, false}, {true, -120, true}};
+  } cases[] = {
+      {false, 120, true}, {false, -120, false}, {false, 0, false}, {true, 120, false}, {true, -120, true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.WheelCheck) + " " + std::to_string(c.Delta));
     SetView(Osy{0, 0}, 8);
