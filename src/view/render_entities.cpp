@@ -14,10 +14,7 @@
 namespace {
 
 constexpr int StartDiscPixels = 5;  // the filled disc at a start point
-constexpr int MarkPixels = 10;      // each stroke of a direction mark
-constexpr Extended MarkSpread = 0.4L;
-constexpr int MarkMinSegment = 8;  // shorter segments get no mark
-constexpr int ToolUpDiscs = 10;    // along a plunge or ramp in vToolUp
+constexpr int ToolUpDiscs = 10;     // along a plunge or ramp in vToolUp
 // Wider pens are drawn this wide: a tool larger than several areas paints nothing more.
 constexpr int MaxPenPixels = 20000;
 
@@ -149,16 +146,6 @@ Osy LastVertex(Adr rec, const TLayout& layout) {
   return GetXY(rec + layout.FirstSeg + (count - 1) * layout.SegSize + ExtSize);
 }
 
-// Two strokes back from the tip at +-0.4 rad from the reversed direction of travel.
-void DrawDirMark(TCanvas& canvas, const TDirMark& mark) {
-  for (const Extended side : {-MarkSpread, MarkSpread}) {
-    const Extended back = mark.Direction + Pi + side;
-    const TPixelPt end{mark.Tip.X + static_cast<int>(lroundl(MarkPixels * cosl(back))),
-                       mark.Tip.Y - static_cast<int>(lroundl(MarkPixels * sinl(back)))};
-    canvas.Line(mark.Tip, end);
-  }
-}
-
 // The outline of a polyline or 3D polyline in the current pen, culled by its box first; with marks,
 // each drawn segment longer than 8 pixels gets a direction mark at its end.
 void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks) {
@@ -173,14 +160,14 @@ void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks) 
     const TSeg seg{s, alfa, e};
     StrokeSegment(pass, seg, whole);
     TDirMark mark;
-    if (marks && SegLength(seg) * pass.Scale > MarkMinSegment && PointInClip(pass, e) &&
+    if (marks && SegLength(seg) * pass.Scale > DirMarkMinPixels && PointInClip(pass, e) &&
         PassPixel(pass, e, mark.Tip)) {
       mark.Direction = SegEndTangent(seg);
       pass.Marks.push_back(mark);
     }
   });
   FlushStroke(pass);
-  for (const TDirMark& mark : pass.Marks) DrawDirMark(pass.Canvas, mark);
+  for (const TDirMark& mark : pass.Marks) DrawDirectionMark(pass.Canvas, mark);
 }
 
 // The rapid move of vSort from the end of the previous record to this one's start.

@@ -13,6 +13,8 @@ namespace {
 
 // The clip window reaches this far beyond the pen, for the direction marks and round stroke ends.
 constexpr int ClipSlackPixels = 16;
+constexpr int MarkPixels = 10;
+constexpr Extended MarkSpread = 0.4L;
 // No arc piece is cut into more chords than this, however large it is on the screen.
 constexpr int MaxArcChords = 65536;
 
@@ -272,4 +274,13 @@ void StrokePoint(TDrawPass& pass, const Osy& p) {
 void FlushStroke(TDrawPass& pass) {
   if (!pass.Stroke.empty()) pass.Canvas.Polyline(pass.Stroke.data(), static_cast<int>(pass.Stroke.size()));
   pass.Stroke.clear();
+}
+
+void DrawDirectionMark(TCanvas& canvas, const TDirMark& mark) {
+  for (const Extended side : {-MarkSpread, MarkSpread}) {
+    const Extended back = mark.Direction + Pi + side;
+    const TPixelPt end{mark.Tip.X + static_cast<int>(lroundl(MarkPixels * cosl(back))),
+                       mark.Tip.Y - static_cast<int>(lroundl(MarkPixels * sinl(back)))};
+    canvas.Line(mark.Tip, end);
+  }
 }

@@ -13,6 +13,11 @@ struct TDirMark {
   TPixelPt Tip;
   Extended Direction = 0;
 };
+// Segments drawn longer than this many pixels get a direction mark.
+constexpr int DirMarkMinPixels = 8;
+// The mark: two 10-pixel strokes back from the tip at 0.4 rad either side of the reversed direction
+// of travel, in the canvas's pen.
+void DrawDirectionMark(TCanvas& canvas, const TDirMark& mark);
 
 // A piece of an arc still to be drawn: from turn T0 (point P0) to turn T1 (point P1) from its start.
 struct TArcPiece {
