@@ -9,6 +9,7 @@
 
 #include "model/geometry.h"
 #include "platform/recording_canvas.h"
+#include "view/draw_procs.h"
 #include "view/overlay.h"
 #include "view_fixture.h"
 
@@ -408,6 +409,39 @@ TEST_F(RenderTest, PreviewsUseThePreviewPen) {
   EXPECT_EQ(strokes[0].Color, 0x123456u);
   EXPECT_EQ(strokes[0].Width, 3);
   EXPECT_EQ(strokes[0].Opacity, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// The snap markers in the snap pen, one shape per kind, none outside the area; a segment preview
+// hands a visible arc to the canvas whole and cuts one reaching beyond the area into chords.
+TEST_F(RenderTest, DrawingProceduresOfTheGeometryLibrary) {
+  Glob.OSnapColor = 0x00FFFF;
+  Glob.OsnapSymbSize = 10;
+  for (uint8_t kind = OsnapCentre; kind <= OsnapInt; ++kind) {
+    TRecordingCanvas canvas;
+    DrawOsnapMarker(canvas, kind, Osy{50, 25});
+    ASSERT_FALSE(canvas.Ops.empty()) << int(kind);
+    for (const TCanvasOp& op : canvas.Ops) {
+      EXPECT_EQ(op.Color, 0x00FFFFu) << int(kind);
+      for (const TPixelPt& p : op.Points) EXPECT_TRUE(std::abs(p.X - 100) <= 5 && std::abs(p.Y - 50) <= 5);
+    }
+  }
+  TRecordingCanvas outside;
+  DrawOsnapMarker(outside, OsnapEnd, Osy{500, 25});
+  DrawOsnapMarker(outside, 9, Osy{50, 25});
+  EXPECT_TRUE(outside.Ops.empty());
+
+  TRecordingCanvas preview;
+  DrawSegPreview(preview, Osy{40, 25}, Osy{60, 25}, Pi / 2);
+  ASSERT_EQ(preview.OpsOf(TCanvasOpKind::Arc).size(), 1u);
+  EXPECT_EQ(preview.Ops.back().Color, Glob.PrevObjColor);
+  preview.Ops.clear();
+  DrawSegPreview(preview, Osy{40, 25}, Osy{160, 25}, Pi / 2);
+  EXPECT_TRUE(preview.OpsOf(TCanvasOpKind::Arc).empty());
+  EXPECT_EQ(preview.OpsOf(TCanvasOpKind::Polyline).size(), 1u);
 }
 
 }  // namespace
