@@ -28,7 +28,8 @@ bool TEnPline::CrossTestSect(Adr adr1, Adr adr2, Adr& sect1, Adr& sect2, Osy& cr
   if (!IsPline(adr1) || !IsPline(adr2)) return false;
   auto tree1 = TreeIfLong(adr1), tree2 = TreeIfLong(adr2);
   int32_t i, j;
-  if (!FirstSectCross(RecordPath(adr1, tree1.get()), RecordPath(adr2, tree2.get()), i, j, cross)) return false;
+  if (!FirstSectCross(RecordPath(adr1, tree1.get()), RecordPath(adr2, tree2.get()), i, j, cross))
+    return false;
   sect1 = PlineSegAdr(adr1, i);
   sect2 = PlineSegAdr(adr2, j);
   return true;

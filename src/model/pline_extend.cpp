@@ -16,8 +16,8 @@ namespace {
 // How far a straight end reaches from its fixed end.
 constexpr Extended ExtendReach = 10000;
 
-// Lengthens the segment whose entry is at entry, in place,, keeping its start (atEnd) or its end fixed: a line to
-// ExtendReach from the fixed end, an arc to the half circle on its own circle in its own sense.
+// Lengthens the segment whose entry is at entry, in place,, keeping its start (atEnd) or its end fixed: a
+// line to ExtendReach from the fixed end, an arc to the half circle on its own circle in its own sense.
 void Lengthen(Adr entry, bool atEnd) {
   TSeg seg = ReadSeg(entry);
   if (!IsArc(seg.Alfa)) {
@@ -31,7 +31,8 @@ void Lengthen(Adr entry, bool atEnd) {
   Extended r;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
   Extended alfa = seg.Alfa > 0 ? Pi : -Pi;
-  Extended lambda = atEnd ? ArcStartAngle(seg.S, seg.E, seg.Alfa) + alfa : ArcEndAngle(seg.S, seg.E, seg.Alfa) - alfa;
+  Extended lambda =
+      atEnd ? ArcStartAngle(seg.S, seg.E, seg.Alfa) + alfa : ArcEndAngle(seg.S, seg.E, seg.Alfa) - alfa;
   NormAngle(lambda);
   Osy moved{centre.x + r * cosl(lambda), centre.y + r * sinl(lambda)};
   PutExt(entry, alfa);
@@ -40,17 +41,14 @@ void Lengthen(Adr entry, bool atEnd) {
 
 }  // namespace
 
-void TEnPline::Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/, bool& ok) const {
+void TEnPline::Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/,
+                      bool& ok) const {
   ok = false;
   if (adresa == 0 || RecKind(adresa) != KindPline || PlineSegCount(adresa) == 0) return;
-  ClearSelected(adresa);
   uint8_t layer = RecLayer(adresa);
   Adr pickSect;
   Osy pick;
-  if (!FindPickPoint(adresa, min, max, pickSect, pick)) {
-    MainVars.Ports.Ui->Redraw();
-    return;
-  }
+  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return;
   std::vector<uint8_t> saved(size_t(RecSize(adresa)));
   std::memcpy(saved.data(), AdrPtr(adresa), saved.size());
 

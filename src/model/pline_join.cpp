@@ -204,7 +204,8 @@ void TJoiner::Run() {
 // Segment by segment: the end points SamePoint and the angles within Eps.
 bool SameSegments(Adr a, Adr b) {
   if (RecSize(a) != RecSize(b)) return false;
-  for (Adr sa = PlineFirstSeg(a), sb = PlineFirstSeg(b); sa < PlineEndAdr(a); sa += PlineSegSize, sb += PlineSegSize) {
+  for (Adr sa = PlineFirstSeg(a), sb = PlineFirstSeg(b); sa < PlineEndAdr(a);
+       sa += PlineSegSize, sb += PlineSegSize) {
     TSeg x = ReadSeg(sa), y = ReadSeg(sb);
     if (!SamePoint(x.E, y.E) || fabsl(x.Alfa - y.Alfa) > Eps) return false;
   }

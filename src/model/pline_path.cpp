@@ -64,31 +64,36 @@ bool TPath::WholeSource() const {
 
 void TPath::Measure() {
   Env = Count() == 0 ? PointBox(Start, 0) : EmptyBox();
-  for (const TSeg& seg : Head) Unite(Env, SegBox(seg));
-  if (Run() > 0) {
-    if (Tree != nullptr) {
-      Unite(Env, Tree->Envelope(Src, A, B));
-    } else {
-      for (int32_t k = A; k < B; k++) Unite(Env, SegBox(ReadSeg(PlineSegAdr(Src, k))));
-    }
+  OwnSlack.clear();
+  auto own = [&](const TSeg& seg) {
+    Unite(Env, SegBox(seg));
+    OwnSlack.push_back(SegSlackBox(seg));
+  };
+  for (const TSeg& seg : Head) own(seg);
+  if (Tree != nullptr && Run() > 0) {
+    Unite(Env, Tree->Envelope(Src, A, B));
+  } else {
+    for (int32_t k = A; k < B; k++) own(ReadSeg(PlineSegAdr(Src, k)));
   }
-  for (const TSeg& seg : Tail) Unite(Env, SegBox(seg));
+  for (const TSeg& seg : Tail) own(seg);
 }
 
 void TPath::Spans(TSpanList& spans) const {
   spans.clear();
+  bool measured = OwnSlack.size() == Head.size() + Tail.size() + (Tree != nullptr ? 0 : size_t(Run()));
+  size_t own = 0;
+  auto single = [&](int32_t k, const TSeg& seg) {
+    spans.push_back(TSegSpan{nullptr, 0, k, measured ? OwnSlack[own++] : SegSlackBox(seg)});
+  };
   int32_t k = 0;
-  for (const TSeg& seg : Head) spans.push_back(TSegSpan{nullptr, 0, k++, SegSlackBox(seg)});
-  if (Run() > 0) {
-    if (Tree != nullptr) {
-      AppendTreeSpans(*Tree, A, B, k, spans);
-    } else {
-      for (int32_t s = A; s < B; s++)
-        spans.push_back(TSegSpan{nullptr, 0, k + (s - A), SegSlackBox(ReadSeg(PlineSegAdr(Src, s)))});
-    }
+  for (const TSeg& seg : Head) single(k++, seg);
+  if (Tree != nullptr && Run() > 0) {
+    AppendTreeSpans(*Tree, A, B, k, spans);
     k += Run();
+  } else {
+    for (int32_t s = A; s < B; s++) single(k++, ReadSeg(PlineSegAdr(Src, s)));
   }
-  for (const TSeg& seg : Tail) spans.push_back(TSegSpan{nullptr, 0, k++, SegSlackBox(seg)});
+  for (const TSeg& seg : Tail) single(k++, seg);
 }
 
 TPath RecordPath(Adr rec, const TSegTree* tree) {

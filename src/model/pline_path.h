@@ -19,6 +19,9 @@ struct TPath {
   int32_t A = 0, B = 0;
   std::vector<TSeg> Tail;
   TBox Env = EmptyBox();  // the exact envelope, as TEnPline::Envelope gives it
+  // The slack boxes of the segments the tree does not hold (all of them without a tree), in order;
+  // kept by Measure so that repeated scans need not work them out again.
+  std::vector<TBox> OwnSlack;
 
   int32_t Count() const { return int32_t(Head.size()) + (B - A) + int32_t(Tail.size()); }
   int32_t Run() const { return B - A; }
@@ -26,7 +29,7 @@ struct TPath {
   Osy Last() const;
   // Whether the path is its whole source record, untouched.
   bool WholeSource() const;
-  // Sets Env from the segments (through the tree when there is one).
+  // Sets Env and OwnSlack from the segments (through the tree when there is one).
   void Measure();
   // The scan spans of all segments, in order.
   void Spans(TSpanList& spans) const;

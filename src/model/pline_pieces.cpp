@@ -1,9 +1,11 @@
 // Pieces of polylines: partial segments and the builder calls that write the parts of a cut polyline.
 #include "model/pline_pieces.h"
 
+#include "model/entity_common.h"
 #include "model/entity_store.h"
 #include "model/records.h"
 #include "model/seg_cross.h"
+#include "model/state.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ Adr EndPiece(uint8_t layer, Adr& startAdr, Adr& endAdr) {
   return piece;
 }
 
-bool FindPickPoint(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& pick) {
+bool PickOnPolyline(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& pick) {
+  ClearSelected(rec);
   const Osy corners[5] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}, {min.x, min.y}};
   for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {
     TSeg seg = ReadSeg(a);
@@ -68,5 +71,6 @@ bool FindPickPoint(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& 
       }
     }
   }
+  MainVars.Ports.Ui->Redraw();
   return false;
 }

@@ -22,7 +22,8 @@ void WriteTail(Adr rec, Adr adrSect, const Osy& pt);
 // point) is deleted again and 0 returned.
 Adr EndPiece(uint8_t layer, Adr& startAdr, Adr& endAdr);
 
-// Where the pick box min..max first crosses the polyline: its segments in order, each against the
-// box's bottom, right, top and left edges (the edge as the line of the crossing). False when no
-// segment crosses the box.
-bool FindPickPoint(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& pick);
+// Where the user picked the polyline (Trim, Extend): clears its selection mark and finds where the
+// pick box min..max first crosses it, its segments in order, each against the box's bottom, right,
+// top and left edges (the edge as the line of the crossing). When no segment crosses the box the
+// polyline is only redrawn and the answer is false.
+bool PickOnPolyline(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& pick);

@@ -56,14 +56,10 @@ void TEnPline::Trim(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Ad
                     Adr& rPline2) const {
   rPline1 = rPline2 = 0;
   if (!IsPline(adresa)) return;
-  ClearSelected(adresa);
   uint8_t layer = RecLayer(adresa);
   Adr pickSect;
   Osy pick;
-  if (!FindPickPoint(adresa, min, max, pickSect, pick)) {
-    MainVars.Ports.Ui->Redraw();
-    return;
-  }
+  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return;
   Extended k = DistOnPline(adresa, pickSect, pick);
 
   // The nearest cuts after and before the pick along the polyline; the first found wins a tie.
@@ -109,7 +105,8 @@ void TEnPline::BreakPline(Adr adresa, const Osy& pt) const {
     TSeg seg = ReadSeg(a);
     Extended d;
     Osy foot;
-    bool on = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
+    bool on =
+        IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
     if (on && d < best) {
       best = d;
       bestSect = a;

@@ -35,6 +35,15 @@ struct TEntry {
   bool Alive = true;
 };
 
+// The whole record as a path, measured later (once its tree is known).
+TPath WholeRecord(Adr rec) {
+  TPath path;
+  path.Src = rec;
+  path.Start = GetOsy(rec + OffPlineStart);
+  path.B = PlineSegCount(rec);
+  return path;
+}
+
 TBox Grown(const TBox& b, Extended d) {
   return TBox{b.MinX - d, b.MinY - d, b.MaxX + d, b.MaxY + d};
 }
@@ -87,7 +96,7 @@ TCutter::TCutter(const std::vector<TCutItem>& items, bool sameIndexApart)
     TPath path;
     path.Src = rec;
     if (!inert) {
-      path = RecordPath(rec, nullptr);
+      path = WholeRecord(rec);
       Sources.insert(rec);
     }
     AddEntry(std::move(path), item.Index, inert, !inert && !BuilderClean(rec));
@@ -148,7 +157,7 @@ void TCutter::Split(int32_t id, int32_t k, const Osy& x) {
     Adr piece = startAdr;
     UnlinkRec(piece, startAdr, endAdr);
     Sources.insert(piece);
-    AddEntry(RecordPath(piece, nullptr), index, false, false);
+    AddEntry(WholeRecord(piece), index, false, false);
   }
 }
 

@@ -59,7 +59,8 @@ void SplitOffSharedEdges(std::vector<TCutItem>& pieces, std::vector<Adr>& shared
     bool duplicated = false;
     for (int32_t l : ids) {
       const TBox& bl = boxes[size_t(l)];
-      if (!SamePoint({bk.MinX, bk.MinY}, {bl.MinX, bl.MinY}) || !SamePoint({bk.MaxX, bk.MaxY}, {bl.MaxX, bl.MaxY}))
+      if (!SamePoint({bk.MinX, bk.MinY}, {bl.MinX, bl.MinY}) ||
+          !SamePoint({bk.MaxX, bk.MaxY}, {bl.MaxX, bl.MaxY}))
         continue;
       if (!EnPline.Duplicity(pieces[size_t(k)].Rec, pieces[size_t(l)].Rec)) continue;
       FreeLoose(pieces[size_t(l)].Rec);
@@ -168,7 +169,8 @@ void TEnPline::Weld(Adr& startAdr, Adr& endAdr) const {
   Join(0, startAdr, endAdr);
   for (Adr rec = startAdr, next; rec != 0; rec = next) {
     next = RecNext(rec);
-    if (RecKind(rec) == KindPline && OpenPline(rec) && Length(rec) < MinWeldLength) DeleteRec(rec, startAdr, endAdr);
+    if (RecKind(rec) == KindPline && OpenPline(rec) && Length(rec) < MinWeldLength)
+      DeleteRec(rec, startAdr, endAdr);
   }
   DeselectAll(startAdr, endAdr);
   AppendList(startAdr, endAdr, otherStart, otherEnd);

@@ -149,7 +149,9 @@ TBox TSegTree::Envelope(Adr rec, int32_t first, int32_t end) const {
 void AppendTreeSpans(const TSegTree& tree, int32_t first, int32_t end, int32_t lo, TSpanList& spans) {
   DecomposeRange(
       tree, first, end,
-      [&](int32_t i) { spans.push_back(TSegSpan{&tree, 0, lo + (i - first), tree.SegSlack(i)}); },
+      [&](int32_t i) {
+        spans.push_back(TSegSpan{&tree, 0, lo + (i - first), tree.SegSlack(i)});
+      },
       [&](int32_t node) {
         spans.push_back(TSegSpan{&tree, node, lo + (tree.NodeFirst(node) - first), tree.NodeSlack(node)});
       });
@@ -159,6 +161,9 @@ void AppendTreeSpans(const TSegTree& tree, int32_t first, int32_t end, int32_t l
 
 namespace {
 
+// How many Eps beyond the least distance IndexedDistPoint looks for a gap between distances.
+constexpr int NearSteps = 8;
+
 struct TNearest {
   const TSegTree& Tree;
   Adr Rec;
@@ -166,44 +171,114 @@ struct TNearest {
   Extended Best, BestSum;
   Adr BestSect;
 
+  // The distance DistPoint measures to segment i (to the foot on it, else to its end), and the sum
+  // of the distances to its ends.
+  void Measure(int32_t i, Extended& d, Extended& sum) const {
+    TSeg seg = ReadSeg(PlineSegAdr(Rec, i));
+    Osy foot;
+    if (!ProjectOnSeg(seg, Pt, d, foot)) d = Dist2D(seg.E, Pt);
+    sum = Dist2D(seg.S, Pt) + Dist2D(seg.E, Pt);
+  }
+  bool HasRight(int32_t node) const { return Tree.NodeFirst(2 * node + 1) < Tree.Count(); }
+
   // The step of TEnPline::DistPoint for one segment.
   void Offer(int32_t i) {
     Adr a = PlineSegAdr(Rec, i);
-    TSeg seg = ReadSeg(a);
-    if (SegDistLowerBound(seg, Pt) > Best + Eps) return;
-    Extended d;
-    Osy foot;
-    if (!ProjectOnSeg(seg, Pt, d, foot)) d = Dist2D(seg.E, Pt);
-    Extended sum = Dist2D(seg.S, Pt) + Dist2D(seg.E, Pt);
+    if (BoxDist(Tree.SegSlack(i), Pt) > Best + Eps || SegDistLowerBound(ReadSeg(a), Pt) > Best + Eps) return;
+    Extended d, sum;
+    Measure(i, d, sum);
     if (d < Best - Eps || (fabsl(d - Best) <= Eps && sum < BestSum)) {
       Best = d;
       BestSum = sum;
       BestSect = a;
     }
   }
-  // Every segment under the node in order; a node whose every segment is farther than Best + Eps
-  // can neither win nor tie, and Best does not change while it is passed over.
-  void Walk(int32_t node) {
-    if (BoxDist(Tree.NodeSlack(node), Pt) > Best + Eps) return;
+  // Every segment from `from` on under the node, in order; a node whose every segment is farther
+  // than Best + Eps can neither win nor tie, and Best does not change while it is passed over.
+  void Walk(int32_t node, int32_t from) {
+    if (Tree.NodeEnd(node) <= from || BoxDist(Tree.NodeSlack(node), Pt) > Best + Eps) return;
     if (Tree.IsBlock(node)) {
-      for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node); i++) Offer(i);
+      for (int32_t i = std::max(from, Tree.NodeFirst(node)); i < Tree.NodeEnd(node); i++) Offer(i);
       return;
     }
-    Walk(2 * node);
-    if (Tree.NodeFirst(2 * node + 1) < Tree.Count()) Walk(2 * node + 1);
+    Walk(2 * node, from);
+    if (HasRight(node)) Walk(2 * node + 1, from);
+  }
+  // Lowers least to the least distance of a segment under the node, nearer nodes first.
+  void Least(int32_t node, Extended& least) const {
+    if (BoxDist(Tree.NodeSlack(node), Pt) > least) return;
+    if (Tree.IsBlock(node)) {
+      for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node); i++) {
+        if (BoxDist(Tree.SegSlack(i), Pt) > least) continue;
+        Extended d, sum;
+        Measure(i, d, sum);
+        least = fminl(least, d);
+      }
+      return;
+    }
+    int32_t near = 2 * node, far = near + 1;
+    if (HasRight(node) && BoxDist(Tree.NodeSlack(far), Pt) < BoxDist(Tree.NodeSlack(near), Pt))
+      std::swap(near, far);
+    Least(near, least);
+    if (far == 2 * node || HasRight(node)) Least(far, least);
+  }
+  // The segments under the node at most limit away, with their distances.
+  void Near(int32_t node, Extended limit, std::vector<std::pair<Extended, int32_t>>& out) const {
+    if (BoxDist(Tree.NodeSlack(node), Pt) > limit) return;
+    if (Tree.IsBlock(node)) {
+      for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node); i++) {
+        if (BoxDist(Tree.SegSlack(i), Pt) > limit) continue;
+        Extended d, sum;
+        Measure(i, d, sum);
+        if (d <= limit) out.emplace_back(d, i);
+      }
+      return;
+    }
+    Near(2 * node, limit, out);
+    if (HasRight(node)) Near(2 * node + 1, limit, out);
+  }
+  // A segment that the ordered scan is sure to take by a margin (d < Best - Eps), whatever came
+  // before it: the first in order of those at most L away, where no distance lies in (L, L + Eps]
+  // and the start value is beyond L + Eps. -1 when the distances near the least leave no such gap.
+  int32_t SureStep() const {
+    Extended least = INFINITY;
+    Least(1, least);
+    if (!std::isfinite(least)) return -1;
+    std::vector<std::pair<Extended, int32_t>> near;
+    Near(1, least + (NearSteps + 1) * Eps, near);
+    std::sort(near.begin(), near.end());
+    Extended limit = -1;
+    for (size_t k = 0; k < near.size() && near[k].first <= least + NearSteps * Eps; k++)
+      if (k + 1 == near.size() || near[k + 1].first > near[k].first + Eps) {
+        limit = near[k].first;
+        break;
+      }
+    if (limit < 0 || !(Best > limit + Eps)) return -1;
+    int32_t first = -1;
+    for (const auto& [d, i] : near)
+      if (d <= limit && (first < 0 || i < first)) first = i;
+    return first;
   }
 };
 
 }  // namespace
 
+// The ordered scan of DistPoint is followed exactly, but it starts at a segment the scan would take
+// whatever came before it, so the far segments at the start of the order are not visited one by one.
 Extended IndexedDistPoint(const TSegTree& tree, Adr rec, const Osy& pt, Adr& adrSect) {
   adrSect = PlineFirstSeg(rec);
   if (tree.Count() == 0) return 0;
   bool closed = (RecExtra(rec) & ExtraClosed) != 0;
   TSeg first = ReadSeg(PlineFirstSeg(rec));
-  TNearest scan{tree, rec, pt, closed ? FarAway : Dist2D(first.S, pt),
-                Dist2D(first.S, pt) + Dist2D(first.E, pt), adrSect};
-  scan.Walk(1);
+  TNearest scan{
+      tree,   rec, pt, closed ? FarAway : Dist2D(first.S, pt), Dist2D(first.S, pt) + Dist2D(first.E, pt),
+      adrSect};
+  int32_t from = scan.SureStep();
+  if (from >= 0) {
+    scan.Measure(from, scan.Best, scan.BestSum);
+    scan.BestSect = PlineSegAdr(rec, from);
+  }
+  scan.Walk(1, from + 1);
   adrSect = scan.BestSect;
   return scan.Best;
 }
@@ -265,6 +340,7 @@ int32_t TBoxGrid::Add(const TBox& box) {
   Boxes_.push_back(box);
   Live_.push_back(1);
   Seen_.push_back(0);
+  All_.push_back(id);
   int64_t x0, y0, x1, y1;
   if (!CellRange(box, x0, y0, x1, y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerBox) {
     Big_.push_back(id);
@@ -299,10 +375,8 @@ void TBoxGrid::Query(const TBox& box, std::vector<int32_t>& ids) {
   };
   int64_t x0, y0, x1, y1;
   bool ranged = CellRange(box, x0, y0, x1, y1);
-  if (!ranged || (x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(Boxes_.size())) {
-    // Reading every cell would cost more than testing every box.
-    for (int32_t id = 0; id < Size(); id++)
-      if (Live_[size_t(id)] && BoxesMeet(box, Boxes_[size_t(id)])) ids.push_back(id);
+  if (!ranged || (x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(All_.size())) {
+    take(All_);  // reading every cell would cost more than testing every live box
     return;
   }
   for (int64_t y = y0; y <= y1; y++)

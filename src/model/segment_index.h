@@ -186,6 +186,7 @@ class TBoxGrid {
   int64_t Nx = 1, Ny = 1;
   std::vector<std::vector<int32_t>> Cells_;
   std::vector<int32_t> Big_;
+  std::vector<int32_t> All_;  // every id, the dead ones dropped as the list is read
   std::vector<TBox> Boxes_;
   std::vector<uint8_t> Live_;
   std::vector<uint32_t> Seen_;

@@ -19,11 +19,11 @@ struct TCrossCase {
   std::vector<TSegIn> A;
   Osy S2;
   std::vector<TSegIn> B;
-  bool Sect;       // CrossTestSect's answer
-  Osy SectCross;   // and its point
+  bool Sect;         // CrossTestSect's answer
+  Osy SectCross;     // and its point
   int Sect1, Sect2;  // and segments
-  bool Any;        // CrossTest's answer
-  Osy AnyCross;    // and its point
+  bool Any;          // CrossTest's answer
+  Osy AnyCross;      // and its point
 };
 
 class CrossCases : public EntityTest, public ::testing::WithParamInterface<TCrossCase> {};
@@ -62,7 +62,17 @@ const std::vector<TCrossCase> CrossRows = {
     {"Apart", {0, 0}, {{0, {10, 0}}}, {0, 1}, {{0, {10, 1}}}, false, {}, 0, 0, false, {}},
     // The line against the upper half circle: CrossTestSect orders along the line, CrossTest along
     // the arc.
-    {"LineAndHalfCircle", {-10, 0}, {{0, {10, 0}}}, {5, 0}, {{Pi, {-5, 0}}}, true, {-5, 0}, 0, 0, true, {5, 0}},
+    {"LineAndHalfCircle",
+     {-10, 0},
+     {{0, {10, 0}}},
+     {5, 0},
+     {{Pi, {-5, 0}}},
+     true,
+     {-5, 0},
+     0,
+     0,
+     true,
+     {5, 0}},
     // Two arcs of one circle continuing each other meet only at the joint.
     {"ArcsContinue", {5, 0}, {{Pi / 2, {0, 5}}}, {0, 5}, {{Pi / 2, {-5, 0}}}, false, {}, 0, 0, true, {0, 5}},
     // An overlap whose first point is an end of both is reported from its other end.

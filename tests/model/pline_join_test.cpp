@@ -8,10 +8,10 @@
 
 namespace {
 
-class JoinTest : public EntityTest {
+class JoinTest : public IntersectTest {
  protected:
   void SetUp() override {
-    EntityTest::SetUp();
+    IntersectTest::SetUp();
     Glob.JoinTol = 0.01L;
   }
   Adr Selected(Adr rec) {
@@ -37,7 +37,8 @@ TEST_P(JoinCases, GluesTheEndsThatMeet) {
   ASSERT_EQ(ListLength(S), c.Records);
   std::vector<Osy> v = Vertices(S);
   ASSERT_EQ(v.size(), c.Vertices.size());
-  for (size_t k = 0; k < v.size(); k++) EXPECT_PT_NEAR(v[k], double(c.Vertices[k].x), double(c.Vertices[k].y), 1e-12);
+  for (size_t k = 0; k < v.size(); k++)
+    EXPECT_PT_NEAR(v[k], double(c.Vertices[k].x), double(c.Vertices[k].y), 1e-12);
   EXPECT_TRUE(RecSelected(S));
 }
 
@@ -45,11 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
     Join, JoinCases,
     ::testing::Values(
         TJoinCase{"EndToStart", {0, 0}, {10, 0}, {10, 0}, {10, 5}, 1, {{0, 0}, {10, 0}, {10, 5}}},
-        TJoinCase{"EndToEndReversesTheSecond", {0, 0}, {10, 0}, {10, 5}, {10, 0}, 1, {{0, 0}, {10, 0}, {10, 5}}},
-        TJoinCase{"StartToStartReversesTheFirst", {0, 0}, {10, 0}, {0, 0}, {0, 5}, 1, {{10, 0}, {0, 0}, {0, 5}}},
+        TJoinCase{
+            "EndToEndReversesTheSecond", {0, 0}, {10, 0}, {10, 5}, {10, 0}, 1, {{0, 0}, {10, 0}, {10, 5}}},
+        TJoinCase{
+            "StartToStartReversesTheFirst", {0, 0}, {10, 0}, {0, 0}, {0, 5}, 1, {{10, 0}, {0, 0}, {0, 5}}},
         TJoinCase{"StartToEndReversesBoth", {0, 0}, {10, 0}, {0, 5}, {0, 0}, 1, {{10, 0}, {0, 0}, {0, 5}}},
         // Within the tolerance the second keeps its own first segment end; its first point goes.
-        TJoinCase{"WithinTheTolerance", {0, 0}, {10, 0}, {10.005L, 0}, {10, 5}, 1, {{0, 0}, {10, 0}, {10, 5}}},
+        TJoinCase{
+            "WithinTheTolerance", {0, 0}, {10, 0}, {10.005L, 0}, {10, 5}, 1, {{0, 0}, {10, 0}, {10, 5}}},
         TJoinCase{"BeyondTheTolerance", {0, 0}, {10, 0}, {10.02L, 0}, {10, 5}, 2, {{0, 0}, {10, 0}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-class TrimTest : public EntityTest {
+class TrimTest : public IntersectTest {
  protected:
   // The drawing list holds what Trim, Extend and BreakPline make.
   Adr& DS = MainVars.DataStart;
@@ -45,16 +45,18 @@ TEST_P(TrimCases, PiecesBetweenTheNearestCuts) {
     ASSERT_NE(rec, 0);
     std::vector<Osy> v = Vertices(rec);
     ASSERT_EQ(v.size(), expect.size());
-    for (size_t k = 0; k < v.size(); k++) EXPECT_PT_NEAR(v[k], double(expect[k].x), double(expect[k].y), 1e-12);
+    for (size_t k = 0; k < v.size(); k++)
+      EXPECT_PT_NEAR(v[k], double(expect[k].x), double(expect[k].y), 1e-12);
   }
   EXPECT_EQ(ListLength(DS), int(!c.Piece1.empty()) + int(!c.Piece2.empty()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Trim, TrimCases,
-                         ::testing::Values(TTrimCase{"BetweenTheCuts", {5, 0}, {{0, 0}, {3, 0}}, {{7, 0}, {10, 0}}},
-                                           TTrimCase{"BeyondTheLastCut", {9, 0}, {{0, 0}, {7, 0}}, {}},
-                                           TTrimCase{"BeforeTheFirstCut", {1, 0}, {}, {{3, 0}, {10, 0}}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Trim, TrimCases,
+    ::testing::Values(TTrimCase{"BetweenTheCuts", {5, 0}, {{0, 0}, {3, 0}}, {{7, 0}, {10, 0}}},
+                      TTrimCase{"BeyondTheLastCut", {9, 0}, {{0, 0}, {7, 0}}, {}},
+                      TTrimCase{"BeforeTheFirstCut", {1, 0}, {}, {{3, 0}, {10, 0}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TrimTest, NoPickOrNoCutChangesNothing) {
   Adr line = MakePline({0, 0}, {{0, {10, 0}}}, DS, DE);
@@ -242,7 +244,7 @@ TEST_F(TrimTest, MarkSpacesPointsEvenlyAlongLinesAndArcs) {
   group = EnPline.Mark(arc, 5);
   ASSERT_EQ(GroupCount(group), 5);
   Extended step = (10 + 10 * Pi) / 4;
-  Adr p = RecNext(GroupStart(group));  // the second point lies on the arc
+  Adr p = RecNext(GroupStart(group));       // the second point lies on the arc
   double angle = double((step - 10) / 10);  // around the centre (10, 0) from (20, 0)
   EXPECT_PT_NEAR(EnPoint.Position(p), 10 + 10 * cos(angle), 10 * sin(angle), 1e-9);
   EXPECT_PT_NEAR(EnPoint.Position(GroupEnd(group)), 0, 0, 1e-12);

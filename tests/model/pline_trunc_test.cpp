@@ -24,7 +24,8 @@ TEST_F(TruncTest, CrossingLinesGiveFourPiecesInWorkOrder) {
   MakePline({5, -5}, {{0, {5, 5}}}, S, E);
   EnPline.PlineTrunc(S, E);
   ASSERT_EQ(ListLength(S), 4);
-  std::vector<std::vector<Osy>> expect = {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}};
+  std::vector<std::vector<Osy>> expect = {
+      {{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}};
   int k = 0;
   for (Adr r = S; r != 0; r = RecNext(r), k++) {
     std::vector<Osy> v = Vertices(r);

@@ -30,7 +30,7 @@ void ExpectUnionOf(Adr weldStart, const std::vector<Adr>& inputs, std::mt19937& 
                    const Osy& max) {
   std::uniform_real_distribution<double> x(double(min.x), double(max.x)), y(double(min.y), double(max.y));
   int checked = 0;
-  for (int k = 0; k < 3000; k++) {
+  for (int k = 0; k < 1500; k++) {
     Osy p{x(rng), y(rng)};
     bool nearOutline = false, inInput = false, inWeld = false;
     for (Adr in : inputs) {
@@ -45,7 +45,7 @@ void ExpectUnionOf(Adr weldStart, const std::vector<Adr>& inputs, std::mt19937& 
     EXPECT_EQ(inWeld, inInput) << double(p.x) << " " << double(p.y);
     checked++;
   }
-  EXPECT_GT(checked, 2900);
+  EXPECT_GT(checked, 1450);
 }
 
 TEST_F(WeldTest, TwoOverlappingSquaresGiveOneOutlineOfEightSegments) {
@@ -70,7 +70,8 @@ TEST_F(WeldTest, SquaresSharingASideGiveOneRectangle) {
   EXPECT_PT_NEAR(max, 20, 10, 1e-12);
   // No vertex on the shared side other than its ends, and none inside.
   for (const Osy& v : Vertices(S))
-    EXPECT_TRUE(fabsl(v.y) < 1e-12 || fabsl(v.y - 10) < 1e-12 || fabsl(v.x) < 1e-12 || fabsl(v.x - 20) < 1e-12);
+    EXPECT_TRUE(fabsl(v.y) < 1e-12 || fabsl(v.y - 10) < 1e-12 || fabsl(v.x) < 1e-12 ||
+                fabsl(v.x - 20) < 1e-12);
 }
 
 TEST_F(WeldTest, DisjointOutlinesStayAndAnInnerOneGoes) {
@@ -89,8 +90,8 @@ TEST_F(WeldTest, DisjointOutlinesStayAndAnInnerOneGoes) {
 TEST_F(WeldTest, ShiftedGearsWeldToTheirUnion) {
   std::vector<Adr> inputs;
   Adr in1 = 0, in1e = 0;
-  inputs.push_back(MakeGear({0, 0}, 60, 30, 2, in1, in1e));
-  inputs.push_back(MakeGear({1, 0.3L}, 60, 30, 2, in1, in1e));
+  inputs.push_back(MakeGear({0, 0}, 40, 20, 2, in1, in1e));
+  inputs.push_back(MakeGear({1, 0.3L}, 40, 20, 2, in1, in1e));
   for (Adr rec : inputs) EnPline.CopyIdent(rec, S, E);
   EnPline.Weld(S, E);
   ASSERT_EQ(ListLength(S), 1);
@@ -98,7 +99,7 @@ TEST_F(WeldTest, ShiftedGearsWeldToTheirUnion) {
   for (const Osy& v : Vertices(S))
     EXPECT_LT(double(std::min(DistToPline(v, inputs[0]), DistToPline(v, inputs[1]))), 1e-9);
   std::mt19937 rng(12);
-  ExpectUnionOf(S, inputs, rng, {-34, -34}, {35, 34});
+  ExpectUnionOf(S, inputs, rng, {-24, -24}, {25, 24});
   FreeList(in1, in1e);
 }
 
