@@ -58,6 +58,14 @@ void BM_CrossTestSectGears(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossTestSectGears)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_CrossTestGears(benchmark::State& state) {
+  Adr s, e;
+  if (!LoadGears(state, s, e)) return;
+  Osy cross;
+  for (auto _ : state) benchmark::DoNotOptimize(EnPline.CrossTest(s, e, cross));
+}
+BENCHMARK(BM_CrossTestGears)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The gear against a ring inside it: the envelopes overlap everywhere and nothing meets, so every
 // candidate pair is looked at.
 void BM_CrossTestNoMeeting(benchmark::State& state) {

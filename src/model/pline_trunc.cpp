@@ -44,10 +44,6 @@ TPath WholeRecord(Adr rec) {
   return path;
 }
 
-TBox Grown(const TBox& b, Extended d) {
-  return TBox{b.MinX - d, b.MinY - d, b.MaxX + d, b.MaxY + d};
-}
-
 class TCutter {
  public:
   TCutter(const std::vector<TCutItem>& items, bool sameIndexApart);

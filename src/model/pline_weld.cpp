@@ -55,7 +55,7 @@ void SplitOffSharedEdges(std::vector<TCutItem>& pieces, std::vector<Adr>& shared
     if (!grid.Live(k)) continue;
     grid.Remove(k);
     const TBox& bk = boxes[size_t(k)];
-    grid.Query(TBox{bk.MinX - Eps, bk.MinY - Eps, bk.MaxX + Eps, bk.MaxY + Eps}, ids);
+    grid.Query(Grown(bk, Eps), ids);
     bool duplicated = false;
     for (int32_t l : ids) {
       const TBox& bl = boxes[size_t(l)];
@@ -84,7 +84,7 @@ void KeepOutsidePieces(const std::vector<TCutItem>& pieces, const TOutlines& out
   std::vector<int32_t> ids;
   for (const TCutItem& piece : pieces) {
     TBox env = EnvelopeBox(piece.Rec);
-    grid.Query(TBox{env.MinX - Eps, env.MinY - Eps, env.MaxX + Eps, env.MaxY + Eps}, ids);
+    grid.Query(Grown(env, Eps), ids);
     bool inside = false;
     for (int32_t k : ids)
       if (outlines.Index[size_t(k)] != piece.Index && outlines.Holds(size_t(k), piece.Rec)) {

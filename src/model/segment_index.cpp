@@ -37,7 +37,11 @@ TBox EmptyBox() {
 }
 
 TBox PointBox(const Osy& p, Extended grow) {
-  return TBox{p.x - grow, p.y - grow, p.x + grow, p.y + grow};
+  return Grown(TBox{p.x, p.y, p.x, p.y}, grow);
+}
+
+TBox Grown(const TBox& b, Extended d) {
+  return TBox{b.MinX - d, b.MinY - d, b.MaxX + d, b.MaxY + d};
 }
 
 TBox SegBox(const TSeg& seg) {
@@ -50,7 +54,7 @@ TBox SegSlackBox(const TSeg& seg) {
   TBox box = SegBox(seg);
   Extended margin = 2 * Eps;
   if (IsArc(seg.Alfa)) margin = 4 * Eps + 2 * fabsl(ArcRadius(seg)) * Eps;
-  box = TBox{box.MinX - margin, box.MinY - margin, box.MaxX + margin, box.MaxY + margin};
+  box = Grown(box, margin);
   if (!FiniteBox(box)) box = TBox{-Inf, -Inf, Inf, Inf};
   return box;
 }

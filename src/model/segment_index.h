@@ -15,6 +15,8 @@ struct TBox {
 };
 TBox EmptyBox();
 TBox PointBox(const Osy& p, Extended grow);
+// The box grown by d on every side.
+TBox Grown(const TBox& b, Extended d);
 // The segment's exact envelope (ArcBox).
 TBox SegBox(const TSeg& seg);
 // The segment's envelope grown by how far a point that the segment primitives report, or a foot that

@@ -58,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TTrimCase{"BeforeTheFirstCut", {1, 0}, {}, {{3, 0}, {10, 0}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A cutting edge through a vertex meets both segments there; the first found (the earlier segment)
+// gives the cut, and the pieces end or start exactly at the vertex.
+TEST_F(TrimTest, CutAtAVertexOnEitherSideOfThePick) {
+  MakePline({5, -5}, {{0, {5, 5}}}, S, E);
+  for (auto [pick, keepsHead] : {std::pair{Osy{8, 0}, true}, std::pair{Osy{2, 0}, false}}) {
+    Adr line = MakePline({0, 0}, {{0, {5, 0}}, {0.1L, {10, 0}}}, DS, DE);
+    Adr r1, r2;
+    EnPline.Trim(line, BoxMin(pick), BoxMax(pick), S, E, r1, r2);
+    ASSERT_EQ(ListLength(DS), 1);
+    Adr piece = keepsHead ? r1 : r2;
+    EXPECT_EQ(keepsHead ? r2 : r1, 0);
+    ASSERT_EQ(piece, DS);
+    ASSERT_EQ(PlineSegCount(piece), 1);
+    EXPECT_PT_NEAR(keepsHead ? EnPline.EndPt(piece) : EnPline.StartPt(piece), 5, 0, 1e-12);
+    EXPECT_EQ(Alfas(piece)[0], keepsHead ? 0 : 0.1L);  // the kept segment whole, its angle unchanged
+    FreeList(DS, DE);
+  }
+}
+
 TEST_F(TrimTest, NoPickOrNoCutChangesNothing) {
   Adr line = MakePline({0, 0}, {{0, {10, 0}}}, DS, DE);
   auto before = Image(line);
