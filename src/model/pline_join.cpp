@@ -243,6 +243,8 @@ bool TEnPline::Duplicity(Adr adr1, Adr adr2) const {
   if (!open) {
     FindDir(adr1);
     FindDir(adr2);
+    // Extra 2 alone marks an outline crossing itself, which no clean outline duplicates; a
+    // difference in sense alone shows in the segment comparison.
     if ((RecExtra(adr1) == ExtraClockwise) != (RecExtra(adr2) == ExtraClockwise)) return false;
   }
   Adr copy = CloneRecord(adr2);

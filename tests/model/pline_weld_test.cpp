@@ -74,6 +74,38 @@ TEST_F(WeldTest, SquaresSharingASideGiveOneRectangle) {
                 fabsl(v.x - 20) < 1e-12);
 }
 
+// Shared stretches of outline whose insides lie on the same side are outline of the union: identical
+// outlines weld to one of them, and an outline inside another, sharing its corner, leaves the outer
+// one whole. (Taking shared stretches only where they close a gap between the other pieces lost
+// both of identical outlines, and left the outer one open.)
+TEST_F(WeldTest, SharedStretchesWithTheInsideOnOneSideStay) {
+  struct TShared {
+    const char* Name;
+    Osy Min2, Max2;  // the second rectangle; the first is (0,0)..(10,10)
+    Extended Area;
+    int Segments;
+  };
+  for (const TShared& c : {TShared{"Identical", {0, 0}, {10, 10}, 100, 4},
+                           TShared{"InsideSharingACorner", {0, 0}, {10, 5}, 100, 6},
+                           TShared{"StartedElsewhere", {10, 10}, {0, 0}, 100, 4},
+                           TShared{"ClockwiseCopy", {0, 10}, {10, 0}, 100, 4},
+                           TShared{"OverlapAlongPartOfASide", {10, 2}, {20, 8}, 160, 8}}) {
+    SCOPED_TRACE(c.Name);
+    Adr in = 0, inEnd = 0;
+    std::vector<Adr> inputs = {EnPline.RectangleAdd({0, 0}, {10, 10}, LayerOrig, in, inEnd),
+                               EnPline.RectangleAdd(c.Min2, c.Max2, LayerOrig, in, inEnd)};
+    for (Adr rec : inputs) EnPline.CopyIdent(rec, S, E);
+    EnPline.Weld(S, E);
+    ASSERT_EQ(ListLength(S), 1);
+    EXPECT_FALSE(EnPline.OpenPline(S));
+    EXPECT_EQ(PlineSegCount(S), c.Segments);
+    std::mt19937 rng(5);
+    ExpectUnionOf(S, inputs, rng, {-1, -1}, {21, 11});
+    FreeList(S, E);
+    FreeList(in, inEnd);
+  }
+}
+
 TEST_F(WeldTest, DisjointOutlinesStayAndAnInnerOneGoes) {
   Adr a = MakeSquare({0, 0}, 5, S, E);
   Adr b = MakeSquare({20, 0}, 5, S, E);
