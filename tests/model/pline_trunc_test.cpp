@@ -182,3 +182,64 @@ TEST_F(TruncTest, DividePiecesTileThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Degenerate drawings (identical copies, a polyline over itself, repeated vertices, a coordinate that
+// is not a number) go through the cutting, welding and area finding without a crash or a hang, and
+// the lists stay whole.
+TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
+  std::mt19937 rng(606);
+  auto build = [&](Adr& s, Adr& e) {
+    Adr walk = RandomPline(rng, {0, 0}, 12, 3, s, e);
+    EnPline.CopyIdent(walk, s, e);
+    Adr back = EnPline.CopyIdent(walk, s, e);
+    EnPline.ChangeDir(back);
+    MakeSquare({1, 1}, 3, s, e);
+    MakeSquare({1, 1}, 3, s, e);
+    EnPline.CircleAdd({0, 0}, 2, LayerOrig, s, e);
+    EnPline.CircleAdd({0, 0}, 2, LayerOrig, s, e);
+    MakePline({0, 0}, {{0, {0, 0}}, {0, {5, 0}}, {0, {5, 0}}, {0, {0, 0}}}, s, e);
+    MakePline({-3, -3}, {{0, {NAN, 2}}, {0.5L, {4, 4}}}, s, e);
+  };
+  auto whole = [](Adr s, Adr e) {
+    int n = 0;
+    Adr last = 0;
+    for (Adr r = s; r != 0; r = RecNext(r), n++) {
+      EXPECT_EQ(RecPrev(r), last);
+      last = r;
+    }
+    EXPECT_EQ(last, e);
+    return n;
+  };
+  for (int op = 0; op < 5; op++) {
+    SCOPED_TRACE(op);
+    build(S, E);
+    SelectAll(S, E);
+    switch (op) {
+      case 0:
+        EnPline.PlineTrunc(S, E);
+        break;
+      case 1:
+        EnPline.Weld(S, E);
+        break;
+      case 2:
+        EnPline.Join(0, S, E);
+        break;
+      case 3:
+        for (Adr r = S, next; r != 0; r = next) {
+          next = RecNext(r);
+          EnPline.Divide(r, S, E);
+        }
+        break;
+      case 4:
+        EnPline.SelectBorder(S, E);
+        FreeLoose(EnPline.SelectArea({0.5L, 0.5L}, S, E));
+        break;
+    }
+    EXPECT_GE(whole(S, E), 0);
+    FreeList(S, E);
+  }
+}
+
+}  // namespace
