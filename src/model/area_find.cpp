@@ -2,13 +2,11 @@
 // a point with its islands (SelectArea), and the merging of areas that share borders (AreaJoin).
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "model/entity_common.h"
 #include "model/entity_store.h"
-#include "model/log.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/records.h"

@@ -125,7 +125,7 @@ class TJoiner {
   std::vector<Adr> Recs;
   std::vector<uint8_t> Used;
   TBoxGrid Grid;
-  std::vector<int32_t> Ids;
+  std::vector<int32_t> Ids, Found;  // scratch of NextJoinable
 };
 
 TJoiner::TJoiner(uint8_t layer, Adr& startAdr, Adr& endAdr)
@@ -149,14 +149,14 @@ bool TJoiner::Joinable(const TChain& chain, Adr b) const {
 
 // The first record after `after` in list order that one of the four tests joins to the chain.
 int32_t TJoiner::NextJoinable(const TChain& chain, int32_t after) {
-  std::vector<int32_t> found;
+  Found.clear();
   for (const Osy& p : {chain.First(), chain.Last()}) {
     Grid.Query(NearBox(p, Tol), Ids);
     for (int32_t id : Ids)
-      if (id / 2 > after && !Used[size_t(id / 2)]) found.push_back(id / 2);
+      if (id / 2 > after && !Used[size_t(id / 2)]) Found.push_back(id / 2);
   }
-  std::sort(found.begin(), found.end());
-  for (int32_t b : found)
+  std::sort(Found.begin(), Found.end());
+  for (int32_t b : Found)
     if (Joinable(chain, Recs[size_t(b)])) return b;
   return -1;
 }
@@ -187,7 +187,8 @@ void TJoiner::Run() {
       chain.Append(rec);
       from = a;
     }
-    if (chain.Links.size() > 1 && !WriteChain(chain, StartAdr, EndAdr)) {
+    bool changed = chain.Links.size() > 1 || chain.Links.front().Reversed;
+    if (changed && !WriteChain(chain, StartAdr, EndAdr)) {
       // Put the records that could not be glued back after the first one, as they are now.
       Adr after = chain.Head;
       for (const TLink& l : chain.Links) {
