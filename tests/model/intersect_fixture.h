@@ -14,22 +14,6 @@
 #include "model/seg_cross.h"
 #include "model/state.h"
 
-// The entity fixture with the join tolerance, which these tests change, put back afterwards.
-class IntersectTest : public EntityTest {
- protected:
-  void SetUp() override {
-    EntityTest::SetUp();
-    SavedJoinTol = Glob.JoinTol;
-  }
-  void TearDown() override {
-    Glob.JoinTol = SavedJoinTol;
-    EntityTest::TearDown();
-  }
-
- private:
-  Extended SavedJoinTol = 0;
-};
-
 // A record from Size on: everything but the list links.
 inline std::vector<uint8_t> Image(Adr rec) {
   std::vector<uint8_t> b(size_t(RecSize(rec) - OffSize));

@@ -8,10 +8,10 @@
 
 namespace {
 
-class JoinTest : public IntersectTest {
+class JoinTest : public EntityTest {
  protected:
   void SetUp() override {
-    IntersectTest::SetUp();
+    EntityTest::SetUp();
     Glob.JoinTol = 0.01L;
   }
   Adr Selected(Adr rec) {

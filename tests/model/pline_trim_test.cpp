@@ -8,7 +8,7 @@
 
 namespace {
 
-class TrimTest : public IntersectTest {
+class TrimTest : public EntityTest {
  protected:
   // The drawing list holds what Trim, Extend and BreakPline make.
   Adr& DS = MainVars.DataStart;
