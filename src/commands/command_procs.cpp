@@ -134,7 +134,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"INFO", nullptr, nullptr},
     {"SPEC", nullptr, nullptr},
     {"ENGRBLOCK", nullptr, nullptr},
-    {"RELOADFONTS", nullptr, "Usr:RELOADFONTS"},
+    {"RELOADFONTS", ComReloadFonts, "Usr:RELOADFONTS"},
     {"OPEDIT", nullptr, nullptr},
     {"OPDELETE", nullptr, nullptr},
     {"SURFACE", nullptr, nullptr},

@@ -23,3 +23,4 @@ void ComOpen();
 void ComSave();
 void ComSaveAs();
 void ComUndo();
+void ComReloadFonts();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/font_slots.h"
 #include "model/geometry.h"
 #include "model/log.h"
 #include "model/par_text.h"
@@ -255,6 +256,8 @@ struct TGlob {
   // Styles of new texts and of dimension texts.
   ParText TextStyle;
   ParText DimTextStyle;
+  // The loaded stroke fonts (text/font_table.h); not a setting, so the defaults keep it.
+  TFontTable FontTable;
   uint8_t SmallTool = 1;
 
   TDialogFields Dialogs;
@@ -262,7 +265,7 @@ struct TGlob {
 
 // The layer table's start-up defaults (tool layers T1..T64 with their cycling colours).
 void SetDefaultLayers(TGlob& glob);
-// Every setting of Glob to its start-up default; the program folder and the log ring stay.
+// Every setting of Glob to its start-up default; the program folder, the log ring and the fonts stay.
 void SetGlobDefaults(TGlob& glob);
 // The style of new texts at start-up; fontName is the font of font slot 0.
 ParText DefaultTextStyle(const std::string& fontName);

@@ -29,6 +29,7 @@ void SetGlobDefaults(TGlob& glob) {
   TGlob fresh;
   fresh.ProgramDir = std::move(glob.ProgramDir);
   fresh.LogRing = std::move(glob.LogRing);
+  fresh.FontTable = std::move(glob.FontTable);
   glob = std::move(fresh);
   SetDefaultLayers(glob);
   glob.TextStyle = DefaultTextStyle(BuiltInFontName);

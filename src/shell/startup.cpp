@@ -15,6 +15,7 @@
 #include "model/undo.h"
 #include "platform/text_files.h"
 #include "shell/program_folder.h"
+#include "text/font_table.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0"
@@ -110,6 +111,10 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   Glob.IniDirImport = Glob.IniDirOpenSave;
   ResetCommandState();
 
+  LoadFonts();
+  Glob.TextStyle = DefaultTextStyle(Glob.FontTable[0].Name);
+  Glob.DimTextStyle = Glob.TextStyle;
+
   if (!InitPlineBuilder()) Log("Err:Init polyline builder FAILED, out of record memory");
 
   Log("Sys:Init Layer panel");
@@ -133,6 +138,7 @@ bool ShutDown() {
   ArenaFree(MainVars.AdrBasePline);
   MainVars.AdrBasePline = 0;
   MainVars.AdrPline = 0;
+  FontFreeMem();
   Log("Quillmark END");
   return SaveLog();
 }

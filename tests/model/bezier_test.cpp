@@ -99,7 +99,7 @@ class BezierTest : public StoreTest {
     CheckPieces(second, segs, next, flatness, tolerance, depth + 1);
   }
 
-  void CheckAll(const TCurveCase& c, TMode mode, const std::vector<TSeg>& segs) {
+  void CheckAll(const TCurveCase& c, const std::vector<TSeg>& segs) {
     size_t next = 0;
     CheckPieces(c.Curve, segs, next, c.Flatness, c.Tolerance, 0);
     EXPECT_EQ(next, segs.size());
@@ -108,7 +108,6 @@ class BezierTest : public StoreTest {
     for (const TSeg& seg : segs) UniteBox(min, max, seg.E, seg.E);
     ExpectNear(Min, min);
     ExpectNear(Max, max);
-    (void)mode;
   }
 
   static void ExpectNear(const Osy& a, const Osy& b) {
@@ -126,12 +125,12 @@ TEST_P(BezierCurveTest, EveryPieceLiesWithinTheToleranceOfItsSegment) {
   std::vector<TSeg> lines = Approximate(c.Curve, TMode::Lines, c.Flatness, c.Tolerance);
   ASSERT_FALSE(lines.empty());
   for (const TSeg& seg : lines) EXPECT_FALSE(IsArc(seg.Alfa));
-  CheckAll(c, TMode::Lines, lines);
+  CheckAll(c, lines);
   ExpectNear(lines.back().E, c.Curve.P3);
 
   std::vector<TSeg> arcs = Approximate(c.Curve, TMode::Arcs, c.Flatness, c.Tolerance);
   ASSERT_FALSE(arcs.empty());
-  CheckAll(c, TMode::Arcs, arcs);
+  CheckAll(c, arcs);
   ExpectNear(arcs.back().E, c.Curve.P3);
 }
 

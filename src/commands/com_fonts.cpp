@@ -1,0 +1,11 @@
+// The font commands: RELOADFONTS reads the stroke fonts again.
+#include "commands/command_procs.h"
+#include "model/state.h"
+#include "text/font_table.h"
+
+// RELOADFONTS ("Znovu načíst fonty"): the built-in font and the FONT folder anew, then a redraw.
+// Texts keep their font names; one whose font is gone draws nothing.
+void ComReloadFonts() {
+  LoadFonts();
+  MainVars.Ports.Ui->Redraw();
+}
