@@ -10,6 +10,7 @@
 #include "model/entity_store.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "platform/null_canvas.h"
 #include "text/font_table.h"
 #include "text/shp_loader.h"
 #include "text/stroke_sinks.h"
@@ -19,24 +20,6 @@ namespace {
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-
-// A canvas that keeps nothing.
-class TNullCanvas : public TCanvas {
- public:
-  void BeginFrame() override {}
-  void EndFrame() override {}
-  void SetClip(int, int, int, int) override {}
-  void FillRect(int, int, int, int, uint32_t) override {}
-  void SetPen(uint32_t, int, float) override {}
-  void Line(TPixelPt, TPixelPt) override {}
-  void Polyline(const TPixelPt*, int) override {}
-  void Ellipse(TPixelPt, double, double, bool) override {}
-  void Arc(TPixelPt, double, double, double) override {}
-  void Text(TPixelPt, const std::string&) override {}
-  void TextSize(const std::string&, int&, int&) override {}
-  bool PictureSize(const std::string&, int&, int&) override { return false; }
-  bool Picture(const std::string&, const TPictureSpan&, int, int, int, int) override { return false; }
-};
 
 void Draw(const ParText& text) {
   TNullCanvas canvas;

@@ -98,35 +98,43 @@ Adr FlattenWithSegments(const TCubic& c, Extended flatness) {
   return 0;
 }
 
-void EmitSegment(const Osy& end, Extended alfa, Osy& min, Osy& max) {
-  Widen(min, max, end);
-  PlineSeg(end, alfa, Glob.InputFiltr);
-}
+// One approximation: its limits, and the caller's envelope that every emitted end widens.
+struct TApproximation {
+  Extended Flatness;
+  Extended Tolerance;
+  Osy& Min;
+  Osy& Max;
 
-void LinesPiece(const TCubic& c, Extended flatness, Extended tolerance, Osy& min, Osy& max, int depth) {
-  Adr flat = FlattenWithSegments(c, flatness);
+  void Emit(const Osy& end, Extended alfa) {
+    Widen(Min, Max, end);
+    PlineSeg(end, alfa, Glob.InputFiltr);
+  }
+};
+
+void LinesPiece(const TCubic& c, TApproximation& a, int depth) {
+  Adr flat = FlattenWithSegments(c, a.Flatness);
   if (flat == 0) return;
   Extended deviation = MaxDeviation(flat, c.P0, c.P3, 0);
   FreeLoose(flat);
-  if (deviation <= tolerance || depth >= MaxBezierDepth) {
-    EmitSegment(c.P3, 0, min, max);
+  if (deviation <= a.Tolerance || depth >= MaxBezierDepth) {
+    a.Emit(c.P3, 0);
     return;
   }
   TCubic first, second;
   SplitHalf(c, first, second);
-  LinesPiece(first, flatness, tolerance, min, max, depth + 1);
-  LinesPiece(second, flatness, tolerance, min, max, depth + 1);
+  LinesPiece(first, a, depth + 1);
+  LinesPiece(second, a, depth + 1);
 }
 
-void ArcsPiece(const TCubic& c, Extended flatness, Extended tolerance, Osy& min, Osy& max, int depth) {
-  Adr flat = FlattenWithSegments(c, flatness);
+void ArcsPiece(const TCubic& c, TApproximation& a, int depth) {
+  Adr flat = FlattenWithSegments(c, a.Flatness);
   if (flat == 0) return;
   Osy h = EnPline.HalfPoint(flat);
   Extended g = Dist2D(c.P0, c.P3), cl = Dist2D(c.P0, h), f = Dist2D(h, c.P3);
   if (g < Eps || cl < Eps || f < Eps || cl + f - g < Eps) {  // the three points are in line
     FreeLoose(flat);
-    Widen(min, max, c.P3);
-    LinesPiece(c, flatness, tolerance, min, max, depth);
+    Widen(a.Min, a.Max, c.P3);
+    LinesPiece(c, a, depth);
     return;
   }
   Extended cosTheta = std::clamp((cl * cl + g * g - f * f) / (2 * g * cl), -1.0L, 1.0L);
@@ -135,20 +143,16 @@ void ArcsPiece(const TCubic& c, Extended flatness, Extended tolerance, Osy& min,
   Extended cross = (c.P3.x - c.P0.x) * (h.y - c.P0.y) - (c.P3.y - c.P0.y) * (h.x - c.P0.x);
   if (cross > 0) alfa = -alfa;
   // An arc of a full turn or more cannot stand for a piece whose ends differ.
-  bool fits = std::fabs(alfa) < 2 * Pi && MaxDeviation(flat, c.P0, c.P3, alfa) <= tolerance;
+  bool fits = std::fabs(alfa) < 2 * Pi && MaxDeviation(flat, c.P0, c.P3, alfa) <= a.Tolerance;
   FreeLoose(flat);
-  if (fits) {
-    EmitSegment(c.P3, alfa, min, max);
-    return;
-  }
-  if (depth >= MaxBezierDepth) {
-    EmitSegment(c.P3, 0, min, max);
+  if (fits || depth >= MaxBezierDepth) {
+    a.Emit(c.P3, fits ? alfa : 0);
     return;
   }
   TCubic first, second;
   SplitHalf(c, first, second);
-  ArcsPiece(first, flatness, tolerance, min, max, depth + 1);
-  ArcsPiece(second, flatness, tolerance, min, max, depth + 1);
+  ArcsPiece(first, a, depth + 1);
+  ArcsPiece(second, a, depth + 1);
 }
 
 // A negative or NaN flatness or tolerance counts as 0: a piece is then flat once its control
@@ -179,10 +183,12 @@ Adr FlattenBezier(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Ex
 
 void BezierToLines(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
                    Extended tolerance, Osy& min, Osy& max) {
-  LinesPiece(TCubic{p0, p1, p2, p3}, NotNegative(flatness), NotNegative(tolerance), min, max, 0);
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  LinesPiece(TCubic{p0, p1, p2, p3}, a, 0);
 }
 
 void BezierToArcs(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
                   Extended tolerance, Osy& min, Osy& max) {
-  ArcsPiece(TCubic{p0, p1, p2, p3}, NotNegative(flatness), NotNegative(tolerance), min, max, 0);
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  ArcsPiece(TCubic{p0, p1, p2, p3}, a, 0);
 }

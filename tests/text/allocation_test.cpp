@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/null_canvas.h"
 #include "text/stroke_sinks.h"
 #include "text_fixture.h"
 
@@ -24,24 +25,6 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace {
-
-// A canvas that keeps nothing.
-class TNullCanvas : public TCanvas {
- public:
-  void BeginFrame() override {}
-  void EndFrame() override {}
-  void SetClip(int, int, int, int) override {}
-  void FillRect(int, int, int, int, uint32_t) override {}
-  void SetPen(uint32_t, int, float) override {}
-  void Line(TPixelPt, TPixelPt) override {}
-  void Polyline(const TPixelPt*, int) override {}
-  void Ellipse(TPixelPt, double, double, bool) override {}
-  void Arc(TPixelPt, double, double, double) override {}
-  void Text(TPixelPt, const std::string&) override {}
-  void TextSize(const std::string&, int&, int&) override {}
-  bool PictureSize(const std::string&, int&, int&) override { return false; }
-  bool Picture(const std::string&, const TPictureSpan&, int, int, int, int) override { return false; }
-};
 
 TEST_F(TextTest, DrawingHitTestingAndMeasuringAllocateNothing) {
   ASSERT_TRUE(LoadInternalFont());

@@ -240,19 +240,25 @@ TEST_F(TextTest, PreviewStrokesUpFromTheCanvasBottom) {
   EXPECT_EQ(lines[1].Points, (std::vector<TPixelPt>{{11, 75}, {11, 65}}));
 }
 
-TEST_F(TextTest, DrawStrokesOnTheViewWithStartAndDirectionMarks) {
-  // Pen up to (10, 10), down, a line to (50, 10), a quarter circle of radius 40 to (10, 50).
-  InstallFont("T.SHP", {{65, {2, 8, 10, 10, 1, 8, 40, 0, 10, 40, 0x02, 0}}});
+// Draws "A" of a font whose one shape goes pen up to (10, 10), down, a line to (50, 10), then a
+// quarter circle of radius 40 to (10, 50), on a 200 x 100 view at one pixel per unit.
+TRecordingCanvas DrawShape(TView view) {
+  TextTest::InstallFont("T.SHP", {{65, {2, 8, 10, 10, 1, 8, 40, 0, 10, 40, 0x02, 0}}});
   Glob.Okno = Osy{200, 100};
   Glob.ZoomMin = Osy{0, 0};
   Glob.BoduNaMm = 1;
-  Glob.View = vDir;
+  Glob.View = view;
   Glob.Arrow = true;
   TRecordingCanvas canvas;
   TDrawPass pass(canvas);
   TDrawSink sink(pass);
-  StrokeText(Text("A"), sink);
+  StrokeText(TextTest::Text("A"), sink);
   sink.Finish();
+  return canvas;
+}
+
+TEST_F(TextTest, DrawStrokesOnTheViewWithStartAndDirectionMarks) {
+  TRecordingCanvas canvas = DrawShape(vDir);
   // The start mark: a 5 x 5 circle about the pen-down point (10, 10), row 100 - 10.
   std::vector<TCanvasOp> circles = canvas.OpsOf(TCanvasOpKind::Ellipse);
   ASSERT_EQ(circles.size(), size_t(1));
@@ -266,12 +272,8 @@ TEST_F(TextTest, DrawStrokesOnTheViewWithStartAndDirectionMarks) {
   EXPECT_EQ(strokes[0].Points.back(), (TPixelPt{10, 50}));
   EXPECT_EQ(canvas.OpsOf(TCanvasOpKind::Line).size(), size_t(4));
 
-  Glob.View = vLayer;
-  TRecordingCanvas plain;
-  TDrawPass plainPass(plain);
-  TDrawSink plainSink(plainPass);
-  StrokeText(Text("A"), plainSink);
-  plainSink.Finish();
+  // The layer view shows neither marks nor start circles.
+  TRecordingCanvas plain = DrawShape(vLayer);
   EXPECT_TRUE(plain.OpsOf(TCanvasOpKind::Ellipse).empty());
   EXPECT_TRUE(plain.OpsOf(TCanvasOpKind::Line).empty());
   EXPECT_EQ(plain.OpsOf(TCanvasOpKind::Polyline).size(), size_t(1));
