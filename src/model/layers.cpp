@@ -69,11 +69,13 @@ void SetDefaultLayers(TGlob& glob) {
   for (int n = 1; n <= ToolLayerCount; n++) {
     glob.TabLayer[n] = TLayer{"T" + std::to_string(n), true, false, ToolLayerColors[(n - 1) % 8], 0};
   }
-  const char* sharedNames[] = {"Mat", "Upin", "Koty", "Orig"};
-  // Their visibility and colours come from the settings file.
-  for (int n = LayerMat; n <= LayerOrig; n++) {
-    glob.TabLayer[n] = TLayer{sharedNames[n - LayerMat], false, false, 0, 0};
-  }
+  // The settings file gives layers 65..68 their visibility and colours; until one is read they
+  // are shown in these colours, so that a first drawing is visible at all.
+  const TLayer shared[] = {{"Mat", true, false, 0x808080, 0},
+                           {"Upin", true, false, 0x0080FF, 0},
+                           {"Koty", true, false, 0xFFFF00, 0},
+                           {"Orig", true, false, 0xFFFFFF, 0}};
+  for (int n = LayerMat; n <= LayerOrig; n++) glob.TabLayer[n] = shared[n - LayerMat];
 }
 
 void RelayerAll(Adr startAdr, Adr /*endAdr*/, uint8_t from, uint8_t to) {

@@ -22,8 +22,8 @@ TEST(DefaultLayers, NamesVisibilityAndCyclingColours) {
   const TLayerRow rows[] = {{1, "T1", true, 0x0000FF},   {2, "T2", true, 0x00FFFF}, {3, "T3", true, 0x00FF00},
                             {4, "T4", true, 0xFFFF00},   {5, "T5", true, 0xFF0000}, {6, "T6", true, 0xFF00FF},
                             {7, "T7", true, 0xFFFFFF},   {8, "T8", true, 0xC0C0C0}, {9, "T9", true, 0x0000FF},
-                            {64, "T64", true, 0xC0C0C0}, {65, "Mat", false, 0},     {66, "Upin", false, 0},
-                            {67, "Koty", false, 0},      {68, "Orig", false, 0}};
+                            {64, "T64", true, 0xC0C0C0}, {65, "Mat", true, 0x808080}, {66, "Upin", true, 0x0080FF},
+                            {67, "Koty", true, 0xFFFF00}, {68, "Orig", true, 0xFFFFFF}};
   for (const TLayerRow& row : rows) {
     const TLayer& layer = glob.TabLayer[row.Index];
     EXPECT_EQ(layer.Name, row.Name) << row.Index;
