@@ -116,6 +116,26 @@ class TEnPline {
   // A new unlinked group of count points spaced evenly along the polyline; 0 for count < 3.
   Adr Mark(Adr adresa, int32_t count) const;
 
+  // Selection by a box min..max (model/selection_window.cpp): toggles the selected mark when the box
+  // hits the record (window: wholly inside; crossing: touching) and returns the mark.
+  bool Select(Adr adresa, const Osy& min, const Osy& max, bool window) const;
+  // The same test without changing the mark.
+  bool RawSelect(Adr adresa, const Osy& min, const Osy& max, bool window) const;
+  // Offsets, fillets and the centre line. The source is never changed; result lists are set to empty
+  // first and receive new records on layer la. A distance must be positive and finite.
+  // The offset pieces of an open polyline at dist to the right or left; empty for a self-crossing one.
+  void GenOffsetOpen(Adr adresa, Extended dist, bool right, Adr& offsStart, Adr& offsEnd, uint8_t la) const;
+  // The closed offsets of a closed polyline, inside or outside. Without analyza the raw offset (loops
+  // and all) is the result; with it the loops are removed and each result starts near the source's
+  // start.
+  void GenOffsetClose(Adr adresa, Extended dist, bool inside, bool analyza, Adr& offsStart, Adr& offsEnd,
+                      uint8_t la) const;
+  // Joins offset pieces end to start (cont false: only at a turn, the sharpest first; true: any);
+  // closed results go to the output list.
+  void OffsPlineJoin(bool cont, Adr& inStart, Adr& inEnd, Adr& outStart, Adr& outEnd) const;
+  // Drops the forks of a closed offset's pieces and joins the rest into loops in the output list.
+  void SpecOffsPlineJoin(Adr& inStart, Adr& inEnd, Adr& outStart, Adr& outEnd) const;
+
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;

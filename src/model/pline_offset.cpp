@@ -1,0 +1,251 @@
+// Parallel offsets of open and closed polylines: the raw offset with its corners, then the clean-up.
+#include "model/pline_offset.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/entity_store.h"
+#include "model/log.h"
+#include "model/pline.h"
+#include "model/records.h"
+#include "model/seg_cross.h"
+#include "model/state.h"
+
+namespace {
+
+Osy OnCircle(const Osy& c, Extended r, Extended angle) {
+  return Osy{c.x + r * cosl(angle), c.y + r * sinl(angle)};
+}
+
+// Where n and l meet, the point nearest to n's start; false when they do not.
+bool CrossNearNStart(const TSeg& n, const TSeg& l, Osy& x) {
+  Osy p1, p2;
+  int count;
+  bool nArc = IsArc(n.Alfa), lArc = IsArc(l.Alfa);
+  if (!nArc && !lArc)
+    count = SegCrossLL(n.S, n.E, l.S, l.E, p1, p2);
+  else if (!nArc)
+    count = SegCrossLA(n.S, n.E, l.S, l.E, l.Alfa, p1, p2);
+  else if (!lArc)
+    count = SegCrossAL(l.S, l.E, n.S, n.E, n.Alfa, p1, p2);
+  else
+    count = SegCrossAA(n.S, n.E, n.Alfa, l.S, l.E, l.Alfa, p1, p2);
+  if (count == 0) return false;
+  x = count == 2 && Dist2D(p2, n.S) < Dist2D(p1, n.S) ? p2 : p1;
+  return true;
+}
+
+// The angle of the part of arc seg from its start to x (ahead) or from x to its end (!ahead), in
+// the arc's sense.
+Extended PartAngle(const TSeg& seg, const Osy& x, bool ahead) {
+  Osy c;
+  Extended r;
+  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+  Extended angle = ahead ? DirAngle(c, x) - ArcStartAngle(seg.S, seg.E, seg.Alfa)
+                         : ArcEndAngle(seg.S, seg.E, seg.Alfa) - DirAngle(c, x);
+  return PartialArcAngle(angle, seg.Alfa);
+}
+
+// Lengthens the segment by len at its end (atEnd) or its start: a line along itself, an arc along
+// its circle in its own sense.
+void Lengthen(TSeg& seg, Extended len, bool atEnd) {
+  if (!IsArc(seg.Alfa)) {
+    Extended phi = DirAngle(seg.S, seg.E);
+    Osy v{len * cosl(phi), len * sinl(phi)};
+    if (atEnd)
+      seg.E = Osy{seg.E.x + v.x, seg.E.y + v.y};
+    else
+      seg.S = Osy{seg.S.x - v.x, seg.S.y - v.y};
+    return;
+  }
+  Osy c;
+  Extended r;
+  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+  Extended grow = seg.Alfa > 0 ? len / r : -len / r;
+  Extended sigma = ArcStartAngle(seg.S, seg.E, seg.Alfa);
+  if (atEnd) {
+    seg.E = OnCircle(c, r, sigma + seg.Alfa + grow);
+  } else {
+    seg.S = OnCircle(c, r, sigma - grow);
+  }
+  seg.Alfa += grow;
+}
+
+bool ValidDist(Extended dist) {
+  if (std::isfinite(dist) && dist > 0) return true;
+  Log("Err:Offset distance " + NumText(dist) + " refused");
+  return false;
+}
+
+// The closing corner of a closed raw offset: its first segment passed once more through the corner
+// step, the copy then standing in for the first segment.
+void CloseChain(TOffsChain& chain, const Osy& q, bool right, Extended dist) {
+  if (chain.Segs.size() < 2) return;
+  TSeg first = chain.Segs.front();
+  if (OffsetCorner(chain, first, q, right, dist)) {
+    TSeg copy = chain.Segs.back();
+    chain.Segs.pop_back();
+    chain.Start = copy.S;
+    chain.Segs.front().S = copy.S;
+    chain.Segs.front().Alfa = copy.Alfa;
+    return;
+  }
+  // The copy shrank to nothing: the corner ends at the first segment's end, which starts the loop.
+  chain.Start = first.E;
+  chain.Segs.erase(chain.Segs.begin());
+}
+
+}  // namespace
+
+TSeg OffsetSeg(const TSeg& seg, Extended dist, Extended omega) {
+  if (!IsArc(seg.Alfa)) {
+    Extended phi = DirAngle(seg.S, seg.E) + omega;
+    Osy v{dist * cosl(phi), dist * sinl(phi)};
+    return TSeg{Osy{seg.S.x + v.x, seg.S.y + v.y}, 0, Osy{seg.E.x + v.x, seg.E.y + v.y}};
+  }
+  Osy c;
+  Extended r;
+  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+  Extended sigma = ArcStartAngle(seg.S, seg.E, seg.Alfa);
+  bool outer = (omega < 0 && seg.Alfa > 0) || (omega > 0 && seg.Alfa < 0);
+  Extended r2 = outer ? r + dist : r - dist;
+  TSeg out{OnCircle(c, r2, sigma), seg.Alfa, OnCircle(c, r2, sigma + seg.Alfa)};
+  if (r2 < Eps) out.Alfa = 0;
+  return out;
+}
+
+bool TOffsChain::Seg(const Osy& p, Extended alfa) {
+  Osy last = Last();
+  if (fabsl(p.x - last.x) <= Eps && fabsl(p.y - last.y) <= Eps) return false;
+  Segs.push_back(TSeg{last, alfa, p});
+  return true;
+}
+
+Adr TOffsChain::End(uint8_t layer, Adr& startAdr, Adr& endAdr) const {
+  if (Segs.empty()) return 0;
+  PlineBegin(Start);
+  for (const TSeg& seg : Segs) PlineSeg(seg.E, seg.Alfa, Eps);
+  return PlineEnd(layer, startAdr, endAdr);
+}
+
+bool OffsetCorner(TOffsChain& chain, const TSeg& nIn, const Osy& q, bool right, Extended dist) {
+  if (chain.Segs.empty()) {
+    chain.Begin(nIn.S);
+    return chain.Seg(nIn.E, nIn.Alfa);
+  }
+  const TSeg lIn = chain.Segs.back();
+  if (SamePoint(lIn.E, nIn.S)) return chain.Seg(nIn.E, nIn.Alfa);
+  chain.Segs.pop_back();
+  TSeg l = lIn, n = nIn;
+  for (int attempt = 0; attempt < 2; attempt++) {
+    Osy x;
+    if (CrossNearNStart(n, l, x)) {
+      chain.Seg(x, IsArc(l.Alfa) ? PartAngle(l, x, true) : 0);
+      return chain.Seg(n.E, IsArc(n.Alfa) ? PartAngle(n, x, false) : 0);
+    }
+    if (attempt == 1) {
+      l = lIn;
+      n = nIn;
+    }
+    Extended b = HalfTurn(DirAngle(q, nIn.S) - DirAngle(q, lIn.E));
+    if (fabsl(b) > Glob.MinOffsArc || attempt == 1) break;
+    Lengthen(l, dist / 2, true);
+    Lengthen(n, dist / 2, false);
+  }
+  chain.Seg(lIn.E, lIn.Alfa);
+  Extended b = DirAngle(q, nIn.S) - DirAngle(q, lIn.E);
+  if (fabsl(b) > Eps) {
+    if (right && b < 0) b += 2 * Pi;
+    if (!right && b > 0) b -= 2 * Pi;
+    if (fabsl(b) - Pi <= Eps) {
+      chain.Seg(nIn.S, b);
+    } else {
+      chain.Seg(q, 0);
+      chain.Seg(nIn.S, 0);
+    }
+  }
+  return chain.Seg(nIn.E, nIn.Alfa);
+}
+
+void RawOffset(Adr src, Extended dist, bool right, TOffsChain& chain) {
+  Extended omega = right ? SideRight : SideLeft;
+  int32_t count = PlineSegCount(src);
+  chain.Segs.clear();
+  chain.Segs.reserve(size_t(count) * 2 + 2);
+  bool added = false;
+  for (int32_t i = 0; i < count; i++) {
+    TSeg seg = ReadSeg(PlineSegAdr(src, i));
+    TSeg off = OffsetSeg(seg, dist, omega);
+    if (!added) {
+      chain.Begin(off.S);
+      added = chain.Seg(off.E, off.Alfa);
+      continue;
+    }
+    OffsetCorner(chain, off, seg.S, right, dist);
+  }
+  if (!added) chain.Segs.clear();
+}
+
+void TEnPline::GenOffsetOpen(Adr adresa, Extended dist, bool right, Adr& offsStart, Adr& offsEnd,
+                             uint8_t la) const {
+  offsStart = offsEnd = 0;
+  if (adresa == 0 || RecKind(adresa) != KindPline || !ValidDist(dist)) return;
+  Osy p1, p2;
+  Adr adrP;
+  if (LoopTest(adresa, p1, p2, adrP) >= 1) return;
+  TOffsChain chain;
+  RawOffset(adresa, dist, right, chain);
+  if (chain.End(la, offsStart, offsEnd) == 0) return;
+  CleanOffset(adresa, dist, offsStart, offsEnd);
+  if (offsStart == 0) return;
+  Adr closedStart = 0, closedEnd = 0;
+  OffsPlineJoin(false, offsStart, offsEnd, closedStart, closedEnd);
+  OffsPlineJoin(true, offsStart, offsEnd, closedStart, closedEnd);
+  AppendList(offsStart, offsEnd, closedStart, closedEnd);
+  for (Adr rec = offsStart; rec != 0; rec = RecNext(rec)) FindDir(rec);
+}
+
+void TEnPline::GenOffsetClose(Adr adresa, Extended dist, bool inside, bool analyza, Adr& offsStart,
+                              Adr& offsEnd, uint8_t la) const {
+  offsStart = offsEnd = 0;
+  if (adresa == 0 || RecKind(adresa) != KindPline || !ValidDist(dist)) return;
+  bool clockwise = FindDir(adresa);
+  if (OpenPline(adresa) || PlineSegCount(adresa) == 0) return;
+  if (inside) {
+    Osy min, max;
+    Envelope(adresa, min, max);
+    if (max.x - min.x - 2 * dist < Eps || max.y - min.y - 2 * dist < Eps) return;
+  }
+  bool right = !((inside && !clockwise) || (!inside && clockwise));
+  TOffsChain chain;
+  RawOffset(adresa, dist, right, chain);
+  Osy p0 = GetOsy(adresa + OffPlineStart);
+  CloseChain(chain, p0, right, dist);
+  Adr raw = chain.End(la, offsStart, offsEnd);
+  if (raw == 0) return;
+  SetRecExtra(raw, RecExtra(adresa));
+  if (!analyza) return;
+  CleanOffset(adresa, dist, offsStart, offsEnd);
+  if (offsStart == 0) return;
+  Adr loopStart = 0, loopEnd = 0;
+  SpecOffsPlineJoin(offsStart, offsEnd, loopStart, loopEnd);
+  AppendList(offsStart, offsEnd, loopStart, loopEnd);
+  for (Adr rec = offsStart; rec != 0;) {
+    Adr next = RecNext(rec);
+    if (OpenPline(rec)) DeleteRec(rec, offsStart, offsEnd);
+    rec = next;
+  }
+  Extended w = 1.01L * dist;
+  Osy min{p0.x - w, p0.y - w}, max{p0.x + w, p0.y + w};
+  Adr newStart = 0, newEnd = 0;
+  for (Adr rec = offsStart; rec != 0; rec = RecNext(rec)) {
+    Adr moved = ChangeStart(rec, p0, min, max);
+    if (moved != 0)
+      LinkRec(moved, newStart, newEnd);
+    else
+      CopyIdent(rec, newStart, newEnd);
+  }
+  FreeList(offsStart, offsEnd);
+  offsStart = newStart;
+  offsEnd = newEnd;
+}

@@ -1,0 +1,264 @@
+// Polyline offsets: the corner rules, the clean-up and the properties every offset must keep.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entity_fixture.h"
+#include "model/pline.h"
+#include "model/pline_offset.h"
+#include "model/state.h"
+
+namespace {
+
+class OffsetTest : public EntityTest {
+ protected:
+  Adr OS = 0, OE = 0;  // the offsets
+
+  // Distance from p to the polyline.
+  static Extended DistTo(Adr rec, const Osy& p) {
+    Adr sect;
+    return EnPline.DistPoint(rec, p, sect);
+  }
+
+  // Every offset keeps at least dist from the source (within 1e-6), and, when exact, at most dist;
+  // sampled at the ends and inside every segment.
+  static void ExpectAtDistance(Adr src, Adr offsStart, Extended dist, bool exact) {
+    for (Adr rec = offsStart; rec != 0; rec = RecNext(rec)) {
+      for (int32_t i = 0; i < PlineSegCount(rec); i++) {
+        TSeg seg = ReadSeg(PlineSegAdr(rec, i));
+        for (int k = 0; k <= 4; k++) {
+          Osy p = PointOn(seg, k / Extended(4));
+          Extended d = DistTo(src, p);
+          ASSERT_GE(double(d), double(dist - 1e-6)) << "segment " << i << " at " << double(p.x) << ","
+                                                    << double(p.y);
+          if (exact) {
+            ASSERT_LE(double(d), double(dist + 1e-6)) << "segment " << i;
+          }
+        }
+      }
+    }
+  }
+
+  static std::vector<Osy> Middles(Adr rec) {
+    std::vector<Osy> m;
+    for (int32_t i = 0; i < PlineSegCount(rec); i++) {
+      TSeg seg = ReadSeg(PlineSegAdr(rec, i));
+      m.push_back(ArcMidPoint(seg.S, seg.E, seg.Alfa));
+    }
+    return m;
+  }
+
+  static Osy PointOn(const TSeg& seg, Extended t) {
+    if (!IsArc(seg.Alfa)) return Osy{seg.S.x + t * (seg.E.x - seg.S.x), seg.S.y + t * (seg.E.y - seg.S.y)};
+    Osy c;
+    Extended r;
+    ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+    Extended a = ArcStartAngle(seg.S, seg.E, seg.Alfa) + t * seg.Alfa;
+    return Osy{c.x + r * cosl(a), c.y + r * sinl(a)};
+  }
+};
+
+// The open L (0,0)->(10,0)->(10,10) offset by 1.
+TEST_F(OffsetTest, OpenLRightRoundsTheOuterCorner) {
+  Adr src = MakePline({0, 0}, {{0, {10, 0}}, {0, {10, 10}}}, S, E);
+  EnPline.GenOffsetOpen(src, 1, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  std::vector<Osy> v = Vertices(OS);
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_PT_NEAR(v[0], 0, -1, 1e-12);
+  EXPECT_PT_NEAR(v[1], 10, -1, 1e-12);
+  EXPECT_PT_NEAR(v[2], 11, 0, 1e-12);
+  EXPECT_PT_NEAR(v[3], 11, 10, 1e-12);
+  std::vector<Extended> a = Alfas(OS);
+  EXPECT_NEAR(double(a[0]), 0, 1e-15);
+  EXPECT_NEAR(double(a[1]), M_PI / 2, 1e-12);
+  EXPECT_NEAR(double(a[2]), 0, 1e-15);
+  EXPECT_EQ(RecLayer(OS), 5);
+}
+
+TEST_F(OffsetTest, OpenLLeftMeetsAtTheInnerCorner) {
+  Adr src = MakePline({0, 0}, {{0, {10, 0}}, {0, {10, 10}}}, S, E);
+  std::vector<uint8_t> before = Bytes(src);
+  EnPline.GenOffsetOpen(src, 1, false, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  std::vector<Osy> v = Vertices(OS);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_PT_NEAR(v[0], 0, 1, 1e-12);
+  EXPECT_PT_NEAR(v[1], 9, 1, 1e-12);
+  EXPECT_PT_NEAR(v[2], 9, 10, 1e-12);
+  EXPECT_EQ(Bytes(src), before);
+}
+
+// A turn of 0.1 rad is made sharp when Glob.MinOffsArc allows 0.2, round when it allows 0.
+TEST_F(OffsetTest, SmallTurnIsSharpBelowMinOffsArc) {
+  Osy bend{10 + 10 * cosl(0.1L), 10 * sinl(0.1L)};
+  Adr src = MakePline({0, 0}, {{0, {10, 0}}, {0, bend}}, S, E);
+  Glob.MinOffsArc = 0.2L;
+  EnPline.GenOffsetOpen(src, 1, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  EXPECT_EQ(PlineSegCount(OS), 2);
+  for (Extended alfa : Alfas(OS)) EXPECT_EQ(alfa, 0);
+  Glob.MinOffsArc = 0;
+  EnPline.GenOffsetOpen(src, 1, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  ASSERT_EQ(PlineSegCount(OS), 3);
+  EXPECT_NEAR(double(Alfas(OS)[1]), 0.1, 1e-12);
+}
+
+TEST_F(OffsetTest, SelfCrossingOpenSourceHasNoOffset) {
+  Adr src = MakePline({0, 0}, {{0, {10, 0}}, {0, {5, 5}}, {0, {5, -5}}}, S, E);
+  EnPline.GenOffsetOpen(src, 1, true, OS, OE, 5);
+  EXPECT_EQ(OS, 0);
+}
+
+TEST_F(OffsetTest, BadDistanceGivesNothing) {
+  Adr src = MakeSquare({0, 0}, 5, S, E);
+  for (Extended d : {Extended(0), Extended(-1), Extended(NAN), Extended(INFINITY)}) {
+    EnPline.GenOffsetClose(src, d, false, true, OS, OE, 5);
+    EXPECT_EQ(OS, 0);
+    EnPline.GenOffsetOpen(src, d, false, OS, OE, 5);
+    EXPECT_EQ(OS, 0);
+  }
+}
+
+// Inside offsets of the 10 x 10 square: by 5 nothing, by 4.9 a 0.2 x 0.2 square; an open source and
+// the circle offset inwards by its radius give nothing either.
+TEST_F(OffsetTest, InsideOffsetsThatVanishOrShrink) {
+  Adr square = MakeSquare({0, 0}, 5, S, E);
+  EnPline.GenOffsetClose(square, 5, true, true, OS, OE, 5);
+  EXPECT_EQ(OS, 0);
+  EnPline.GenOffsetClose(square, 4.9L, true, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  Osy min, max;
+  EnPline.Envelope(OS, min, max);
+  EXPECT_PT_NEAR(min, -0.1, -0.1, 1e-12);
+  EXPECT_PT_NEAR(max, 0.1, 0.1, 1e-12);
+  EXPECT_FALSE(EnPline.OpenPline(OS));
+
+  Adr circle = MakePline({5, 0}, {{Pi, {-5, 0}}, {Pi, {5, 0}}}, S, E);
+  EnPline.GenOffsetClose(circle, 5, true, true, OS, OE, 5);
+  EXPECT_EQ(OS, 0);
+  EnPline.GenOffsetClose(circle, 2, true, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  Osy c;
+  Extended r;
+  EXPECT_TRUE(EnPline.IsCircle(OS, c, r));
+  EXPECT_NEAR(double(r), 3, 1e-12);
+
+  Adr open = MakePline({0, 0}, {{0, {10, 0}}, {0, {10, 10}}}, S, E);
+  EnPline.GenOffsetClose(open, 1, true, true, OS, OE, 5);
+  EXPECT_EQ(OS, 0);
+}
+
+// A dumbbell pinched by the inside offset falls into two loops, each inside the source.
+TEST_F(OffsetTest, PinchedInsideOffsetGivesTwoLoops) {
+  Adr src = MakePolygon({{0, 0}, {10, 0}, {10, 4}, {12, 4}, {12, 0}, {22, 0}, {22, 10}, {12, 10}, {12, 6},
+                         {10, 6}, {10, 10}, {0, 10}},
+                        S, E);
+  EnPline.GenOffsetClose(src, 1.5L, true, true, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 2);
+  for (Adr rec = OS; rec != 0; rec = RecNext(rec)) {
+    EXPECT_FALSE(EnPline.OpenPline(rec));
+    for (const Osy& p : Vertices(rec)) EXPECT_TRUE(EnPline.PointInside(src, p));
+  }
+  ExpectAtDistance(src, OS, 1.5L, false);
+}
+
+// Without the analysis the raw offset comes back as one closed polyline with its loops.
+TEST_F(OffsetTest, RawClosedOffsetKeepsItsLoops) {
+  Adr src = MakePolygon({{0, 0}, {10, 0}, {10, 4}, {12, 4}, {12, 0}, {22, 0}, {22, 10}, {12, 10}, {12, 6},
+                         {10, 6}, {10, 10}, {0, 10}},
+                        S, E);
+  EnPline.GenOffsetClose(src, 1.5L, true, false, OS, OE, 5);
+  ASSERT_EQ(ListLength(OS), 1);
+  EXPECT_EQ(RecExtra(OS), RecExtra(src));
+  EXPECT_TRUE(SamePoint(Vertices(OS).front(), Vertices(OS).back()));
+  Osy p1, p2;
+  Adr adrP;
+  EXPECT_GE(EnPline.LoopTest(OS, p1, p2, adrP), 1);
+}
+
+// A star of arcs and lines with random radii, both senses, offset in and out by several distances.
+struct TStarCase {
+  unsigned Seed;
+  int Points;
+  bool Arcs;
+};
+
+class OffsetInvariants : public OffsetTest, public ::testing::WithParamInterface<TStarCase> {
+ protected:
+  Adr Star(const TStarCase& c, bool clockwise) {
+    std::mt19937 rng(c.Seed);
+    std::uniform_real_distribution<double> radius(6, 10), bulge(-0.6, 0.6);
+    std::vector<Osy> pts;
+    for (int i = 0; i < c.Points; i++) {
+      Extended a = 2 * Pi * i / c.Points * (clockwise ? -1 : 1);
+      Extended r = radius(rng);
+      pts.push_back(Osy{r * cosl(a), r * sinl(a)});
+    }
+    std::vector<TSegIn> segs;
+    for (size_t i = 1; i <= pts.size(); i++)
+      segs.push_back({c.Arcs && i % 2 == 0 ? Extended(bulge(rng)) : 0, pts[i % pts.size()]});
+    Adr rec = MakePline(pts[0], segs, S, E);
+    EnPline.FindDir(rec);
+    return rec;
+  }
+};
+
+TEST_P(OffsetInvariants, OffsetsKeepTheirDistanceAndSide) {
+  Glob.MinOffsArc = 0;  // every corner round: each offset point lies at exactly the distance
+  for (bool clockwise : {false, true}) {
+    Adr src = Star(GetParam(), clockwise);
+    std::vector<uint8_t> before = Bytes(src);
+    for (Extended dist : {0.25L, 1.0L, 2.5L}) {
+      for (bool inside : {false, true}) {
+        SCOPED_TRACE(std::string(inside ? "inside " : "outside ") + std::to_string(double(dist)) +
+                     (clockwise ? " cw" : " ccw"));
+        EnPline.GenOffsetClose(src, dist, inside, true, OS, OE, 5);
+        if (!inside) {
+          ASSERT_GE(ListLength(OS), 1);
+        }
+        ExpectAtDistance(src, OS, dist, true);
+        for (Adr rec = OS; rec != 0; rec = RecNext(rec)) {
+          ASSERT_FALSE(EnPline.OpenPline(rec));
+          if (inside) {
+            for (const Osy& p : Middles(rec)) ASSERT_TRUE(EnPline.PointInside(src, p));
+          } else {
+            // Segment middles: the source vertices are centres of the offset's corner arcs, where
+            // the side of the nearest segment is undecided.
+            for (const Osy& p : Middles(src)) ASSERT_TRUE(EnPline.PointInside(rec, p));
+          }
+        }
+        FreeList(OS, OE);
+      }
+    }
+    EXPECT_EQ(Bytes(src), before);
+  }
+}
+
+TEST_P(OffsetInvariants, OpenOffsetsKeepTheirDistance) {
+  Glob.MinOffsArc = 0;
+  Adr star = Star(GetParam(), false);
+  // The star without its closing segment.
+  std::vector<TSegIn> segs;
+  for (int32_t i = 0; i + 1 < PlineSegCount(star); i++) {
+    TSeg seg = ReadSeg(PlineSegAdr(star, i));
+    segs.push_back({seg.Alfa, seg.E});
+  }
+  Adr src = MakePline(GetOsy(star + OffPlineStart), segs, S, E);
+  for (bool right : {false, true}) {
+    EnPline.GenOffsetOpen(src, 0.5L, right, OS, OE, 5);
+    ASSERT_GE(ListLength(OS), 1);
+    ExpectAtDistance(src, OS, 0.5L, true);
+    FreeList(OS, OE);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, OffsetInvariants,
+                         ::testing::Values(TStarCase{1, 12, false}, TStarCase{2, 40, true}, TStarCase{3, 200, true},
+                                           TStarCase{4, 7, true}));
+
+}  // namespace
