@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "commands/com_file.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 #include "model/state.h"
@@ -196,6 +198,16 @@ void TMainWindow::ShowPointer() {
 
 void TMainWindow::ShowTitle(const std::string& title) {
   setWindowTitle(title.empty() ? QString("Quillmark") : QString::fromStdString(title));
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  // Closing never loses unsaved work: the drawing is offered for saving, and the window stays
+  // open when the user wanted it saved and the save did not happen.
+  if (!OfferToSave()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
 }
 
 void TMainWindow::CloseLater() {

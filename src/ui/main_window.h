@@ -33,7 +33,6 @@ class TMainWindow : public QMainWindow {
   // Shows everything an input may have changed: the command line, the switches' checked state and
   // the items' captions and enabled state.
   void ShowState();
-
   void RedrawDrawing();
   // The pointer moved: its coordinates and what lies over the drawing.
   void ShowPointer();
@@ -56,6 +55,7 @@ class TMainWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus();

@@ -50,6 +50,7 @@ class TMainWindowTest : public QObject {
   void rightButtonIsEnter();
   void historyWindowShowsTheLines();
   void undoItemAndButtonFollowTheRing();
+  void closingOffersToSaveUnsavedWork();
 
  private:
   QString Line(const char* name) const { return Window->findChild<QLineEdit*>(name)->text(); }
@@ -252,3 +253,30 @@ int RunMainWindowTests(int argc, char** argv) {
 }
 
 #include "main_window_test.moc"
+
+// Closing the window with unsaved changes offers to save them; when the user wants them saved and
+// the save does not happen (here the file dialog is cancelled), the window stays open.
+void TMainWindowTest::closingOffersToSaveUnsavedWork() {
+  struct TAnswers : TDialogHost {
+    bool Yes = false;
+    int Asked = 0;
+    bool Question(const std::string&) override {
+      Asked++;
+      return Yes;
+    }
+  } answers;
+  TDialogHost* previous = MainVars.Ports.Dialogs;
+  MainVars.Ports.Dialogs = &answers;
+  Type(Window.get(), "LINE");
+  Type(Window.get(), "0 0");
+  Type(Window.get(), "10 10");
+  QTest::keyClick(Window.get(), Qt::Key_Escape);
+
+  answers.Yes = true;
+  QVERIFY(!Window->close());
+  QVERIFY(Window->isVisible());
+  answers.Yes = false;
+  QVERIFY(Window->close());
+  QCOMPARE(answers.Asked, 2);
+  MainVars.Ports.Dialogs = previous;
+}
