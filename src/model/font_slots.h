@@ -9,6 +9,10 @@ constexpr int FontSlotCount = 64;
 constexpr int ShapeCount = 256;      // shape numbers 0..255, the Windows-1250 character codes
 constexpr int MaxFontSlotName = 37;  // slot names are cut to this many bytes
 
+// The font carried by the program, in slot 0 before any FONT folder is read: the default font of
+// new texts.
+constexpr const char* BuiltInFontName = "KF01.SHP";
+
 // One loaded font. Shape 0 is the header; its first byte is the height of a capital in font units.
 struct TFontSlot {
   std::string Name;                        // upper-case file name with extension; empty = a free slot

@@ -3,13 +3,6 @@
 
 #include "model/glob.h"
 
-namespace {
-
-// The built-in stroke font, the one in font slot 0 before any FONT folder is read.
-constexpr const char* BuiltInFontName = "KF01.SHP";
-
-}  // namespace
-
 ParText DefaultTextStyle(const std::string& fontName) {
   ParText style;
   style.Vyska = 5;

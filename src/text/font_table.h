@@ -6,9 +6,6 @@
 
 #include "model/font_slots.h"
 
-// The font carried by the program, the default font of new texts.
-constexpr const char* BuiltInFontName = "KF01.SHP";
-
 // The font a text names: the first used slot whose name equals name with ASCII a..z upper-cased;
 // nullptr when none does (an empty name names no font). Allocates nothing.
 const TFontSlot* FindFont(const std::string& name);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -120,7 +121,7 @@ void StartShape(TShpParse& parse, std::string_view header) {
   std::string_view rest = header;
   std::string_view numberField = Trim(TakeField(rest));
   std::string_view countField = TakeField(rest);
-  const std::string shape(numberField);
+  const std::string shape = Cp1250ToUtf8(numberField.substr(0, 20));  // for the log
   int64_t number = 0, count = 0;
   if (!ParseHeaderNumber(numberField, number) || number < 0) {
     parse.Error(shape, "no valid shape number, shape skipped");
@@ -153,7 +154,7 @@ void StoreDataLine(TShpParse& parse, std::string_view line) {
     uint8_t byte = 0;
     if (!ParseDataByte(token, byte)) {
       std::string what = "\"";
-      what.append(token.substr(0, 40)).append("\" is not a number, dropped");
+      what.append(Cp1250ToUtf8(token.substr(0, 40))).append("\" is not a number, dropped");
       parse.Error(std::to_string(parse.Current), what);
       continue;
     }
@@ -243,7 +244,7 @@ bool LoadFont(const std::string& cesta, const std::string& jmeno) {
   const std::string path = cesta.empty() || cesta.back() == '/' ? cesta + jmeno : cesta + "/" + jmeno;
   std::string bytes;
   if (!ReadFileBytes(path, bytes, MaxFontFileBytes)) {
-    Log("Err:Load SHP font FAILED, cannot read " + path);
+    Log("Err:Load SHP font FAILED, " + path + " is missing, unreadable or larger than 64 MiB");
     return false;
   }
   TFontSlot shapes;
