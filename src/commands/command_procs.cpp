@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/command_table.h"
+#include "commands/pointer_input.h"
 #include "model/state.h"
 #include "view/zoom.h"
 
@@ -28,6 +29,14 @@ void ToggleSnap() {
   Glob.SnapOnMnu = !Glob.SnapOnMnu;
   MainVars.Ports.Ui->Redraw();
   MainVars.Ports.Ui->RefreshStatusBar();
+}
+
+void SnapUp() {
+  SnapStepUp();
+}
+
+void SnapDown() {
+  SnapStepDown();
 }
 
 // The window itself runs the shutdown when it closes.
@@ -58,8 +67,8 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"GRID", ToggleGrid, "Usr:Grid"},
     {"ORTHO", ToggleOrtho, "Usr:Ortho"},
     {"SNAP", ToggleSnap, "Usr:Snap"},
-    {"SNAPUP", nullptr, "Usr:SnapUp"},
-    {"SNAPDN", nullptr, "Usr:SnapDown"},
+    {"SNAPUP", SnapUp, "Usr:SnapUp"},
+    {"SNAPDN", SnapDown, "Usr:SnapDown"},
     {"POINT", ComPoint, nullptr},
     {"LINE", ComLine, nullptr},
     {"ARC", nullptr, nullptr},

@@ -10,7 +10,9 @@
 #include "commands/command_table.h"
 #include "commands/history.h"
 #include "commands/menu_layout.h"
+#include "commands/pointer_input.h"
 #include "model/entity_store.h"
+#include "model/object_snap.h"
 #include "model/state.h"
 #include "model/undo.h"
 
@@ -64,6 +66,7 @@ void RunProcedure() {
   const std::string& name = MainVars.Command[0];
   if (IsUserCom(name)) {
     RunUserCommand();
+    SnapIndexChanged();
     return;
   }
   const TComProcRow* row = FindComProc(name);
@@ -73,6 +76,8 @@ void RunProcedure() {
   }
   if (row->DirectLog != nullptr) MainVars.ComCnt = -1;  // one step, done before it runs
   row->Proc();
+  // A step may have changed the drawing in place; the snap search must not find stale geometry.
+  SnapIndexChanged();
 }
 
 // Step 8 of Enter: the command has finished.
@@ -152,17 +157,21 @@ void RunFixedItem(TMenuItemKind kind) {
       Log("Usr:Osnap");
       MainVars.Mouse.OsnapAuto.Enabled = !MainVars.Mouse.OsnapAuto.Enabled;
       MainVars.Ports.Ui->Redraw();
+      MainVars.Ports.Ui->RefreshStatusBar();
       break;
     case TMenuItemKind::ASnap:
       Log("Usr:ASnap");
       Glob.ASnapOnMnu = !Glob.ASnapOnMnu;
       MainVars.Ports.Ui->Redraw();
+      MainVars.Ports.Ui->RefreshStatusBar();
       break;
     case TMenuItemKind::ASnapUp:
       Log("Usr:ASnapUp");
+      AngleStepUp();
       break;
     case TMenuItemKind::ASnapDown:
       Log("Usr:ASnapDown");
+      AngleStepDown();
       break;
     case TMenuItemKind::ToolLibrary:
       Log("Usr:ToolLibrary");
@@ -226,11 +235,6 @@ void TypeNumbers(Extended a, Extended b, Osy* readBack) {
   EnterKey();
 }
 
-// A factor from a pointer offset and a size; an empty envelope side keeps its size (factor 1).
-Extended Factor(Extended offset, Extended size) {
-  return size > Eps ? std::abs(offset) / size : 1;
-}
-
 void LeftButton(const Osy& p) {
   const Osy& base = MainVars.SavePick;
   switch (MainVars.Mouse.Down) {
@@ -242,10 +246,12 @@ void LeftButton(const Osy& p) {
       MainVars.Mouse.NextMove = mmWin;
       MainVars.Ports.Ui->Redraw();
       break;
-    case mdScale:
-      TypeNumbers(Factor(p.x - base.x, MainVars.SelEnv3.x - MainVars.SelEnv1.x),
-                  Factor(p.y - base.y, MainVars.SelEnv3.y - MainVars.SelEnv1.y), nullptr);
+    case mdScale: {
+      // A selection without width or height has no factor to give.
+      const Extended w = MainVars.SelEnv3.x - MainVars.SelEnv1.x, h = MainVars.SelEnv3.y - MainVars.SelEnv1.y;
+      if (w > Eps && h > Eps) TypeNumbers(std::abs(p.x - base.x) / w, std::abs(p.y - base.y) / h, nullptr);
       break;
+    }
     case mdSize:
       TypeNumbers(2 * std::abs(p.x - base.x), 2 * std::abs(p.y - base.y), nullptr);
       break;

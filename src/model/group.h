@@ -40,6 +40,9 @@ class TEnGroup {
   // Every point, polyline, text and 3D polyline at any depth gets the layer; groups keep theirs.
   void ChangeLayer(Adr adresa, uint8_t layer) const;
 
+  // Selection by a box min..max (model/selection_window.cpp): toggles the selected mark when the box
+  // hits the record (window: wholly inside; crossing: touching) and returns the mark.
+  bool Select(Adr adresa, const Osy& min, const Osy& max, bool window) const;
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;

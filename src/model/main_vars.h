@@ -1,6 +1,7 @@
 // TMainVars: the editor state record (lists, command progress, pointer mode, command line).
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "model/arena.h"
 #include "model/geometry.h"
 #include "model/glob.h"
+#include "model/snap_index.h"
 #include "platform/canvas.h"
 #include "platform/ports.h"
 
@@ -17,10 +19,16 @@ enum TMouseMove {
 };
 enum TMouseDown { mdNone, mdCoord, mdSel, mdScale, mdSize };
 
-// Object-snap state of the pointer; the snap kinds arrive with pointer input.
+// Object-snap state of the pointer.
 struct TOsnapAuto {
-  bool Search = false;   // the running command wants object snap at its point prompts
-  bool Enabled = false;  // object snap switched on ("Osnap", F11)
+  bool osNone = true;  // no snap kind is switched on
+  bool osEnd = false, osMid = false, osInt = false, osCen = false, osPer = false, osTan = false;
+  bool PointFound = false;  // the last search found a point
+  bool Search = false;      // the running command wants object snap at its point prompts
+  bool Enabled = false;     // object snap switched on ("Osnap", F11)
+  uint8_t Index = 0;        // kind of the point the last search chose (TOsnapKind), 0 none
+  uint8_t LastIndex = 0;    // the same, kept for the marker
+  Osy LastPoint{1e5L, 1e5L};  // the chosen point; (1e5, 1e5) when none
 };
 
 struct TMouseMode {
@@ -62,6 +70,15 @@ struct TMenuText {
   std::string Shortcut;  // canonical key text ("Ctrl+S"), empty = none
 };
 
+// A section that another subsystem keeps in the drawing file (settings, tools, CAM operations ...):
+// its writer appends its lines (UTF-8, no line ends), its reader scans the whole file (Windows-1250
+// bytes) for its own keywords. Null until the subsystem registers them (document/kdf_sections.h).
+struct TKdfSectionHooks {
+  void (*Write)(bool pack, std::vector<std::string>& lines) = nullptr;
+  void (*Read)(std::string_view file) = nullptr;
+};
+constexpr int KdfSectionCount = 6;
+
 // One undo snapshot slot: a byte-exact copy of the drawing list (StartUndo, EndUndo) taken before
 // the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. With it the drawing's name
 // and file and its operation links, turned to the copies. The CAM operation list's copy (`Ops`)
@@ -73,15 +90,6 @@ struct UndoRec {
   std::vector<TOpLink> OpLinks;
 };
 constexpr int UndoTabSize = 101;
-
-// A section that another subsystem keeps in the drawing file (settings, tools, CAM operations ...):
-// its writer appends its lines (UTF-8, no line ends), its reader scans the whole file (Windows-1250
-// bytes) for its own keywords. Null until the subsystem registers them (document/kdf_sections.h).
-struct TKdfSectionHooks {
-  void (*Write)(bool pack, std::vector<std::string>& lines) = nullptr;
-  void (*Read)(std::string_view file) = nullptr;
-};
-constexpr int KdfSectionCount = 6;
 
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
@@ -136,6 +144,11 @@ struct TMainVars {
   std::string PanelSelect = "0";
   std::string LabelParam;
   std::string LabelCoord;  // the pointer's coordinates in the status bar
+  std::string PanelSnap = "1.0000";  // the grid snap step
+  std::string PanelASnap = "1.0";    // the angle step
+
+  // Where the object snap search finds its candidates.
+  TSnapIndex SnapIndex;
 
   TPorts Ports = DefaultPorts();
 };

@@ -30,6 +30,9 @@ class TEnPoint {
   // Glob.LayerDraw; 0 when dist < Eps or a value is not finite.
   Adr Offset(Adr adresa, bool tgIn, bool tgOut, Extended dist, Extended tgPolomer, Extended tgUhel) const;
 
+  // Selection by a box min..max (model/selection_window.cpp): toggles the selected mark when the box
+  // hits the record (window: wholly inside; crossing: touching) and returns the mark.
+  bool Select(Adr adresa, const Osy& min, const Osy& max, bool window) const;
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;

@@ -5,6 +5,7 @@
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/seg_cross.h"
+#include "model/selection_window.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ std::array<TProcEntry, GlobalProcCount> MakeTable() {
       Entry("RelayerAll", &RelayerAll),
       Entry("LayerEmpty", &LayerEmpty),
       Entry("DeleteLayerRecs", &DeleteLayerRecs),
-      // 58: SelectByWindow joins with the pointer input.
-      Empty,
+      Entry("SelectByWindow", &SelectByWindow),
       Entry("SaveSelection", &SaveSelection),
       Entry("ApplySelection", &ApplySelection),
       Entry("CountSelection", &CountSelection),

@@ -38,6 +38,9 @@ class TEnSpace {
   // Reverses the direction; the clockwise bit is inverted, closed or not.
   void ChangeDir(Adr adresa) const;
 
+  // Selection by a box min..max (model/selection_window.cpp): toggles the selected mark when the box
+  // hits the record (window: wholly inside; crossing: touching) and returns the mark.
+  bool Select(Adr adresa, const Osy& min, const Osy& max, bool window) const;
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;

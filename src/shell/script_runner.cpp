@@ -8,7 +8,9 @@
 #include "model/geometry.h"
 #include "model/log.h"
 #include "platform/text_files.h"
+#include "commands/pointer_input.h"
 #include "view/overlay.h"
+#include "view/view_transform.h"
 #include "view/zoom.h"
 
 namespace {
@@ -226,6 +228,12 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
     return WantWords(words, 2, 2, ":move X Y", error) && ReadPoint(words, point, error) &&
            session.View.Move(point, error);
   }
+  if (command == "DRAG") {
+    Osy from, to;
+    if (!WantWords(words, 4, 4, ":drag X1 Y1 X2 Y2", error)) return false;
+    const std::vector<std::string> second{words[0], words[3], words[4]};
+    return ReadPoint(words, from, error) && ReadPoint(second, to, error) && session.View.Drag(from, to, error);
+  }
   if (command == "VIEW") {
     int width = 0, height = 0;
     if (!WantWords(words, 2, 2, ":view W H", error)) return false;
@@ -331,14 +339,37 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
   return true;
 }
 
-bool TScriptView::Click(const Osy& /*point*/, TMouseButton /*button*/, std::string& error) {
-  error = "pointer clicks need the drawing area, which this program does not have yet";
-  return false;
+// The pointer at the pixel that shows the point now, as a real pointer would stand there.
+static bool MovePointerTo(const Osy& point, std::string& error) {
+  TPixelPt pixel;
+  if (!ViewUsable() || !WorldToPixel(point, pixel)) {
+    error = "the point has no pixel in the current view";
+    return false;
+  }
+  PointerMoved(pixel);
+  return true;
 }
 
-bool TScriptView::Move(const Osy& /*point*/, std::string& error) {
-  error = "pointer moves need the drawing area, which this program does not have yet";
-  return false;
+bool TScriptView::Click(const Osy& point, TMouseButton button, std::string& error) {
+  if (!MovePointerTo(point, error)) return false;
+  PointerPress(button);
+  PointerRelease(button);
+  return true;
+}
+
+bool TScriptView::Move(const Osy& point, std::string& error) {
+  return MovePointerTo(point, error);
+}
+
+bool TScriptView::Drag(const Osy& from, const Osy& to, std::string& error) {
+  if (!MovePointerTo(from, error)) return false;
+  PointerPress(TMouseButton::Left);
+  if (!MovePointerTo(to, error)) {
+    PointerRelease(TMouseButton::Left);
+    return false;
+  }
+  PointerRelease(TMouseButton::Left);
+  return true;
 }
 
 bool TScriptView::Resize(int /*width*/, int /*height*/, std::string& error) {

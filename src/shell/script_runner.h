@@ -63,13 +63,16 @@ class TScriptDialogHost : public TDialogHost {
 
 // What the script needs of the drawing area: pointer input that passes through grid snap, ortho
 // and object snap like a real one, the area's size, its picture, and the arrow keys that pan it.
-// This base pans the view at the arrow keys and refuses the other requests with a reason; hosts
-// that have a drawing area (the desktop program, the snapshot canvas) override what they can do.
+// This base moves and clicks the pointer at the pixel of the current view that shows the point, through
+// the pipeline a real pointer takes, and pans the view at the arrow keys; it refuses the other requests
+// with a reason, and hosts that have a drawing area (the desktop program, the snapshot canvas)
+// override what they can do. Drag presses the left button at one point and releases it at another.
 class TScriptView {
  public:
   virtual ~TScriptView() = default;
   virtual bool Click(const Osy& point, TMouseButton button, std::string& error);
   virtual bool Move(const Osy& point, std::string& error);
+  virtual bool Drag(const Osy& from, const Osy& to, std::string& error);
   virtual bool Resize(int width, int height, std::string& error);
   virtual bool Snapshot(const std::string& pngPath, std::string& error);
   virtual bool ArrowKey(const std::string& key, std::string& error);

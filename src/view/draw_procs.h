@@ -4,17 +4,8 @@
 #include <cstdint>
 
 #include "model/geometry.h"
+#include "model/object_snap.h"
 #include "platform/canvas.h"
-
-// Object snap kinds as the marker and the snap search number them.
-enum TOsnapKind : uint8_t {
-  OsnapCentre = 1,
-  OsnapMid = 2,
-  OsnapEnd = 3,
-  OsnapPerp = 4,
-  OsnapTan = 5,
-  OsnapInt = 6
-};
 
 // A point record's symbol about its pixel, in the pen already set: a small diagonal cross.
 void DrawPointSymbol(TCanvas& canvas, TPixelPt at);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/object_snap.h"
 #include "model/state.h"
+#include "view/pointer_input.h"
 #include "view/view_transform.h"
 
 namespace {
@@ -73,13 +75,15 @@ std::string DecNumText(Extended value) {
 
 void PointerUpdate() {
   if (!ViewUsable()) return;
-  MainVars.PosMouse = PixelToWorld(MainVars.NewPosPix);
+  PointerPosition();
   TMouseMode& mouse = MainVars.Mouse;
   if (mouse.NextMove != mouse.Move || mouse.NextDown != mouse.Down || !mouse.OsnapAuto.Enabled) {
     mouse.Move = mouse.NextMove;
     mouse.Down = mouse.NextDown;
     MainVars.Ports.Ui->RefreshStatusBar();
   }
+  OsnapSearch(MainVars.PosMouse, MainVars.PickPoint, OsnapRadius());
+  MainVars.LabelParam = MeasureText();
   MainVars.LabelCoord = DecNumText(MainVars.PosMouse.x) + "  " + DecNumText(MainVars.PosMouse.y);
 }
 

@@ -9,10 +9,12 @@
 std::string DecNumText(Extended value);
 
 // The pointer's part of every redraw, run before anything is painted: PosMouse from NewPosPix (the
-// view may have changed under a still pointer), the command's pointer modes made current (Move :=
-// NextMove, Down := NextDown, and a status bar refresh when they differ or object snap is off), and
-// LabelCoord := x + "  " + y of PosMouse. The window and the headless runner run it at every redraw
-// request, so both see the same pointer. Nothing changes while the view is not usable.
+// view may have changed under a still pointer) through grid snap and orthogonal mode, the command's
+// pointer modes made current (Move := NextMove, Down := NextDown, and a status bar refresh when they
+// differ or object snap is off), the object snap search at the pointer, LabelParam := the rubber
+// band's measure and LabelCoord := x + "  " + y of PosMouse. The window and the headless runner run
+// it at every redraw request, so both see the same pointer and click the same point. Nothing changes
+// while the view is not usable.
 void PointerUpdate();
 // The pointer moved to a pixel of the drawing area: PointerUpdate, then a redraw of what lies over
 // the drawing only.

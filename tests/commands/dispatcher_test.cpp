@@ -317,12 +317,14 @@ TEST_F(CommandTest, ScaleAndSizeClicksTypeFactors) {
   Type("USER0");
   MainVars.SavePick = Osy{1, 1};
   MainVars.SelEnv1 = Osy{0, 0};
-  MainVars.SelEnv3 = Osy{4, 0};  // no height: the y factor stays 1
+  MainVars.SelEnv3 = Osy{4, 2};
   MainVars.Mouse.Down = mdScale;
+  MouseButton(TMouseButton::Left, Osy{-1, 5});
+  MainVars.SelEnv3 = Osy{4, 0};  // no height: no factor, the click types nothing
   MouseButton(TMouseButton::Left, Osy{-1, 5});
   MainVars.Mouse.Down = mdSize;
   MouseButton(TMouseButton::Left, Osy{-1, 5});
-  EXPECT_EQ(PluginInputs, (Lines{"USER0", "0.500000 1.000000", "4.000000 8.000000"}));
+  EXPECT_EQ(PluginInputs, (Lines{"USER0", "0.500000 2.000000", "4.000000 8.000000"}));
 }
 
 TEST_F(CommandTest, HistoryKeepsTheLastHundredLinesOldestFirst) {

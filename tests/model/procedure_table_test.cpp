@@ -22,7 +22,7 @@ TEST(ProcedureTableTest, PlugInOrderWithTheUnfilledRowsEmpty) {
   EXPECT_EQ(table[41].Adr, reinterpret_cast<void*>(&SegCrossLL));
   EXPECT_EQ(table[45].Adr, reinterpret_cast<void*>(&SegCross));
   for (int k = 0; k < GlobalProcCount; k++) {
-    bool empty = (k >= 48 && k <= 52) || k == 58;
+    bool empty = k >= 48 && k <= 52;
     EXPECT_EQ(table[size_t(k)].Adr == nullptr, empty) << k;
     EXPECT_EQ(table[size_t(k)].Name == nullptr, empty) << k;
   }

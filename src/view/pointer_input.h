@@ -1,0 +1,25 @@
+// The pointer's point: pixel to drawing point, grid snap, orthogonal mode, and the rubber-band measure.
+#pragma once
+#include <string>
+
+#include "model/geometry.h"
+
+// Grid snap: each coordinate to the nearest multiple of SnapDist from SnapStart (ties to even). An
+// unusable step (zero, not finite) leaves that coordinate as it is.
+Osy GridSnap(const Osy& p);
+// Orthogonal mode: the point moved onto the horizontal or vertical through from, whichever it lies
+// nearer to (the horizontal on a tie).
+Osy OrthoSnap(const Osy& p, const Osy& from);
+// PosMouse from NewPosPix, then grid snap and orthogonal mode where the switches and the pointer
+// mode (the current Move) let them apply; neither applies while object snap is enabled.
+void PointerPosition();
+// The snap aperture's radius in drawing units: OsnapSize / (2 BoduNaMm).
+Extended OsnapRadius();
+// Half the pick box in drawing units: SelectSize / (2 BoduNaMm).
+Extended PickHalf();
+// The point a click takes: the object snap point when snap is enabled, searching and found one,
+// else the pointer's point.
+Osy ClickPoint();
+// The rubber band's measure by the current Move (LabelParam), numbers in the DecNum format; empty
+// for the modes that measure nothing.
+std::string MeasureText();
