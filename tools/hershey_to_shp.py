@@ -5,11 +5,12 @@ Run once when the font's design changes; its outputs are committed:
   resources/FONT/KF01.SHP      the font as an SHP file (the FONT folder's copy)
   src/text/kf01_rows.inc       the same shapes as the rows the program carries
 
-The Hershey glyphs are polygons on a coarse grid. Each stroke is cut at its corners; straight
-runs stay lines, curved runs become circular arcs through every Hershey vertex, joined with
-matching tangents (biarcs), so the letters stay round at any size. Strokes that meet end to end
-are joined to save pen lifts. The Czech letters are composed from the base letters and accents
-drawn in the same stroke style; the diameter, degree and plus-minus signs are drawn here.
+The Hershey glyphs are polygons on a coarse grid. Each stroke is cut at its corners and at its
+long straight segments, which stay lines; every curved run between them becomes a smooth cubic
+B-spline over its Hershey points, written as circular arcs meeting with common tangents, so the
+letters stay round at any size. Strokes that meet end to end are joined to save pen lifts. The
+Czech letters are composed from the base letters and accents drawn in the same stroke style; the
+diameter, degree and plus-minus signs are drawn here. Punctuation dots sit on the baseline.
 
 Usage: tools/hershey_to_shp.py [--jhf /usr/share/hershey-fonts/futural.jhf] [--root REPO]
 """
@@ -21,7 +22,6 @@ import os
 # (y = -12 .. 9, y down). Shapes set the vector scale to 1/4 so that coordinates are kept in
 # quarter font units, and set it back to 1 at their end.
 ABOVE = 100
-BELOW = 34
 HERSHEY_CAP = 21
 HERSHEY_BASELINE = 9
 QUARTER = 4 * ABOVE / HERSHEY_CAP  # quarter font units per Hershey unit
@@ -30,6 +30,15 @@ DOT_RADIUS = 1.0                # the dots of i, j, punctuation (Hershey draws a
 CORNER_TURN = math.radians(60)  # a sharper turn between two segments is a corner
 STRAIGHT_LENGTH = 6.5           # segments at least this long (Hershey units) are straight lines
 STRAIGHT_RATIO = 1.8            # ... and so are those this much longer than their neighbours
+
+# The acknowledgement the Hershey font data must be distributed with (resources/FONT/HERSHEY-LICENSE.txt
+# holds the whole terms).
+ACKNOWLEDGEMENT = [
+    "The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the",
+    "U. S. National Bureau of Standards.",
+    "The format of the Font data in this distribution was originally created by James Hurt,",
+    "Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821 (mit-eddie!ci-dandelion!hurt).",
+]
 
 # The rows the system itself gives for these shapes, kept as they are.
 FIXED_ROWS = {
@@ -105,10 +114,6 @@ class Circle(list):
         self.r = r
 
 
-def circle(cx, cy, r):
-    return Circle(cx, cy, r)
-
-
 def dot(cx, cy):
     return Circle(cx, cy, DOT_RADIUS)
 
@@ -139,7 +144,7 @@ def accent_strokes(accent, capital):
     if accent == "caron":
         return [[(-3.5, -11.0 + lift), (0.0, -7.5 + lift), (3.5, -11.0 + lift)]]
     if accent == "ring":
-        return [circle(0, -9.5 + lift, 2.0)]
+        return [Circle(0, -9.5 + lift, 2.0)]
     raise ValueError(accent)
 
 
@@ -175,9 +180,9 @@ def sign(code):
         angle = math.radians(60)
         slash = [(-reach * math.cos(angle), cy + reach * math.sin(angle)),
                  (reach * math.cos(angle), cy - reach * math.sin(angle))]
-        return -11, 11, [circle(0, cy, r), slash]
+        return -11, 11, [Circle(0, cy, r), slash]
     if code == 176:  # degree: a small ring at the cap height
-        return -6, 6, [circle(0, -8.5, 3.5)]
+        return -6, 6, [Circle(0, -8.5, 3.5)]
     if code == 177:  # plus-minus
         return -11, 11, [[(0, -10), (0, 2)], [(-7, -4), (7, -4)], [(-7, 8), (7, 8)]]
     raise ValueError(code)
@@ -219,14 +224,14 @@ def join_strokes(strokes):
 
 
 def order_strokes(strokes, start):
-    left = list(strokes)
+    pending = list(strokes)
     ordered = []
     pos = start
-    while left:
+    while pending:
         def cost(s):
             return min(math.dist(pos, s[0]), math.dist(pos, s[-1]))
-        best = min(left, key=cost)
-        left.remove(best)
+        best = min(pending, key=cost)
+        pending.remove(best)
         if not same(best[0], best[-1]) and math.dist(pos, best[-1]) < math.dist(pos, best[0]):
             best = best[::-1]
         ordered.append(best)
@@ -490,8 +495,8 @@ def bulge_byte(angle):
 
 
 def stroke_triples(pieces, left, start):
-    """Code 13 triples for the pieces; every piece ends on the quarter-unit grid, so the arcs are
-    fitted again to their rounded ends (keeping the start tangent of the piece)."""
+    """Code 13 triples for the pieces. Every piece ends on the quarter-unit grid; an arc keeps its
+    included angle between its rounded ends."""
     triples = []
     pos = start
     for piece in pieces:
@@ -502,7 +507,6 @@ def stroke_triples(pieces, left, start):
         if kind == "line":
             triples.extend(split_line(pos, end))
         else:
-            # The angle of the piece about its rounded ends: keep the sagitta ratio.
             triples.extend(split_arc(pos, end, piece[3]))
         pos = end
     return triples, pos
@@ -593,25 +597,25 @@ def command_text(cmd):
 # ----------------------------------------------------------------------------------------------
 
 def parse_row(row):
+    """The bytes of a row: number, count, bytes."""
     values = [int(v) for v in row.split(",")]
-    return values[0], values[2:2 + values[1]]
+    return values[2:2 + values[1]]
 
 
 def build_shapes(jhf):
     glyphs = read_jhf(jhf)
     design_fixes(glyphs)
-    shapes = {}  # code -> (name, bytes, text tokens)
+    shapes = {}  # code -> (bytes, SHP text tokens)
     for code, row in FIXED_ROWS.items():
-        number, data = parse_row(row)
-        shapes[code] = ("fixed", data, None)
+        data = parse_row(row)
+        shapes[code] = (data, [str(v) for v in data])
     for code in ASCII_CODES:
-        if code in shapes:
-            continue
-        shapes[code] = ("glyph", *render(*glyphs[code]))
+        if code not in shapes:
+            shapes[code] = render(*glyphs[code])
     for code, (base, accent) in ACCENTED.items():
-        shapes[code] = ("glyph", *render(*compose(glyphs, base, accent)))
+        shapes[code] = render(*compose(glyphs, base, accent))
     for code in SIGNS:
-        shapes[code] = ("glyph", *render(*sign(code)))
+        shapes[code] = render(*sign(code))
     return shapes
 
 
@@ -654,17 +658,13 @@ def wrap(tokens, width=78):
 
 
 def write_shp(path, shapes):
-    out = [
-        "KF01.SHP - the built-in single-line engraving font of Quillmark.",
-        "Glyphs derived from the Hershey simplex Roman font (futural); see HERSHEY-LICENSE.txt.",
-        "Generated by tools/hershey_to_shp.py; edit the generator, not this file.",
-        "",
-    ]
+    # Lines before the first header line are not read; the acknowledgement travels with the font.
+    out = ["KF01.SHP - the built-in single-line engraving font of Quillmark.",
+           "Glyphs derived from the Hershey simplex Roman font (futural); see HERSHEY-LICENSE.txt."] + \
+        ACKNOWLEDGEMENT + ["Generated by tools/hershey_to_shp.py; edit the generator, not this file.", ""]
     for code in sorted(shapes):
-        kind, data, tokens = shapes[code]
+        data, tokens = shapes[code]
         out.append("*%d,%d,%s" % (code, len(data), shape_name(code)))
-        if tokens is None:
-            tokens = [str(v) for v in data]
         out.extend(wrap(tokens))
     with open(path, "w", newline="\r\n", encoding="ascii") as f:
         f.write("\n".join(out) + "\n")
@@ -672,9 +672,10 @@ def write_shp(path, shapes):
 
 def write_rows(path, shapes):
     out = ["// The built-in font KF01.SHP, one shape a row: number, byte count, bytes.",
-           "// Generated by tools/hershey_to_shp.py from the Hershey simplex Roman font; do not edit."]
+           "// Generated by tools/hershey_to_shp.py from the Hershey simplex Roman font; do not edit."] + \
+        ["// " + line for line in ACKNOWLEDGEMENT]
     for code in sorted(shapes):
-        kind, data, _ = shapes[code]
+        data, _ = shapes[code]
         if code in FIXED_ROWS:
             row = FIXED_ROWS[code]
         else:
@@ -691,7 +692,7 @@ def main():
     parser.add_argument("--root", default=os.path.dirname(here))
     args = parser.parse_args()
     shapes = build_shapes(args.jhf)
-    for code, (kind, data, _) in shapes.items():
+    for code, (data, _) in shapes.items():
         assert len(data) <= 0xFFFF and all(-128 <= v <= 255 for v in data), code
     write_shp(os.path.join(args.root, "resources", "FONT", "KF01.SHP"), shapes)
     write_rows(os.path.join(args.root, "src", "text", "kf01_rows.inc"), shapes)
