@@ -16,6 +16,12 @@ const TComProcRow* FindComProc(const std::string& orig);
 
 void ComPoint();
 void ComLine();
+void ComArc();
+void ComCircle();
+void ComRectangle();
+void ComPolyline();
+void ComPointToCircle();
+void ComDist();
 void ComHistory();
 void ComZoomWindow();
 void ComNew();

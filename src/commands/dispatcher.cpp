@@ -96,6 +96,14 @@ void FinishCommand() {
   MainVars.ComLine1 = MainVars.ComLine2;
 }
 
+// A finished command's result stays readable in the echo line and follows its input in the history.
+void ShowComResult() {
+  if (MainVars.ComResult.empty()) return;
+  MainVars.ComLine1 = MainVars.ComResult;
+  AddHistory(MainVars.ComResult);
+  MainVars.ComResult.clear();
+}
+
 void RunStep() {
   RunProcedure();
   if (!CommandRuns()) FinishCommand();
@@ -359,6 +367,7 @@ void EnterKey() {
   }
   // The processed line, not the idle prompt a finished command leaves behind.
   AddHistory(processed);
+  ShowComResult();
   LineChanged();
 }
 

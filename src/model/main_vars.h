@@ -107,6 +107,17 @@ struct TMainVars {
   std::string LastCom;
   std::string OrigText;
   Osy PickPoint, SavePick;
+  // The segment under construction (ARC, POLYLINE) and the direction in which the polyline under
+  // construction leaves its last point, in radians.
+  Osy ArcStart, ArcEnd;
+  Extended Tangent = 0;
+  // POLYLINE's mode: both false = normal, UseTangArc = tangent arc, UseTangLine = tangent line.
+  bool UseTangArc = false, UseTangLine = false;
+  // The record POLYLINE is growing, the drawing's last one; 0 before its first point.
+  Adr PlineGrow = 0;
+  // A finished command's result (DIST's measure): the echo line keeps it after the clean-up and the
+  // history records it after the input line. Empty when the command leaves none.
+  std::string ComResult;
   Osy PosMouse, SavedPosMouse;
   TPixelPt NewPosPix;  // the pointer's pixel in the drawing area
   TMouseMode Mouse;

@@ -103,6 +103,12 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"LINE", {"LINE", "0 0", "10 0", "@0 5", ":esc"}, true},
       {"LINE", {"LINE", "0 0", ":esc"}, true},  // Escape saves the selection marks into every record
       {"USER0", {"USER0"}, false},              // a plug-in command, here without a plug-in
+      {"ARC", {"ARC", "0 0", "10 0", "5"}, true},
+      {"CIRCLE", {"CIRCLE", "1 1", "D4"}, true},
+      {"RECTANGLE", {"RECTANGLE", "0 0", "3 2"}, true},
+      {"POLYLINE", {"POLYLINE", "0 0", "10 0", "", "T", "20 10", ":esc"}, true},
+      {"POLYLINE", {"POLYLINE", "0 0", ":esc"}, true},  // the point record it starts with
+      {"POINTTOCIR", {"POINTTOCIR", "P", ""}, true},    // the seed's marks as saved, circles or not
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);
