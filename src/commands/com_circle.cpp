@@ -51,7 +51,8 @@ void CircleRadius() {
       Log("Err:Wrong radius (" + MainVars.Command[2] + ")");  // a circle of no size
     } else {
       Log("Sys:CircleTo" + CoordText(MainVars.PickPoint));
-      if (EnPline.CircleAdd(MainVars.SavePick, r, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) != 0) {
+      if (EnPline.CircleAdd(MainVars.SavePick, r, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) !=
+          0) {
         MainVars.FileSaved = false;
         RecalcLayerUse();
       } else {

@@ -157,7 +157,7 @@ Extended NormalAlfa(const std::string& bulge) {
   const Osy& s = MainVars.ArcStart;
   Osy p;
   if (ParsePoint(bulge, s, p)) {
-      Log("Usr:PickPoint" + CoordText(p));
+    Log("Usr:PickPoint" + CoordText(p));
     const Extended h = DirAngle(s, p) - DirAngle(s, MainVars.ArcEnd);
     Log("Sys:Poly angle:" + GeneralNumText(h));
     return -2 * LimitedTurn(h);

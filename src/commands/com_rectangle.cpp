@@ -36,8 +36,8 @@ void SecondCorner() {
     MainVars.PickPoint = corner;
     Log("Usr:PickPoint" + CoordText(corner));
     Log("Sys:RectangleTo" + CoordText(corner));
-    if (EnPline.RectangleAdd(MainVars.SavePick, corner, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) !=
-        0) {
+    if (EnPline.RectangleAdd(MainVars.SavePick, corner, Glob.LayerDraw, MainVars.DataStart,
+                             MainVars.DataEnd) != 0) {
       MainVars.FileSaved = false;
       RecalcLayerUse();
     } else {

@@ -55,7 +55,7 @@ TEST_F(DrawingCommandTest, ArcThirdInputGivesTheIncludedAngle) {
       {"-10", -sixty, "Sys:Arc radius:-10"},
       {"0 10", -Pi, "Sys:Arc angle:1.5707963267949"},  // straight up: clockwise through (5, 5)
       {"10 10", -Pi / 2, "Sys:Arc angle:0.785398163397448"},
-      {"0 -30", Pi, "Sys:Arc angle:4.71238898038469"},  // wrapped to -pi/2
+      {"0 -30", Pi, "Sys:Arc angle:4.71238898038469"},   // wrapped to -pi/2
       {"-10 1", -Pi, "Sys:Arc angle:3.04192400109863"},  // beyond square to the chord: limited
   };
   for (const auto& c : cases) {
@@ -104,14 +104,10 @@ TEST_F(DrawingCommandTest, CircleRadiusDiameterOrPoint) {
     Extended r;  // 0: refused
     const char* log;
   } cases[] = {
-      {"D20", 10, "Sys:CircleTo La:68 X:1 Y:2"},
-      {"d20", 10, "Sys:CircleTo La:68 X:1 Y:2"},
-      {"-7", 7, "Sys:CircleTo La:68 X:1 Y:2"},
-      {"4 6", 5, "Sys:Circle radius:5"},
-      {"@0 -2", 2, "Sys:Circle radius:2"},
-      {"DX", 0, "Err:Wrong radius (X)"},
-      {"0", 0, "Err:Wrong radius (0)"},
-      {"1 2", 0, "Err:Wrong radius (1 2)"},  // the centre itself
+      {"D20", 10, "Sys:CircleTo La:68 X:1 Y:2"}, {"d20", 10, "Sys:CircleTo La:68 X:1 Y:2"},
+      {"-7", 7, "Sys:CircleTo La:68 X:1 Y:2"},   {"4 6", 5, "Sys:Circle radius:5"},
+      {"@0 -2", 2, "Sys:Circle radius:2"},       {"DX", 0, "Err:Wrong radius (X)"},
+      {"0", 0, "Err:Wrong radius (0)"},          {"1 2", 0, "Err:Wrong radius (1 2)"},  // the centre itself
       {"A B", 0, "Err:Wrong radius (A B)"},
   };
   for (const auto& c : cases) {
@@ -137,9 +133,9 @@ TEST_F(DrawingCommandTest, CircleRadiusDiameterOrPoint) {
 
 TEST_F(DrawingCommandTest, RectangleFromTwoCornersAndRefusedWithoutArea) {
   TypeAll({"RECTANGLE", "0 0", "@10 5"});
-  EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:RECTANGLE", "Sys:ComRectangle Start", "Usr:PickPoint La:68 X:0 Y:0",
-                                               "Usr:PickPoint La:68 X:10 Y:5", "Sys:RectangleTo La:68 X:10 Y:5",
-                                               "Sys:ComRectangle End"}));
+  EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:RECTANGLE", "Sys:ComRectangle Start",
+                                              "Usr:PickPoint La:68 X:0 Y:0", "Usr:PickPoint La:68 X:10 Y:5",
+                                              "Sys:RectangleTo La:68 X:10 Y:5", "Sys:ComRectangle End"}));
   ASSERT_EQ(Drawing().size(), 1u);
   EXPECT_EQ(PlineSegCount(MainVars.DataStart), 4);
   EXPECT_FALSE(EnPline.OpenPline(MainVars.DataStart));
@@ -161,18 +157,27 @@ TEST_F(DrawingCommandTest, PolylineSequences) {
     std::vector<Extended> alfas;  // one per segment; empty: a point record
     Osy end;
   } cases[] = {
-      {"straight then tangent arc", {"POLYLINE", "0 0", "10 0", "", "T", "20 10", ":esc"}, {0, Pi / 2}, {20, 10}},
+      {"straight then tangent arc",
+       {"POLYLINE", "0 0", "10 0", "", "T", "20 10", ":esc"},
+       {0, Pi / 2},
+       {20, 10}},
       {"undo letter", {"POLYLINE", "0 0", "10 0", "", "20 0", "", "U", ":esc"}, {0}, {10, 0}},
       {"undo of the only segment", {"POLYLINE", "0 0", "10 0", "", "u", ":esc"}, {0}, {10, 0}},
       {"escape after the first point", {"POLYLINE", "3 4", ":esc"}, {}, {3, 4}},
       {"radius", {"POLYLINE", "0 0", "10 0", "-5", ":esc"}, {-Pi}, {10, 0}},
       {"direction point", {"POLYLINE", "0 0", "10 0", "10 10", ":esc"}, {-Pi / 2}, {10, 0}},
-      {"tangent line keeps the direction", {"POLYLINE", "0 0", "10 0", "", "L", "@3 4", ":esc"}, {0, 0}, {15, 0}},
+      {"tangent line keeps the direction",
+       {"POLYLINE", "0 0", "10 0", "", "L", "@3 4", ":esc"},
+       {0, 0},
+       {15, 0}},
       {"tangent line, then a tangent arc",
        {"POLYLINE", "0 0", "0 10", "", "L", "@5 0", "@10 10", ":esc"},
        {0, 0, -Pi / 2},
        {10, 25}},
-      {"normal again after tangent", {"POLYLINE", "0 0", "10 0", "", "T", "N", "20 0", "", ":esc"}, {0, 0}, {20, 0}},
+      {"normal again after tangent",
+       {"POLYLINE", "0 0", "10 0", "", "T", "N", "20 0", "", ":esc"},
+       {0, 0},
+       {20, 0}},
       {"unreadable end ends the chain", {"POLYLINE", "0 0", "10 0", "", "XYZ"}, {0}, {10, 0}},
       {"same point ends the chain", {"POLYLINE", "0 0", "10 0", "", "@0 0"}, {0}, {10, 0}},
   };
@@ -227,10 +232,11 @@ TEST_F(DrawingCommandTest, PolylinePromptsModesAndLog) {
   EXPECT_EQ(MainVars.Mouse.NextMove, mmArcTg);
   EXPECT_TRUE(MainVars.UseTangArc);
   Type(":esc");
-  EXPECT_EQ(Logged, (std::vector<std::string>{
-                        "Usr:POLYLINE", "Sys:ComPolyline Start", "Usr:PickPoint La:68 X:0 Y:0",
-                        "Usr:PickPoint La:68 X:10 Y:0", "Sys:ComPolyLine End", "Usr:PolyMode:line",
-                        "Usr:PickPoint La:68 X:10 Y:4", "Usr:PickPoint La:68 X:10 Y:4", "Sys:ComPolyLine End"}));
+  EXPECT_EQ(Logged,
+            (std::vector<std::string>{"Usr:POLYLINE", "Sys:ComPolyline Start", "Usr:PickPoint La:68 X:0 Y:0",
+                                      "Usr:PickPoint La:68 X:10 Y:0", "Sys:ComPolyLine End",
+                                      "Usr:PolyMode:line", "Usr:PickPoint La:68 X:10 Y:4",
+                                      "Usr:PickPoint La:68 X:10 Y:4", "Sys:ComPolyLine End"}));
   EXPECT_NEAR(EnPline.EndPt(MainVars.DataStart).x, 14, Tol);
 }
 
