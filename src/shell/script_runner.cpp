@@ -7,6 +7,8 @@
 
 #include "model/geometry.h"
 #include "model/log.h"
+#include "model/object_snap.h"
+#include "model/state.h"
 #include "platform/text_files.h"
 #include "commands/pointer_input.h"
 #include "view/overlay.h"
@@ -168,6 +170,34 @@ bool WantWords(const std::vector<std::string>& words, size_t least, size_t most,
   return false;
 }
 
+// :osnap [end] [mid] [int] [cen] [per] [tan]: the six snap-kind buttons, the named ones pressed and
+// the others released.
+bool SetSnapKinds(const std::vector<std::string>& words, std::string& error) {
+  static const struct {
+    const char* Name;
+    TOsnapKind Kind;
+  } kinds[] = {{"END", OsnapEnd}, {"MID", OsnapMid}, {"INT", OsnapInt},
+               {"CEN", OsnapCentre}, {"PER", OsnapPerp}, {"TAN", OsnapTan}};
+  bool on[7] = {};
+  for (size_t w = 1; w < words.size(); ++w) {
+    const std::string name = UpCaseText(words[w]);
+    bool known = false;
+    for (const auto& k : kinds) {
+      if (name != k.Name) continue;
+      on[k.Kind] = true;
+      known = true;
+    }
+    if (!known) {
+      error = "the snap kinds are end, mid, int, cen, per and tan";
+      return false;
+    }
+  }
+  for (const auto& k : kinds) SetOsnapKind(k.Kind, on[k.Kind]);
+  Log("Usr:Osnap kinds");
+  MainVars.Ports.Ui->Redraw();
+  return true;
+}
+
 // :file and :snapshot take the rest of the line as a path, blanks and quotes included.
 bool RunPathCommand(TScriptSession& session, int number, const std::string& command, const std::string& body,
                     std::string& error) {
@@ -228,6 +258,7 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
     return WantWords(words, 2, 2, ":move X Y", error) && ReadPoint(words, point, error) &&
            session.View.Move(point, error);
   }
+  if (command == "OSNAP") return SetSnapKinds(words, error);
   if (command == "DRAG") {
     Osy from, to;
     if (!WantWords(words, 4, 4, ":drag X1 Y1 X2 Y2", error)) return false;

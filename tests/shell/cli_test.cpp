@@ -115,7 +115,7 @@ TEST_F(CliTest, ExitStatuses) {
       {"", ":yes\n", 1, "line 1: :yes was not used"},
       {"", "POINT\n:dialog TextDg a=1\n", 1, "line 2: :dialog TextDg was not used"},
       {"", ":foo\n", 1, "line 1: :foo: unknown script command :foo"},
-      {"", "LINE\n:click 1 2\n", 1, "line 2: :click 1 2: pointer clicks need the drawing area"},
+      {"", "LINE\n:click 1e300 2\n", 1, "line 2: :click 1e300 2: the point has no pixel in the current view"},
       {"", ":snapshot /nonexistent/a.png\n", 1, "line 1: :snapshot /nonexistent/a.png: cannot write"},
       {"", "EXIT\nPOINT\n", 1, "line 2: POINT: the program was closed by EXIT"},
       {"--bogus", "", 2, "unknown option --bogus"},

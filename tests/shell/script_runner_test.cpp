@@ -20,6 +20,10 @@ class RecordingView : public TScriptView {
     Calls.push_back("move " + Num(point.x) + " " + Num(point.y));
     return true;
   }
+  bool Drag(const Osy& from, const Osy& to, std::string&) override {
+    Calls.push_back("drag " + Num(from.x) + " " + Num(from.y) + " " + Num(to.x) + " " + Num(to.y));
+    return true;
+  }
   bool Resize(int width, int height, std::string&) override {
     Calls.push_back("view " + std::to_string(width) + " " + std::to_string(height));
     return true;
@@ -98,6 +102,9 @@ TEST_F(ScriptTest, LinesThatAreNotUnderstood) {
       {":click a 2", "X and Y must be numbers"},
       {":click 1 2 top", "left, right or middle"},
       {":move 1 2 3", "expected :move X Y"},
+      {":drag 1 2 3", "expected :drag X1 Y1 X2 Y2"},
+      {":drag 1 2 3 x", "X and Y must be numbers"},
+      {":osnap end far", "the snap kinds are"},
       {":view 0 700", "W and H are whole numbers"},
       {":view 800 1e3", "W and H are whole numbers"},
       {":snapshot out.jpg", "expected :snapshot FILE.png"},
@@ -121,24 +128,41 @@ TEST_F(ScriptTest, DrawingAreaRequestsReachTheView) {
   Run(":click 1,5 -2 right");
   Run(":CLICK 3 4");
   Run(":move 10/4 0");
+  Run(":drag 1 2 3 4");
   Run(":view 800 600");
   Run(":snapshot out dir/pic.PNG");
   Run(": snapshot  \"quoted\" name.png ");
   Run(":key Left");
   EXPECT_EQ(View.Calls,
             (std::vector<std::string>{"click 1.500000 -2.000000 1", "click 3.000000 4.000000 0",
-                                      "move 2.500000 0.000000", "view 800 600", "snapshot out dir/pic.PNG",
+                                      "move 2.500000 0.000000",
+                                      "drag 1.000000 2.000000 3.000000 4.000000", "view 800 600", "snapshot out dir/pic.PNG",
                                       "snapshot \"quoted\" name.png", "key Left"}));
 }
 
 TEST_F(ScriptTest, WithoutADrawingAreaTheRequestsFailClearly) {
   TScriptView none;
   TScriptSession session{Dialogs, none};
-  for (const char* line : {":click 1 2", ":move 1 2", ":view 800 600", ":snapshot a.png"}) {
+  for (const char* line : {":view 800 600", ":snapshot a.png"}) {
     std::string error;
     EXPECT_FALSE(RunScriptLine(session, 1, line, error)) << line;
     EXPECT_NE(error.find("does not have yet"), std::string::npos) << line << ": " << error;
   }
+}
+
+// Pointer requests need no picture: the point goes to its pixel and through the pointer's pipeline.
+TEST_F(ScriptTest, PointerRequestsGoThroughThePixelOfThePoint) {
+  TScriptView none;
+  TScriptSession session{Dialogs, none};
+  Glob.ZoomMin = Osy{0, 0};
+  Glob.BoduNaMm = 10;
+  Glob.SnapOnMnu = true;
+  std::string error;
+  ASSERT_TRUE(RunScriptLine(session, 1, ":move 14.04 25.97", error)) << error;
+  EXPECT_EQ(MainVars.PosMouse.x, 14);
+  EXPECT_EQ(MainVars.PosMouse.y, 26);
+  EXPECT_FALSE(RunScriptLine(session, 2, ":click 1e300 2", error));
+  EXPECT_NE(error.find("no pixel"), std::string::npos) << error;
 }
 
 // The arrow keys pan the view by PanRatio of the window, with or without a drawing area to show it.
