@@ -1,4 +1,5 @@
 // The clean-up of raw offsets and the re-joining of the pieces it leaves into offset polylines.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,11 +9,14 @@
 #include "model/pline_offset.h"
 #include "model/records.h"
 #include "model/segment_index.h"
+#include "model/state.h"
 
 namespace {
 
 // The clean-up margin: a piece may come this much nearer to the source than the offset distance.
 constexpr Extended OffsetMargin = 1e-5L;
+// Where DistPoint starts its search on a closed polyline: it may answer this when nothing is nearer.
+constexpr Extended ClosedDistStart = 1000000;
 
 Osy FirstPt(Adr rec) {
   return GetOsy(rec + OffPlineStart);
@@ -35,13 +39,42 @@ bool TouchesVertex(Adr piece, TBoxGrid& grid, const std::vector<Osy>& srcPts, st
   return touches;
 }
 
-// Whether the middle of some segment of the piece lies nearer to the source than dist allows.
+// Whether some segment under the node is measured nearer to pt than limit the way DistPoint measures
+// it (to the foot on it, else to its end).
+bool AnyNearer(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Extended limit) {
+  if (BoxDist(tree.NodeSlack(node), pt) >= limit) return false;
+  if (!tree.IsBlock(node)) {
+    return AnyNearer(tree, src, 2 * node, pt, limit) ||
+           (tree.NodeFirst(2 * node + 1) < tree.Count() && AnyNearer(tree, src, 2 * node + 1, pt, limit));
+  }
+  for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
+    TSeg seg = ReadSeg(PlineSegAdr(src, i));
+    if (BoxDist(tree.SegSlack(i), pt) >= limit || SegDistLowerBound(seg, pt) >= limit) continue;
+    Extended d;
+    Osy foot;
+    bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
+    if (!onSeg) d = Dist2D(seg.E, pt);
+    if (d < limit) return true;
+  }
+  return false;
+}
+
+// Whether the middle of some segment of the piece lies nearer to the source than dist allows
+// (DistPoint d with dist - d > OffsetMargin). DistPoint answers one of the distances it measures
+// (or, for an open source, the start point's), so when none of them is below the limit the piece
+// is kept without finding the nearest segment; otherwise DistPoint itself decides.
 bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
+  Extended limit = dist - OffsetMargin;
+  bool open = EnPline.OpenPline(src);
+  Osy start = FirstPt(src);
   int32_t count = PlineSegCount(piece);
   for (int32_t i = 0; i < count; i++) {
     TSeg seg = ReadSeg(PlineSegAdr(piece, i));
+    Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
+    bool maybe = (open && Dist2D(start, mid) < limit) || AnyNearer(tree, src, 1, mid, limit);
+    if (!maybe && limit < ClosedDistStart) continue;
     Adr adrSect;
-    Extended d = IndexedDistPoint(tree, src, ArcMidPoint(seg.S, seg.E, seg.Alfa), adrSect);
+    Extended d = IndexedDistPoint(tree, src, mid, adrSect);
     if (dist - d > OffsetMargin) return true;
   }
   return false;
@@ -51,9 +84,7 @@ bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
 // the end, as they are appended to the list.
 class TPieces {
  public:
-  TPieces(Adr& startAdr, Adr& endAdr) : S(startAdr), E(endAdr), Starts(Area(startAdr)) {
-    for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) Add(rec);
-  }
+  TPieces(Adr& startAdr, Adr& endAdr) : S(startAdr), E(endAdr), Starts(GridFor(FirstPoints(startAdr, Recs))) {}
   int32_t Size() const { return int32_t(Recs.size()); }
   Adr Rec(int32_t id) const { return Recs[size_t(id)]; }
   void Add(Adr rec) {
@@ -91,10 +122,14 @@ class TPieces {
   }
 
  private:
-  static TBoxGrid Area(Adr startAdr) {
+  // The records of the list in order and the boxes of their first points.
+  static std::vector<TBox> FirstPoints(Adr startAdr, std::vector<Adr>& recs) {
     std::vector<TBox> boxes;
-    for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) boxes.push_back(PointBox(FirstPt(rec), 0));
-    return GridFor(boxes);
+    for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) {
+      recs.push_back(rec);
+      boxes.push_back(PointBox(FirstPt(rec), 0));
+    }
+    return boxes;
   }
 
   Adr& S;
@@ -125,6 +160,93 @@ Extended StartTangent(Adr rec) {
   return DirAngle(seg.S, seg.E) - seg.Alfa / 2;
 }
 
+
+// A cut of one segment: how far along it (its partial angle for an arc, the length for a line) and
+// where.
+struct TCut {
+  Extended At;
+  Osy P;
+};
+
+Extended CutParam(const TSeg& seg, const Osy& p) {
+  if (SamePoint(p, seg.S)) return 0;
+  if (SamePoint(p, seg.E)) return IsArc(seg.Alfa) ? seg.Alfa : Dist2D(seg.S, seg.E);
+  if (!IsArc(seg.Alfa)) return Dist2D(seg.S, p);
+  Osy c;
+  Extended r;
+  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+  return PartialArcAngle(DirAngle(c, p) - ArcStartAngle(seg.S, seg.E, seg.Alfa), seg.Alfa);
+}
+
+// Every point where two segments of the polyline meet, other than the joint of neighbours and the
+// closing joint, as cuts of both segments, each segment's cuts in order along it. The same pairs
+// and the same rule as LoopTest, found through the segment tree.
+std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
+  int32_t count = PlineSegCount(rec);
+  std::vector<std::vector<TCut>> cuts(static_cast<size_t>(count));
+  TSegTree tree(rec);
+  TSpanList spans;
+  AppendTreeSpans(tree, 0, count, 0, spans);
+  bool closed = SamePoint(FirstPt(rec), LastPt(rec));
+  ForEachSpanPair(spans, spans, [&](int32_t i, int32_t j) {
+    if (i >= j) return;
+    TSeg a = ReadSeg(PlineSegAdr(rec, i)), b = ReadSeg(PlineSegAdr(rec, j));
+    Osy p[2];
+    int n = SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, p[0], p[1]);
+    if (n == 0 || (n == 1 && (j == i + 1 || (closed && i == 0 && j == count - 1)))) return;
+    for (int k = 0; k < n; k++) {
+      cuts[size_t(i)].push_back(TCut{CutParam(a, p[k]), p[k]});
+      cuts[size_t(j)].push_back(TCut{CutParam(b, p[k]), p[k]});
+    }
+  });
+  for (int32_t i = 0; i < count; i++) {
+    std::vector<TCut>& c = cuts[size_t(i)];
+    bool ccw = ReadSeg(PlineSegAdr(rec, i)).Alfa >= 0;
+    std::sort(c.begin(), c.end(), [ccw](const TCut& x, const TCut& y) { return ccw ? x.At < y.At : x.At > y.At; });
+  }
+  return cuts;
+}
+
+// The polyline cut at its self-crossings: the pieces, in order along it, replace it in the list.
+// This gives the pieces Divide and PlineTrunc give a single polyline, without re-testing each piece.
+void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
+  if (RecKind(rec) != KindPline) return;
+  std::vector<std::vector<TCut>> cuts = SelfCuts(rec);
+  uint8_t layer = RecLayer(rec);
+  Adr pieceStart = 0, pieceEnd = 0;
+  PlineBegin(FirstPt(rec));
+  for (int32_t i = 0; i < PlineSegCount(rec); i++) {
+    TSeg seg = ReadSeg(PlineSegAdr(rec, i));
+    Extended done = 0;  // the part of the segment already written
+    for (const TCut& cut : cuts[size_t(i)]) {
+      PlineSeg(cut.P, IsArc(seg.Alfa) ? cut.At - done : 0, Eps);
+      done = cut.At;
+      if (MainVars.AdrPline > MainVars.AdrBasePline + OffPlineFirstSeg) {  // the piece has a segment
+        PlineEnd(layer, pieceStart, pieceEnd);
+        PlineBegin(cut.P);
+      }
+    }
+    PlineSeg(seg.E, IsArc(seg.Alfa) ? seg.Alfa - done : 0, Eps);
+  }
+  PlineEnd(layer, pieceStart, pieceEnd);
+  for (Adr piece = pieceStart; piece != 0;) {
+    Adr next = RecNext(piece);
+    if (RecKind(piece) != KindPline) DeleteRec(piece, pieceStart, pieceEnd);
+    piece = next;
+  }
+  if (pieceStart == 0) return;
+  // The pieces take the polyline's place.
+  Adr before = RecPrev(rec);
+  DeleteRec(rec, startAdr, endAdr);
+  for (Adr piece = pieceStart; piece != 0;) {
+    Adr next = RecNext(piece);
+    UnlinkRec(piece, pieceStart, pieceEnd);
+    InsertRec(before, piece, startAdr, endAdr);
+    before = piece;
+    piece = next;
+  }
+}
+
 }  // namespace
 
 Adr JoinedRecord(Adr q, Adr p) {
@@ -139,10 +261,9 @@ Adr JoinedRecord(Adr q, Adr p) {
 void CleanOffset(Adr src, Extended dist, Adr& startAdr, Adr& endAdr) {
   for (Adr rec = startAdr; rec != 0;) {
     Adr next = RecNext(rec);
-    EnPline.Divide(rec, startAdr, endAdr);
+    SplitAtCrossings(rec, startAdr, endAdr);
     rec = next;
   }
-  EnPline.PlineTrunc(startAdr, endAdr);
 
   std::vector<Osy> srcPts;
   std::vector<TBox> boxes;
@@ -151,7 +272,6 @@ void CleanOffset(Adr src, Extended dist, Adr& startAdr, Adr& endAdr) {
     boxes.push_back(PointBox(srcPts.back(), 0));
   });
   TBoxGrid grid = GridFor(boxes);
-  for (const TBox& box : boxes) grid.Add(box);
   std::vector<int32_t> ids;
   for (Adr rec = startAdr; rec != 0;) {
     Adr next = RecNext(rec);

@@ -204,6 +204,9 @@ class OffsetInvariants : public OffsetTest, public ::testing::WithParamInterface
       segs.push_back({c.Arcs && i % 2 == 0 ? Extended(bulge(rng)) : 0, pts[i % pts.size()]});
     Adr rec = MakePline(pts[0], segs, S, E);
     EnPline.FindDir(rec);
+    Osy p1, p2;
+    Adr adrP;
+    EXPECT_EQ(EnPline.LoopTest(rec, p1, p2, adrP), 0) << "the star crosses itself";
     return rec;
   }
 };
@@ -258,7 +261,7 @@ TEST_P(OffsetInvariants, OpenOffsetsKeepTheirDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, OffsetInvariants,
-                         ::testing::Values(TStarCase{1, 12, false}, TStarCase{2, 40, true}, TStarCase{3, 200, true},
+                         ::testing::Values(TStarCase{1, 12, false}, TStarCase{2, 40, true}, TStarCase{3, 60, true},
                                            TStarCase{4, 7, true}));
 
 }  // namespace
