@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/seg_cross.h"
+#include "model/segment_index.h"
 
 namespace {
 
@@ -59,27 +59,6 @@ TLoopHit TestPair(const TLoopPline& p, int32_t i, int32_t j) {
   return hit;
 }
 
-struct TBox {
-  Extended MinX, MinY, MaxX, MaxY;
-};
-
-// The segment's envelope grown by how far a reported crossing may lie from it: Eps slack on lines
-// and joints, and for an arc also its angular slack of Eps radians. A segment that cannot be
-// measured gets an unbounded box, so it is tested against every other one.
-TBox SlackBox(const TSeg& seg) {
-  Osy min, max;
-  ArcBox(seg.S, seg.E, seg.Alfa, min, max);
-  Extended margin = 2 * Eps;
-  if (IsArc(seg.Alfa)) margin = 4 * Eps + 2 * fabsl(ArcRadius(seg)) * Eps;
-  TBox box{min.x - margin, min.y - margin, max.x + margin, max.y + margin};
-  if (!std::isfinite(box.MinX) || !std::isfinite(box.MinY) || !std::isfinite(box.MaxX) ||
-      !std::isfinite(box.MaxY)) {
-    constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
-    box = TBox{-Inf, -Inf, Inf, Inf};
-  }
-  return box;
-}
-
 }  // namespace
 
 TLoopHit LoopTestScan(Adr adresa) {
@@ -99,7 +78,7 @@ TLoopHit LoopTestSweep(Adr adresa) {
   std::vector<TBox> boxes(p.Count);
   std::vector<int32_t> order(p.Count);
   for (int32_t i = 0; i < p.Count; ++i) {
-    boxes[i] = SlackBox(ReadSeg(PlineSegAdr(adresa, i)));
+    boxes[i] = SegSlackBox(ReadSeg(PlineSegAdr(adresa, i)));
     order[i] = i;
   }
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
