@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "commands/dispatcher.h"
+#include "commands/pointer_input.h"
 #include "model/state.h"
 #include "view/overlay.h"
 #include "view/zoom.h"
@@ -67,16 +68,20 @@ void TDrawingArea::mouseMoveEvent(QMouseEvent* event) {
   PointerMoved(PixelOf(event->position()));
 }
 
-// Right is Enter and middle starts a pan, both at the pointer. The left button's clicks, which pass
-// through grid snap, ortho and object snap, come with pointer input.
+// Every button goes through the core at the pointer's point: the left one typed as coordinates
+// (grid snap, ortho and object snap applied) or starting a selection window, right as Enter,
+// middle the start of a pan.
 void TDrawingArea::mousePressEvent(QMouseEvent* event) {
   PointerMoved(PixelOf(event->position()));
   switch (event->button()) {
+    case Qt::LeftButton:
+      PointerPress(TMouseButton::Left);
+      break;
     case Qt::RightButton:
-      MouseButton(TMouseButton::Right, MainVars.PosMouse);
+      PointerPress(TMouseButton::Right);
       break;
     case Qt::MiddleButton:
-      MouseButton(TMouseButton::Middle, MainVars.PosMouse);
+      PointerPress(TMouseButton::Middle);
       break;
     default:
       break;
@@ -84,9 +89,12 @@ void TDrawingArea::mousePressEvent(QMouseEvent* event) {
 }
 
 void TDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::MiddleButton) return;
   PointerMoved(PixelOf(event->position()));
-  MiddleButtonUp();
+  if (event->button() == Qt::LeftButton) {
+    PointerRelease(TMouseButton::Left);
+  } else if (event->button() == Qt::MiddleButton) {
+    MiddleButtonUp();
+  }
 }
 
 void TDrawingArea::wheelEvent(QWheelEvent* event) {

@@ -1,6 +1,9 @@
 // The main window of the desktop program.
 #include "ui/main_window.h"
 
+#include <QSignalBlocker>
+#include <QToolButton>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,8 +12,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "commands/com_file.h"
@@ -80,6 +85,9 @@ TMainWindow::TMainWindow(QWidget* parent)
       PanelSelect(new QLabel(this)),
       LabelParam(new QLabel(this)),
       LabelCoord(new QLabel(this)),
+      PanelSnap(new QToolButton(this)),
+      PanelASnap(new QToolButton(this)),
+      SbtnOsnapSwitch(new QToolButton(this)),
       DebugPanel(new QDockWidget("Debug", this)),
       DebugText(new QPlainTextEdit(this)),
       Ui(std::make_unique<QtUiHost>(this)),
@@ -145,6 +153,54 @@ void TMainWindow::BuildStatusBar() {
   statusBar()->addWidget(PanelSelect);
   statusBar()->addWidget(LabelParam, 1);
   statusBar()->addPermanentWidget(LabelCoord);
+  BuildSnapButtons();
+}
+
+// The grid step and angle step panels switch their snaps when clicked; "Osnap" and the six kind
+// buttons set object snap.
+void TMainWindow::BuildSnapButtons() {
+  PanelSnap->setObjectName("PanelSnap");
+  PanelSnap->setToolTip("Krok");
+  connect(PanelSnap, &QToolButton::clicked, this, [this] {
+    MenuItem("SNAP");
+    ShowState();
+  });
+  PanelASnap->setObjectName("PanelASnap");
+  PanelASnap->setToolTip("U-Krok");
+  connect(PanelASnap, &QToolButton::clicked, this, [this] {
+    MenuItem("U-KROK");
+    ShowState();
+  });
+  SbtnOsnapSwitch->setObjectName("SbtnOsnapSwitch");
+  SbtnOsnapSwitch->setText("Osnap");
+  SbtnOsnapSwitch->setCheckable(true);
+  connect(SbtnOsnapSwitch, &QToolButton::clicked, this, [this] {
+    MenuItem("OSNAP");
+    ShowState();
+  });
+  statusBar()->addPermanentWidget(PanelSnap);
+  statusBar()->addPermanentWidget(PanelASnap);
+  statusBar()->addPermanentWidget(SbtnOsnapSwitch);
+  const struct {
+    const char* Name;
+    const char* Caption;
+    TOsnapKind Kind;
+  } kinds[] = {{"SpdBtnPer", "Kolmice", OsnapPerp},    {"SpdBtnEnd", "Koncový bod", OsnapEnd},
+               {"SpdBtnInt", "Průsečík", OsnapInt},    {"SpdBtnMid", "Polovina", OsnapMid},
+               {"SpdBtnCen", "Střed", OsnapCentre},    {"SpdBtnTan", "Tečna", OsnapTan}};
+  for (const auto& k : kinds) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(k.Name);
+    button->setText(QString::fromUtf8(k.Caption));
+    button->setCheckable(true);
+    const TOsnapKind kind = k.Kind;
+    connect(button, &QToolButton::toggled, this, [kind](bool on) {
+      SetOsnapKind(kind, on);
+      MainVars.Ports.Ui->Redraw();
+    });
+    statusBar()->addPermanentWidget(button);
+    SnapKindButtons.emplace_back(button, kind);
+  }
 }
 
 void TMainWindow::BuildDebugPanel() {
@@ -161,10 +217,21 @@ void TMainWindow::ShowCommandLine() {
   PanelSelect->setText(QString::fromStdString(MainVars.PanelSelect));
   LabelParam->setText(QString::fromStdString(MainVars.LabelParam));
   LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
+  PanelSnap->setText(QString::fromStdString(MainVars.PanelSnap));
+  PanelASnap->setText(QString::fromStdString(MainVars.PanelASnap));
 }
 
 void TMainWindow::ShowSwitches() {
   for (const auto& [action, name] : SwitchActions) action->setChecked(MenuItemChecked(name));
+  PanelSnap->setCheckable(true);
+  PanelSnap->setChecked(Glob.SnapOnMnu);
+  PanelASnap->setCheckable(true);
+  PanelASnap->setChecked(Glob.ASnapOnMnu);
+  SbtnOsnapSwitch->setChecked(MainVars.Mouse.OsnapAuto.Enabled);
+  for (const auto& [button, kind] : SnapKindButtons) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(OsnapKindOn(kind));
+  }
   Icons->ShowSwitches();
 }
 
@@ -194,6 +261,7 @@ void TMainWindow::RedrawDrawing() {
 void TMainWindow::ShowPointer() {
   DrawArea->RedrawOverlay();
   LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
+  LabelParam->setText(QString::fromStdString(MainVars.LabelParam));
 }
 
 void TMainWindow::ShowTitle(const std::string& title) {

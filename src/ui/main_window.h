@@ -8,6 +8,7 @@
 
 #include "commands/menu_layout.h"
 #include "model/main_vars.h"
+#include "model/object_snap.h"
 
 class QAction;
 class QDockWidget;
@@ -19,6 +20,7 @@ class QtUiHost;
 class TCommandLineWidget;
 class TDrawingArea;
 class TIconBar;
+class QToolButton;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -60,6 +62,7 @@ class TMainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void BuildStatusBar();
+  void BuildSnapButtons();
   void BuildDebugPanel();
   void FinishStartUp();
   bool IsOurKeyPress(QObject* watched, QEvent* event) const;
@@ -73,6 +76,10 @@ class TMainWindow : public QMainWindow {
   QLabel* PanelSelect;
   QLabel* LabelParam;
   QLabel* LabelCoord;
+  QToolButton* PanelSnap;
+  QToolButton* PanelASnap;
+  QToolButton* SbtnOsnapSwitch;
+  std::vector<std::pair<QToolButton*, TOsnapKind>> SnapKindButtons;
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names

@@ -6,6 +6,7 @@
 
 #include "model/object_snap.h"
 #include "model/state.h"
+#include "view/draw_procs.h"
 #include "view/pointer_input.h"
 #include "view/view_transform.h"
 
@@ -61,6 +62,83 @@ void DrawCrosshair(TCanvas& canvas, TPixelPt at) {
   CrosshairLine(canvas, TPixelPt{at.X, top}, TPixelPt{at.X, bottom}, at, false);
 }
 
+constexpr uint32_t WindowColor = 0x00FF00;    // lime: a window, left to right
+constexpr uint32_t CrossingColor = 0x0000FF;  // red: a crossing, right to left
+
+// The pen of rubber bands: the current layer's colour.
+void PreviewPen(TCanvas& canvas) {
+  const uint8_t layer = Glob.LayerDraw >= 1 && Glob.LayerDraw <= LayerCount ? Glob.LayerDraw : LayerOrig;
+  canvas.SetPen(Glob.TabLayer[layer].Color, std::clamp(Glob.PrevObjWidth, 1, 100), Glob.PrevObjOpac);
+}
+
+// A rectangle between two drawing points in the pen already set.
+void WorldRect(TCanvas& canvas, const Osy& a, const Osy& b) {
+  TPixelPt pa, pb;
+  if (!WorldToPixel(a, pa) || !WorldToPixel(b, pb)) return;
+  const TPixelPt corners[5] = {pa, TPixelPt{pb.X, pa.Y}, pb, TPixelPt{pa.X, pb.Y}, pa};
+  canvas.Polyline(corners, 5);
+}
+
+void WorldLine(TCanvas& canvas, const Osy& a, const Osy& b) {
+  TPixelPt pa, pb;
+  if (WorldToPixel(a, pa) && WorldToPixel(b, pb)) canvas.Line(pa, pb);
+}
+
+void DrawPickBox(TCanvas& canvas, TPixelPt at) {
+  const int h = Glob.SelectSize / 2;
+  canvas.SetPen(Glob.CrossHairColor ^ Glob.BackColor, 1, Glob.CrossHairOpac);
+  const TPixelPt corners[5] = {TPixelPt{at.X - h, at.Y - h}, TPixelPt{at.X + h, at.Y - h}, TPixelPt{at.X + h, at.Y + h},
+                               TPixelPt{at.X - h, at.Y + h}, TPixelPt{at.X - h, at.Y - h}};
+  canvas.Polyline(corners, 5);
+}
+
+void DrawAperture(TCanvas& canvas, TPixelPt at) {
+  canvas.SetPen(Glob.OSnapColor, std::clamp(Glob.OsnapWidth, 1, 10), Glob.OSnapOpac);
+  canvas.Ellipse(at, Glob.OsnapSize / 2.0, Glob.OsnapSize / 2.0, false);
+}
+
+bool ShowsAperture(TMouseMove move) {
+  const TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
+  return os.Enabled && os.Search && move != mmNone && move != mmSel && move != mmWin;
+}
+
+// The rubber band of the command in progress; P is the snapped point.
+void DrawRubberBand(TCanvas& canvas, TMouseMove move) {
+  const Osy p = ClickPoint();
+  const Osy& pick = MainVars.PickPoint;
+  switch (move) {
+    case mmWin:
+      canvas.SetPen(pick.x <= MainVars.PosMouse.x ? WindowColor : CrossingColor, 1, 1);
+      WorldRect(canvas, pick, MainVars.PosMouse);
+      break;
+    case mmLine:
+      DrawSegPreview(canvas, pick, p, 0);
+      break;
+    case mmCircle: {
+      TPixelPt c;
+      if (!WorldToPixel(pick, c)) break;
+      PreviewPen(canvas);
+      const double r = double(Dist2D(pick, p) * Glob.BoduNaMm);
+      if (r < MaxPixelCoord) canvas.Ellipse(c, r, r, false);
+      break;
+    }
+    case mmRect:
+      PreviewPen(canvas);
+      WorldRect(canvas, pick, MainVars.PosMouse);
+      break;
+    case mmDragEnv:
+    case mmRotEnv:
+    case mmMirEnv:
+    case mmScalEnv:
+    case mmSizeEnv:
+      PreviewPen(canvas);
+      WorldLine(canvas, MainVars.SavePick, p);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 std::string DecNumText(Extended value) {
@@ -98,5 +176,11 @@ void RenderOverlay(TCanvas& canvas) {
   canvas.SetClip(left, top, left + static_cast<int>(Glob.Okno.x), top + static_cast<int>(Glob.Okno.y));
   TPixelPt at;
   if (!ViewUsable() || !WorldToPixel(MainVars.PosMouse, at)) return;
-  if (ShowsCrosshair(MainVars.Mouse.Move)) DrawCrosshair(canvas, at);
+  const TMouseMove move = MainVars.Mouse.Move;
+  if (ShowsAperture(move)) DrawAperture(canvas, at);
+  if (ShowsCrosshair(move)) DrawCrosshair(canvas, at);
+  if (move == mmSel) DrawPickBox(canvas, at);
+  DrawRubberBand(canvas, move);
+  const TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
+  if (os.PointFound) DrawOsnapMarker(canvas, os.LastIndex, os.LastPoint);
 }
