@@ -136,6 +136,20 @@ class TEnPline {
   // Drops the forks of a closed offset's pieces and joins the rest into loops in the output list.
   void SpecOffsPlineJoin(Adr& inStart, Adr& inEnd, Adr& outStart, Adr& outEnd) const;
 
+  // The fillet of radius between segment 1 (s1->e1) and segment 2 (s2->e2, s2 = e1): its tangent points
+  // fs and fe and angle fAlfa, and the angles of the trimmed arcs; false when there is none.
+  bool GenFillet(Extended radius, Osy& s1, Osy& e1, Osy& s2, Osy& e2, Extended& alfa1, Extended& alfa2, Osy& fs,
+                 Osy& fe, Extended& fAlfa) const;
+  // A new, unlinked polyline with the corner nearest to pt (FilletOne) or every corner (FilletAll)
+  // rounded by radius (a cove when negative) or chamfered; 0 for one segment, for the first point
+  // of an open polyline, and for a zero or non-finite radius. Failed corners stay sharp.
+  Adr FilletOne(Adr adresa, Extended radius, const Osy& pt, bool chamfer) const;
+  Adr FilletAll(Adr adresa, Extended radius, bool chamfer) const;
+  // The centre line between the polyline and the limiting polylines of the list from limStart, on the
+  // side toRight or left, at most maxDist from the polyline.
+  void Axis(Adr adresa, Adr limStart, Adr limEnd, bool toRight, Extended maxDist, Adr& startAdr, Adr& endAdr,
+            uint8_t la) const;
+
   // Preview variants: the same transforms; the preview is drawn by the rendering.
   bool RawMove(Adr adresa, const Osy& rel) const;
   bool RawRotate(Adr adresa, const Osy& base, Extended angle) const;
