@@ -9,7 +9,7 @@
 
 // Polylines with at least this many segments keep a segment tree, so that the distance and crossing
 // scans of one pointer move visit only the segments near the pointer.
-constexpr int32_t SnapTreeSegments = 64;
+constexpr int32_t SnapTreeSegments = 1024;
 
 // Points, polylines and texts of the drawing in the order the search walks them (groups entered
 // depth first), under ids 0, 1, 2, ... of a grid of their envelopes. Kept in MainVars; rebuilt when
