@@ -9,7 +9,6 @@
 #include "model/pline_offset.h"
 #include "model/records.h"
 #include "model/segment_index.h"
-#include "model/state.h"
 
 namespace {
 
@@ -39,13 +38,14 @@ bool TouchesVertex(Adr piece, TBoxGrid& grid, const std::vector<Osy>& srcPts, st
   return touches;
 }
 
-// Whether some segment under the node is measured nearer to pt than limit the way DistPoint measures
-// it (to the foot on it, else to its end).
-bool AnyNearer(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Extended limit) {
-  if (BoxDist(tree.NodeSlack(node), pt) >= limit) return false;
+// The least distance, below limit, that DistPoint measures from pt to a segment under the node (to the
+// foot on it, else to its end); limit itself when none is below it.
+Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Extended limit) {
+  if (BoxDist(tree.NodeSlack(node), pt) >= limit) return limit;
   if (!tree.IsBlock(node)) {
-    return AnyNearer(tree, src, 2 * node, pt, limit) ||
-           (tree.NodeFirst(2 * node + 1) < tree.Count() && AnyNearer(tree, src, 2 * node + 1, pt, limit));
+    limit = NearestBelow(tree, src, 2 * node, pt, limit);
+    if (tree.NodeFirst(2 * node + 1) < tree.Count()) limit = NearestBelow(tree, src, 2 * node + 1, pt, limit);
+    return limit;
   }
   for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
     TSeg seg = ReadSeg(PlineSegAdr(src, i));
@@ -54,15 +54,17 @@ bool AnyNearer(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Exten
     Osy foot;
     bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
     if (!onSeg) d = Dist2D(seg.E, pt);
-    if (d < limit) return true;
+    if (d < limit) limit = d;
   }
-  return false;
+  return limit;
 }
 
 // Whether the middle of some segment of the piece lies nearer to the source than dist allows
 // (DistPoint d with dist - d > OffsetMargin). DistPoint answers one of the distances it measures
-// (or, for an open source, the start point's), so when none of them is below the limit the piece
-// is kept without finding the nearest segment; otherwise DistPoint itself decides.
+// (or, for an open source, the start point's), and never more than Eps above the least of them
+// but through a chain of ties each within Eps of the last. So the least distance m decides: a
+// middle is kept when m is not below the limit, and is too near when m lies below it by more than
+// a chain of 100 ties could make up; in between DistPoint itself decides.
 bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
   Extended limit = dist - OffsetMargin;
   bool open = EnPline.OpenPline(src);
@@ -71,8 +73,10 @@ bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
   for (int32_t i = 0; i < count; i++) {
     TSeg seg = ReadSeg(PlineSegAdr(piece, i));
     Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
-    bool maybe = (open && Dist2D(start, mid) < limit) || AnyNearer(tree, src, 1, mid, limit);
-    if (!maybe && limit < ClosedDistStart) continue;
+    Extended m = NearestBelow(tree, src, 1, mid, limit);
+    if (open) m = fminl(m, Dist2D(start, mid));
+    if (m >= limit && limit < ClosedDistStart) continue;
+    if (m < limit - 100 * Eps) return true;
     Adr adrSect;
     Extended d = IndexedDistPoint(tree, src, mid, adrSect);
     if (dist - d > OffsetMargin) return true;
@@ -214,39 +218,39 @@ void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
   std::vector<std::vector<TCut>> cuts = SelfCuts(rec);
   uint8_t layer = RecLayer(rec);
   Adr pieceStart = 0, pieceEnd = 0;
-  PlineBegin(FirstPt(rec));
+  TOffsChain piece;
+  // A piece is written as the builder would write it; only a closed one needs its direction found.
+  auto finish = [&](const Osy& next) {
+    if (Adr written = ChainRecord(piece, layer)) {
+      LinkRec(written, pieceStart, pieceEnd);
+      if (!EnPline.OpenPline(written)) EnPline.FindDir(written);
+    }
+    piece.Begin(next);
+  };
+  piece.Begin(FirstPt(rec));
   for (int32_t i = 0; i < PlineSegCount(rec); i++) {
     TSeg seg = ReadSeg(PlineSegAdr(rec, i));
     Extended done = 0;  // the part of the segment already written
     for (const TCut& cut : cuts[size_t(i)]) {
-      PlineSeg(cut.P, IsArc(seg.Alfa) ? cut.At - done : 0, Eps);
+      piece.Seg(cut.P, IsArc(seg.Alfa) ? cut.At - done : 0);
       done = cut.At;
-      if (MainVars.AdrPline > MainVars.AdrBasePline + OffPlineFirstSeg) {  // the piece has a segment
-        PlineEnd(layer, pieceStart, pieceEnd);
-        PlineBegin(cut.P);
-      }
+      if (!piece.Segs.empty()) finish(cut.P);
     }
-    PlineSeg(seg.E, IsArc(seg.Alfa) ? seg.Alfa - done : 0, Eps);
+    piece.Seg(seg.E, IsArc(seg.Alfa) ? seg.Alfa - done : 0);
   }
-  PlineEnd(layer, pieceStart, pieceEnd);
-  for (Adr piece = pieceStart; piece != 0;) {
-    Adr next = RecNext(piece);
-    if (RecKind(piece) != KindPline) DeleteRec(piece, pieceStart, pieceEnd);
-    piece = next;
-  }
+  finish(Osy{});
   if (pieceStart == 0) return;
   // The pieces take the polyline's place.
   Adr before = RecPrev(rec);
   DeleteRec(rec, startAdr, endAdr);
-  for (Adr piece = pieceStart; piece != 0;) {
-    Adr next = RecNext(piece);
-    UnlinkRec(piece, pieceStart, pieceEnd);
-    InsertRec(before, piece, startAdr, endAdr);
-    before = piece;
-    piece = next;
+  for (Adr next = pieceStart; next != 0;) {
+    Adr cur = next;
+    next = RecNext(cur);
+    UnlinkRec(cur, pieceStart, pieceEnd);
+    InsertRec(before, cur, startAdr, endAdr);
+    before = cur;
   }
 }
-
 }  // namespace
 
 Adr JoinedRecord(Adr q, Adr p) {

@@ -121,11 +121,17 @@ bool TOffsChain::Seg(const Osy& p, Extended alfa) {
   return true;
 }
 
-Adr TOffsChain::End(uint8_t layer, Adr& startAdr, Adr& endAdr) const {
-  if (Segs.empty()) return 0;
-  PlineBegin(Start);
-  for (const TSeg& seg : Segs) PlineSeg(seg.E, seg.Alfa, Eps);
-  return PlineEnd(layer, startAdr, endAdr);
+Adr ChainRecord(const TOffsChain& chain, uint8_t layer) {
+  if (chain.Segs.empty()) return 0;
+  Adr rec = NewRecord(OffPlineFirstSeg + PlineSegSize * int32_t(chain.Segs.size()), KindPline, layer);
+  if (rec == 0) {
+    Log("Err:Out of memory for an offset piece of " + std::to_string(chain.Segs.size()) + " segments");
+    return 0;
+  }
+  PutOsy(rec + OffPlineStart, chain.Start);
+  for (size_t i = 0; i < chain.Segs.size(); i++)
+    PutSeg(PlineSegAdr(rec, int32_t(i)), chain.Segs[i].E, chain.Segs[i].Alfa);
+  return rec;
 }
 
 bool OffsetCorner(TOffsChain& chain, const TSeg& nIn, const Osy& q, bool right, Extended dist) {
@@ -195,7 +201,7 @@ void TEnPline::GenOffsetOpen(Adr adresa, Extended dist, bool right, Adr& offsSta
   if (LoopTest(adresa, p1, p2, adrP) >= 1) return;
   TOffsChain chain;
   RawOffset(adresa, dist, right, chain);
-  if (chain.End(la, offsStart, offsEnd) == 0) return;
+  if (LinkRec(ChainRecord(chain, la), offsStart, offsEnd) == 0) return;
   CleanOffset(adresa, dist, offsStart, offsEnd);
   if (offsStart == 0) return;
   Adr closedStart = 0, closedEnd = 0;
@@ -210,7 +216,8 @@ void TEnPline::GenOffsetClose(Adr adresa, Extended dist, bool inside, bool analy
   offsStart = offsEnd = 0;
   if (adresa == 0 || RecKind(adresa) != KindPline || !ValidDist(dist)) return;
   bool clockwise = FindDir(adresa);
-  if (OpenPline(adresa) || PlineSegCount(adresa) == 0) return;
+  // FindDir leaves a closed outline that crosses itself marked as not closed: it has no offset.
+  if ((RecExtra(adresa) & ExtraClosed) == 0 || PlineSegCount(adresa) == 0) return;
   if (inside) {
     Osy min, max;
     Envelope(adresa, min, max);
@@ -221,7 +228,7 @@ void TEnPline::GenOffsetClose(Adr adresa, Extended dist, bool inside, bool analy
   RawOffset(adresa, dist, right, chain);
   Osy p0 = GetOsy(adresa + OffPlineStart);
   CloseChain(chain, p0, right, dist);
-  Adr raw = chain.End(la, offsStart, offsEnd);
+  Adr raw = LinkRec(ChainRecord(chain, la), offsStart, offsEnd);
   if (raw == 0) return;
   SetRecExtra(raw, RecExtra(adresa));
   if (!analyza) return;

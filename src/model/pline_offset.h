@@ -26,9 +26,11 @@ struct TOffsChain {
   }
   Osy Last() const { return Segs.empty() ? Start : Segs.back().E; }
   bool Seg(const Osy& p, Extended alfa);
-  // Hands the chain to the polyline builder and finishes it into the list; 0 when it has no segment.
-  Adr End(uint8_t layer, Adr& startAdr, Adr& endAdr) const;
 };
+
+// The chain as a new record in no list (Extra 0, nothing measured); 0 when it has no segment or the
+// arena is exhausted.
+Adr ChainRecord(const TOffsChain& chain, uint8_t layer);
 
 // Appends the next offset segment n after the chain's last segment, q being the source corner between
 // their source segments: a corner turning away from the offset side is cut where the two meet, one
