@@ -211,8 +211,8 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
   return cuts;
 }
 
-// The polyline cut at its self-crossings: the pieces, in order along it, replace it in the list.
-// This gives the pieces Divide and PlineTrunc give a single polyline, without re-testing each piece.
+}  // namespace
+
 void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
   if (RecKind(rec) != KindPline) return;
   std::vector<std::vector<TCut>> cuts = SelfCuts(rec);
@@ -251,7 +251,6 @@ void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
     before = cur;
   }
 }
-}  // namespace
 
 Adr JoinedRecord(Adr q, Adr p) {
   int32_t qSize = RecSize(q), pSegs = RecSize(p) - OffPlineFirstSeg;

@@ -45,5 +45,10 @@ void RawOffset(Adr src, Extended dist, bool right, TOffsChain& chain);
 // touching a source vertex or coming nearer to the source than dist (less 1e-5) removed.
 void CleanOffset(Adr src, Extended dist, Adr& startAdr, Adr& endAdr);
 
+// Replaces the polyline in the list, at its place, by its pieces between the points where two of its
+// segments meet (neighbours at their joint and the closing joint aside), in order along it: the pieces
+// Divide and PlineTrunc cut a single polyline into.
+void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr);
+
 // A new record (in no list) of q's segments followed by p's; q's layer.
 Adr JoinedRecord(Adr q, Adr p);

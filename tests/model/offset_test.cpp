@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -263,5 +265,50 @@ TEST_P(OffsetInvariants, OpenOffsetsKeepTheirDistance) {
 INSTANTIATE_TEST_SUITE_P(Stars, OffsetInvariants,
                          ::testing::Values(TStarCase{1, 12, false}, TStarCase{2, 40, true}, TStarCase{3, 60, true},
                                            TStarCase{4, 7, true}));
+
+}  // namespace
+
+namespace {
+
+// The first and last points and the segment count of every piece, sorted, for comparing piece sets.
+std::vector<std::tuple<double, double, double, double, int>> PieceKeys(Adr s) {
+  std::vector<std::tuple<double, double, double, double, int>> keys;
+  for (Adr r = s; r != 0; r = RecNext(r)) {
+    std::vector<Osy> v = Vertices(r);
+    auto round = [](Extended x) { return std::round(double(x) * 1e6) / 1e6; };
+    keys.emplace_back(round(v.front().x), round(v.front().y), round(v.back().x), round(v.back().y),
+                      PlineSegCount(r));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// The raw offsets of the stars cut at their self-crossings give the pieces Divide and PlineTrunc give.
+TEST_P(OffsetInvariants, SplitAtCrossingsCutsLikeDivideAndTrunc) {
+  int cut = 0;  // cases where the raw offset crossed itself
+  for (Extended dist : {0.5L, 2.5L}) {
+    for (bool inside : {false, true}) {
+      Adr src = Star(GetParam(), false);
+      EnPline.GenOffsetClose(src, dist, inside, false, OS, OE, 5);
+      if (OS == 0) continue;
+      Adr rs = 0, re = 0;
+      EnPline.CopyIdent(OS, rs, re);
+      EnPline.Divide(rs, rs, re);
+      EnPline.PlineTrunc(rs, re);
+      SplitAtCrossings(OS, OS, OE);
+      cut += ListLength(OS) > 1;
+      EXPECT_EQ(PieceKeys(OS), PieceKeys(rs)) << (inside ? "inside " : "outside ") << double(dist);
+      FreeList(OS, OE);
+      FreeList(rs, re);
+    }
+  }
+  EXPECT_GT(cut, 0);
+}
+
+TEST_F(OffsetTest, ClosedSourceCrossingItselfHasNoOffset) {
+  Adr bow = MakePline({0, 0}, {{0, {10, 10}}, {0, {10, 0}}, {0, {0, 10}}, {0, {0, 0}}}, S, E);
+  EnPline.GenOffsetClose(bow, 1, false, true, OS, OE, 5);
+  EXPECT_EQ(OS, 0);
+}
 
 }  // namespace
