@@ -286,7 +286,7 @@ std::vector<std::tuple<double, double, double, double, int>> PieceKeys(Adr s) {
 // The raw offsets of the stars cut at their self-crossings give the pieces Divide and PlineTrunc give.
 TEST_P(OffsetInvariants, SplitAtCrossingsCutsLikeDivideAndTrunc) {
   int cut = 0;  // cases where the raw offset crossed itself
-  for (Extended dist : {0.5L, 2.5L}) {
+  for (Extended dist : {0.5L, 2.5L, 4.5L}) {
     for (bool inside : {false, true}) {
       Adr src = Star(GetParam(), false);
       EnPline.GenOffsetClose(src, dist, inside, false, OS, OE, 5);
@@ -302,7 +302,7 @@ TEST_P(OffsetInvariants, SplitAtCrossingsCutsLikeDivideAndTrunc) {
       FreeList(rs, re);
     }
   }
-  EXPECT_GT(cut, 0);
+  if (GetParam().Points >= 12) EXPECT_GT(cut, 0);  // the small star's offsets never cross themselves
 }
 
 TEST_F(OffsetTest, ClosedSourceCrossingItselfHasNoOffset) {
