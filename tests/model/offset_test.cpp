@@ -302,7 +302,9 @@ TEST_P(OffsetInvariants, SplitAtCrossingsCutsLikeDivideAndTrunc) {
       FreeList(rs, re);
     }
   }
-  if (GetParam().Points >= 12) EXPECT_GT(cut, 0);  // the small star's offsets never cross themselves
+  if (GetParam().Points >= 12) {  // the small star's offsets never cross themselves
+    EXPECT_GT(cut, 0);
+  }
 }
 
 TEST_F(OffsetTest, ClosedSourceCrossingItselfHasNoOffset) {
