@@ -314,3 +314,61 @@ TEST_F(OffsetTest, ClosedSourceCrossingItselfHasNoOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// Q ends at (10,0) heading +x; a straight continuation and a left turn both start there.
+struct TJoinCase {
+  const char* Name;
+  bool Cont;
+  bool TurnFirst;  // the turning piece comes before the straight one in the list
+  Extended EndY;   // where the joined polyline ends: 10 after the turn, 0 straight on
+};
+
+class OffsPlineJoinCases : public OffsetTest, public ::testing::WithParamInterface<TJoinCase> {};
+
+TEST_P(OffsPlineJoinCases, PicksThePartner) {
+  const TJoinCase& c = GetParam();
+  Adr q = MakePline({0, 0}, {{0, {10, 0}}}, S, E);
+  auto turn = [&] { MakePline({10, 0}, {{0, {10, 10}}}, S, E); };
+  auto straight = [&] { MakePline({10, 0}, {{0, {20, 0}}}, S, E); };
+  if (c.TurnFirst) {
+    turn();
+    straight();
+  } else {
+    straight();
+    turn();
+  }
+  Adr outS = 0, outE = 0;
+  EnPline.OffsPlineJoin(c.Cont, S, E, outS, outE);
+  EXPECT_EQ(outS, 0);
+  ASSERT_EQ(ListLength(S), 2);
+  Adr joined = E;  // joined records go to the end of the list
+  EXPECT_NE(joined, q);
+  EXPECT_PT_NEAR(Vertices(joined).front(), 0, 0, 0);
+  EXPECT_PT_NEAR(Vertices(joined).back(), double(c.EndY == 0 ? 20 : 10), double(c.EndY), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, OffsPlineJoinCases,
+    ::testing::Values(TJoinCase{"SharpestTurnNotStraight", false, false, 10},
+                      TJoinCase{"SharpestTurnFirstInList", false, true, 10},
+                      TJoinCase{"ContTakesTheLastInList", true, true, 0},
+                      TJoinCase{"ContTakesTheLastTurn", true, false, 10}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A closed chain of pieces becomes one loop in the output list; a fork loses its dead end.
+TEST_F(OffsetTest, SpecOffsPlineJoinBuildsLoopsAndDropsForks) {
+  MakePline({0, 0}, {{0, {10, 0}}, {0, {10, 10}}}, S, E);
+  MakePline({10, 10}, {{0, {0, 10}}}, S, E);
+  MakePline({10, 10}, {{0, {15, 15}}}, S, E);  // a dead end forking off
+  MakePline({0, 10}, {{0, {0, 0}}}, S, E);
+  Adr outS = 0, outE = 0;
+  EnPline.SpecOffsPlineJoin(S, E, outS, outE);
+  EXPECT_EQ(S, 0);
+  ASSERT_EQ(ListLength(outS), 1);
+  EXPECT_FALSE(EnPline.OpenPline(outS));
+  EXPECT_EQ(PlineSegCount(outS), 4);
+}
+
+}  // namespace
