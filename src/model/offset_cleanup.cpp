@@ -67,7 +67,7 @@ Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt
 // a chain of 100 ties could make up; in between DistPoint itself decides.
 bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
   Extended limit = dist - OffsetMargin;
-  bool open = EnPline.OpenPline(src);
+  bool open = (RecExtra(src) & ExtraClosed) == 0;  // as DistPoint reads it
   Osy start = FirstPt(src);
   int32_t count = PlineSegCount(piece);
   for (int32_t i = 0; i < count; i++) {
