@@ -15,13 +15,6 @@ void EndDrawingStep() {
   MainVars.Ports.Ui->Redraw();
 }
 
-Extended LimitedTurn(Extended h) {
-  h = std::fmod(h, 2 * Pi);
-  if (h > Pi) h -= 2 * Pi;
-  if (h <= -Pi) h += 2 * Pi;
-  return std::clamp(h, -Pi / 2, Pi / 2);
-}
-
 Extended AlfaFromRadius(Extended r, Extended c) {
   const Extended big = std::fabs(r), half = c / 2;
   const Extended alfa = big - half <= Eps ? Pi : 2 * std::atan(c / (2 * std::sqrt(big * big - half * half)));

@@ -6,10 +6,6 @@
 // leaves its preview, object snap stops searching, PickPoint is back at SavePick; redraw.
 void EndDrawingStep();
 
-// An angle difference wrapped into (-pi, pi] and limited to [-pi/2, pi/2]: an arc leaving its start
-// at most square to its chord stays within a half circle.
-Extended LimitedTurn(Extended h);
-
 // The included angle of the shorter arc of radius |r| over a chord of length c, counter-clockwise
 // for a positive r; a radius not above half the chord gives the half circle.
 Extended AlfaFromRadius(Extended r, Extended c);

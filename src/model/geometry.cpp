@@ -381,3 +381,14 @@ TClipResult ClipSegment(const Osy& min, const Osy& max, const Osy& a, const Osy&
   }
   return res;
 }
+
+Extended WrapTurn(Extended h) {
+  h = std::fmod(h, 2 * Pi);
+  if (h > Pi) h -= 2 * Pi;
+  if (h <= -Pi) h += 2 * Pi;
+  return h;
+}
+
+Extended LimitedTurn(Extended h) {
+  return std::clamp(WrapTurn(h), -Pi / 2, Pi / 2);
+}

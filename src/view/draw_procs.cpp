@@ -52,8 +52,12 @@ void DrawPointSymbol(TCanvas& canvas, TPixelPt at) {
 }
 
 void DrawSegPreview(TCanvas& canvas, const Osy& s, const Osy& e, Extended alfa) {
+  DrawSegPreview(canvas, s, e, alfa, Glob.PrevObjColor);
+}
+
+void DrawSegPreview(TCanvas& canvas, const Osy& s, const Osy& e, Extended alfa, uint32_t color) {
   const int width = std::clamp(Glob.PrevObjWidth, 1, 100);
-  canvas.SetPen(Glob.PrevObjColor, width, Glob.PrevObjOpac);
+  canvas.SetPen(color, width, Glob.PrevObjOpac);
   if (IsArc(alfa) && IsFinitePt(s) && IsFinitePt(e) && !SamePoint(s, e) && ArcOnCanvas(canvas, s, e, alfa))
     return;
   TDrawPass pass(canvas);

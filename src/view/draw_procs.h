@@ -12,6 +12,8 @@ void DrawPointSymbol(TCanvas& canvas, TPixelPt at);
 // One segment S->E (an arc when |alfa| > Eps) in the preview pen (PrevObjColor, PrevObjWidth,
 // PrevObjOpac), clipped to the area: a rubber band or a segment under construction.
 void DrawSegPreview(TCanvas& canvas, const Osy& s, const Osy& e, Extended alfa);
+// The same in another colour (the arc previews of ARC and POLYLINE).
+void DrawSegPreview(TCanvas& canvas, const Osy& s, const Osy& e, Extended alfa, uint32_t color);
 // The marker of an object snap kind at a drawing point, OsnapSymbSize pixels across, in OSnapColor,
 // OsnapWidth and OSnapOpac: a circle (centre), a triangle (midpoint), a square (end point), a
 // right-angle sign (perpendicular), a circle on a line (tangent) or a cross (intersection). Nothing

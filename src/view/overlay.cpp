@@ -114,6 +114,24 @@ void DrawRubberBand(TCanvas& canvas, TMouseMove move) {
     case mmLine:
       DrawSegPreview(canvas, pick, p, 0);
       break;
+    case mmArc: {
+      // ARC's third point: in the colour of the current layer.
+      const TArcPreview arc = ArcPreview(move, p);
+      DrawSegPreview(canvas, arc.S, arc.E, arc.Alfa, Glob.TabLayer[Glob.LayerDraw].Color);
+      break;
+    }
+    case mmArcTg: {
+      // Green for a left turn, red where the turn had to be limited, else the preview colour.
+      const TArcPreview arc = ArcPreview(move, p);
+      const uint32_t color = arc.Limited ? CrossingColor : arc.H > 0 ? WindowColor : Glob.PrevObjColor;
+      DrawSegPreview(canvas, arc.S, arc.E, arc.Alfa, color);
+      break;
+    }
+    case mmLineTg: {
+      const TArcPreview line = ArcPreview(move, p);
+      DrawSegPreview(canvas, line.S, line.E, 0);
+      break;
+    }
     case mmCircle: {
       TPixelPt c;
       if (!WorldToPixel(pick, c)) break;

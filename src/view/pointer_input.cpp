@@ -37,7 +37,46 @@ Extended EnvelopeSide(Extended from, Extended to) {
   return to - from;
 }
 
+// "R=" radius + " <" included angle: the measure of the arc previews.
+std::string ArcMeasure(const TArcPreview& arc) {
+  const Extended h = fabsl(arc.H);
+  const Extended radius = h <= Eps ? 1000000 : Dist2D(arc.S, arc.E) / (2 * sinl(h));
+  return "R=" + DecNumText(radius) + " <" + DecNumText(Degrees(arc.Alfa));
+}
+
 }  // namespace
+
+TArcPreview ArcPreview(TMouseMove move, const Osy& p) {
+  TArcPreview arc;
+  const Osy& start = MainVars.ArcStart;
+  Extended turn = 0;
+  switch (move) {
+    case mmArc:
+      arc.S = start;
+      arc.E = MainVars.ArcEnd;
+      turn = WrapTurn(DirAngle(start, p) - DirAngle(start, MainVars.ArcEnd));
+      arc.H = LimitedTurn(turn);
+      arc.Alfa = -2 * arc.H;
+      break;
+    case mmArcTg:
+      arc.S = start;
+      arc.E = p;
+      turn = WrapTurn(DirAngle(start, p) - MainVars.Tangent);
+      arc.H = LimitedTurn(turn);
+      arc.Alfa = 2 * arc.H;
+      break;
+    case mmLineTg: {
+      const Extended length = Dist2D(start, p);
+      arc.S = MainVars.PickPoint;
+      arc.E = Osy{arc.S.x + length * cosl(MainVars.Tangent), arc.S.y + length * sinl(MainVars.Tangent)};
+      break;
+    }
+    default:
+      break;
+  }
+  arc.Limited = turn != arc.H;
+  return arc;
+}
 
 Osy GridSnap(const Osy& p) {
   return Osy{SnapAxis(p.x, Glob.SnapStart.x, Glob.SnapDist.x), SnapAxis(p.y, Glob.SnapStart.y, Glob.SnapDist.y)};
@@ -76,6 +115,11 @@ std::string MeasureText() {
   switch (MainVars.Mouse.Move) {
     case mmLine:
       return DistanceAngle(pick, p);
+    case mmLineTg:
+      return DecNumText(Dist2D(MainVars.ArcStart, p)) + " < " + DecNumText(Degrees(MainVars.Tangent));
+    case mmArc:
+    case mmArcTg:
+      return ArcMeasure(ArcPreview(MainVars.Mouse.Move, p));
     case mmCircle: {
       const Extended r = Dist2D(pick, p);
       return "R=" + DecNumText(r) + " D=" + DecNumText(2 * r);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/geometry.h"
+#include "model/main_vars.h"
 
 // Grid snap: each coordinate to the nearest multiple of SnapDist from SnapStart (ties to even). An
 // unusable step (zero, not finite) leaves that coordinate as it is.
@@ -23,3 +24,15 @@ Osy ClickPoint();
 // The rubber band's measure by the current Move (LabelParam), numbers in the DecNum format; empty
 // for the modes that measure nothing.
 std::string MeasureText();
+
+// The segment the arc and tangent rubber bands show for the point p: mmArc the arc from ArcStart to
+// ArcEnd that p would give as ARC's third point; mmArcTg the arc leaving ArcStart along Tangent to p;
+// mmLineTg the line from PickPoint along Tangent, as long as p is from ArcStart. H is the turn the
+// arc comes from and Limited tells that it had to be held to a quarter turn.
+struct TArcPreview {
+  Osy S, E;
+  Extended Alfa = 0;
+  Extended H = 0;
+  bool Limited = false;
+};
+TArcPreview ArcPreview(TMouseMove move, const Osy& p);
