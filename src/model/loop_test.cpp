@@ -2,6 +2,7 @@
 #include "model/loop_test.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -107,9 +108,30 @@ TLoopHit LoopTestSweep(Adr adresa) {
   return best;
 }
 
+namespace {
+
+// Short polylines: the ordered scan, with the slack boxes tested before each pair of segments (a
+// pair whose boxes do not meet cannot cross), so the same first crossing is found without most of
+// the segment tests; the boxes live on the stack.
+TLoopHit LoopTestShort(Adr adresa) {
+  TLoopPline p = LoopPline(adresa);
+  if (CannotLoop(p)) return TLoopHit{};
+  std::array<TBox, SweepFrom> boxes;
+  for (int32_t i = 0; i < p.Count; ++i) boxes[size_t(i)] = SegSlackBox(ReadSeg(PlineSegAdr(adresa, i)));
+  for (int32_t i = 0; i < p.Count; ++i)
+    for (int32_t j = i + 1; j < p.Count; ++j) {
+      if (!BoxesMeet(boxes[size_t(i)], boxes[size_t(j)])) continue;
+      TLoopHit hit = TestPair(p, i, j);
+      if (hit.Count > 0) return hit;
+    }
+  return TLoopHit{};
+}
+
+}  // namespace
+
 int TEnPline::LoopTest(Adr adresa, Osy& p1, Osy& p2, Adr& adrP) const {
   if (adresa == 0 || RecKind(adresa) != KindPline) return 0;
-  TLoopHit hit = PlineSegCount(adresa) < SweepFrom ? LoopTestScan(adresa) : LoopTestSweep(adresa);
+  TLoopHit hit = PlineSegCount(adresa) < SweepFrom ? LoopTestShort(adresa) : LoopTestSweep(adresa);
   if (hit.Count == 0) return 0;
   p1 = hit.P1;
   p2 = hit.P2;
