@@ -166,7 +166,10 @@ std::string DecNumText(Extended value) {
                            : static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, MaxDecimals));
   char text[64];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-  return text;
+  // A small negative value rounds to zero: show it as zero, not "-0.000".
+  std::string shown = text;
+  if (shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) shown.erase(0, 1);
+  return shown;
 }
 
 void PointerUpdate() {
