@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "model/entity_store.h"
 #include "model/glob.h"
 #include "model/records.h"
+#include "model/state.h"
 
 #ifndef QM_BENCH_DATA_DIR
 #error "QM_BENCH_DATA_DIR names the folder of the benchmark outlines"
@@ -63,5 +66,16 @@ inline std::vector<Adr> LoadBenchOutlines(const std::string& name, Adr& s, Adr& 
     }
   }
   finish();
+  return loops;
+}
+
+// A fresh arena and editor state holding the outlines of the file; the benchmark is skipped with an
+// error when the file is missing.
+inline std::vector<Adr> LoadFreshOutlines(benchmark::State& state, const std::string& name, Adr& s, Adr& e) {
+  ArenaReset();
+  MainVars = TMainVars{};
+  s = e = 0;
+  std::vector<Adr> loops = LoadBenchOutlines(name, s, e);
+  if (loops.empty()) state.SkipWithError((name + " not found").c_str());
   return loops;
 }

@@ -12,19 +12,9 @@
 
 namespace {
 
-// A fresh store holding the outlines of the file; empty when it is missing.
-std::vector<Adr> Load(benchmark::State& state, const std::string& name, Adr& s, Adr& e) {
-  ArenaReset();
-  MainVars = TMainVars{};
-  s = e = 0;
-  std::vector<Adr> loops = LoadBenchOutlines(name, s, e);
-  if (loops.empty()) state.SkipWithError((name + " not found").c_str());
-  return loops;
-}
-
 // The gear of state.range(0) vertices and a copy shifted by 1 mm in x, in the list (s, e).
 bool LoadGears(benchmark::State& state, Adr& s, Adr& e) {
-  std::vector<Adr> loops = Load(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
+  std::vector<Adr> loops = LoadFreshOutlines(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
   if (loops.size() != 1) return false;
   EnPline.Copy(loops[0], Osy{1, 0}, s, e);
   state.SetComplexityN(state.range(0));
@@ -98,7 +88,7 @@ BENCHMARK(BM_WeldGears)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 // The gear exploded into single segments, shuffled by taking every seventh, then joined back.
 void BM_JoinExplodedGear(benchmark::State& state) {
   Adr s, e, cs = 0, ce = 0;
-  std::vector<Adr> loops = Load(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
+  std::vector<Adr> loops = LoadFreshOutlines(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
   if (loops.size() != 1) return;
   state.SetComplexityN(state.range(0));
   Adr pieces = 0, piecesEnd = 0;
@@ -118,14 +108,14 @@ BENCHMARK(BM_JoinExplodedGear)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 void BM_PlineTruncText(benchmark::State& state) {
   Adr s, e, cs = 0, ce = 0;
-  if (Load(state, "pocket_text.txt", s, e).empty()) return;
+  if (LoadFreshOutlines(state, "pocket_text.txt", s, e).empty()) return;
   TimeOnCopies(state, s, cs, ce, [](Adr& ls, Adr& le) { EnPline.PlineTrunc(ls, le); });
 }
 BENCHMARK(BM_PlineTruncText)->Unit(benchmark::kMillisecond);
 
 void BM_WeldText(benchmark::State& state) {
   Adr s, e, cs = 0, ce = 0;
-  if (Load(state, "pocket_text.txt", s, e).empty()) return;
+  if (LoadFreshOutlines(state, "pocket_text.txt", s, e).empty()) return;
   TimeOnCopies(state, s, cs, ce, [](Adr& ls, Adr& le) { EnPline.Weld(ls, le); });
 }
 BENCHMARK(BM_WeldText)->Unit(benchmark::kMillisecond);
@@ -133,7 +123,7 @@ BENCHMARK(BM_WeldText)->Unit(benchmark::kMillisecond);
 // The border network of the rectangle pocket and the area picked between its islands.
 void BM_SelectAreaRect(benchmark::State& state) {
   Adr s, e, cs = 0, ce = 0;
-  if (Load(state, "pocket_rect.txt", s, e).empty()) return;
+  if (LoadFreshOutlines(state, "pocket_rect.txt", s, e).empty()) return;
   TimeOnCopies(state, s, cs, ce, [&](Adr& ls, Adr& le) {
     EnPline.SelectBorder(ls, le);
     Adr area = EnPline.SelectArea(Osy{5, 30}, ls, le);

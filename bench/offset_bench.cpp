@@ -11,19 +11,10 @@
 
 namespace {
 
-std::vector<Adr> Load(benchmark::State& state, const std::string& name, Adr& s, Adr& e) {
-  ArenaReset();
-  MainVars = TMainVars{};
-  s = e = 0;
-  std::vector<Adr> loops = LoadBenchOutlines(name, s, e);
-  if (loops.empty()) state.SkipWithError((name + " not found").c_str());
-  return loops;
-}
-
 // GenOffsetClose of the gear of range(0) vertices by range(1) / 100 mm, inward when range(2) is 1.
 void BM_GenOffsetCloseGear(benchmark::State& state) {
   Adr s, e;
-  std::vector<Adr> loops = Load(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
+  std::vector<Adr> loops = LoadFreshOutlines(state, "gear_N" + std::to_string(state.range(0)) + ".txt", s, e);
   if (loops.size() != 1) return;
   Extended dist = Extended(state.range(1)) / 100;
   bool inside = state.range(2) == 1;
@@ -46,7 +37,7 @@ BENCHMARK(BM_GenOffsetCloseGear)
 // offset inward, the clockwise islands outward.
 void PocketSteps(benchmark::State& state, const std::string& name) {
   Adr s, e;
-  std::vector<Adr> loops = Load(state, name, s, e);
+  std::vector<Adr> loops = LoadFreshOutlines(state, name, s, e);
   if (loops.empty()) return;
   std::vector<bool> island;
   for (Adr loop : loops) island.push_back(EnPline.FindDir(loop));
