@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/arena.h"
+#include "model/entity_common.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/records.h"
@@ -47,22 +48,11 @@ TBox RecordBox(Adr rec) {
 
 // Depth first through the groups, without recursion: a nesting of any depth is walked.
 void CollectRecords(Adr start, std::vector<Adr>& recs) {
-  std::vector<Adr> resume;
-  Adr rec = start;
-  while (rec != 0 || !resume.empty()) {
-    if (rec == 0) {
-      rec = resume.back();
-      resume.pop_back();
-      continue;
-    }
-    if (RecKind(rec) == KindGroup && RecSize(rec) >= GroupRecSize) {
-      resume.push_back(RecNext(rec));
-      rec = GroupStart(rec);
-      continue;
-    }
+  ForEachDeep(start, [&](Adr rec) {
+    if (RecKind(rec) == KindGroup && RecSize(rec) >= GroupRecSize) return true;
     if (Competes(rec)) recs.push_back(rec);
-    rec = RecNext(rec);
-  }
+    return false;
+  });
 }
 
 void RebuildIndex(TSnapIndex& index) {
