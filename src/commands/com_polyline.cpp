@@ -8,6 +8,7 @@
 #include "commands/drawing_steps.h"
 #include "commands/prompts.h"
 #include "model/entity_store.h"
+#include "model/ext_trig.h"
 #include "model/pline.h"
 #include "model/point.h"
 #include "model/records.h"
@@ -185,7 +186,7 @@ bool SegmentAlfa(Extended& alfa) {
     if (!TangentEnd(p)) return false;
     // Only the length of the input counts: the line goes on in the direction the polyline had.
     const Extended l = Dist2D(s, p);
-    MainVars.ArcEnd = Osy{s.x + l * std::cos(MainVars.Tangent), s.y + l * std::sin(MainVars.Tangent)};
+    MainVars.ArcEnd = Osy{s.x + l * CosExt(MainVars.Tangent), s.y + l * SinExt(MainVars.Tangent)};
     if (SamePoint(MainVars.ArcEnd, s)) {
       WrongPickPoint(MainVars.Command[2]);
       return false;

@@ -7,6 +7,7 @@
 
 #include "model/entity_common.h"
 #include "model/entity_store.h"
+#include "model/ext_trig.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/records.h"
@@ -257,8 +258,8 @@ bool StartWalk(Adr hitRec, Adr hitSect, const Osy& hit, TWalk& walk) {
 bool ProbeHits(const TSeg& seg, bool left, Adr self, Adr startAdr) {
   Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
   Extended dir = DirAngle(seg.S, seg.E) + (left ? Pi / 2 : -Pi / 2);
-  Osy from{mid.x + 2 * Eps * cosl(dir), mid.y + 2 * Eps * sinl(dir)};
-  Osy to{mid.x + ProbeReach * cosl(dir), mid.y + ProbeReach * sinl(dir)};
+  Osy from{mid.x + 2 * Eps * CosExt(dir), mid.y + 2 * Eps * SinExt(dir)};
+  Osy to{mid.x + ProbeReach * CosExt(dir), mid.y + ProbeReach * SinExt(dir)};
   for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) {
     if (rec == self || !IsPline(rec)) continue;
     for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {

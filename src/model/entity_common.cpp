@@ -1,6 +1,7 @@
 // Record helpers shared by the entity kinds: byte copies, freeing loose records, kind dispatch.
 #include "model/entity_common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,8 +71,8 @@ bool EntityEnvelope(Adr rec, Osy& min, Osy& max) {
 }
 
 void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax) {
-  min.x = fminl(min.x, otherMin.x);
-  min.y = fminl(min.y, otherMin.y);
-  max.x = fmaxl(max.x, otherMax.x);
-  max.y = fmaxl(max.y, otherMax.y);
+  min.x = std::min(min.x, otherMin.x);
+  min.y = std::min(min.y, otherMin.y);
+  max.x = std::max(max.x, otherMax.x);
+  max.y = std::max(max.y, otherMax.y);
 }

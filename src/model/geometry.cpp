@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/ext_trig.h"
 #include "model/state.h"
 
 namespace {
@@ -228,7 +229,7 @@ bool ParsePoint(const std::string& text, const Osy& ref, Osy& point) {
   if (relative) p = AddPoint(p, ref);
   if (polar) {
     Extended d = p.x, a = p.y * Pi / 180;
-    p = Osy{std::cos(a) * d + ref.x, std::sin(a) * d + ref.y};
+    p = Osy{CosExt(a) * d + ref.x, SinExt(a) * d + ref.y};
   }
   if (!IsFinite(p)) {
     ReportInvalid();
@@ -284,44 +285,87 @@ Osy AddPoint(const Osy& a, const Osy& b) {
   return Osy{a.x + b.x, a.y + b.y};
 }
 
-void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius) {
+namespace {
+
+// The arc formulas from the chord's direction phi, measured once by the callers.
+void CentreFrom(const Osy& s, const Osy& e, Extended alfa, Extended phi, Osy& centre, Extended& radius) {
   Extended absAlfa = std::fabs(alfa);
-  radius = Dist2D(s, e) / (2 * std::sin(absAlfa / 2));
+  radius = Dist2D(s, e) / (2 * SinExt(absAlfa / 2));
   // The centre lies off the chord's direction by half the angle the arc leaves unused.
   Extended d = (Pi - absAlfa) / 2;
-  Extended theta = alfa > 0 ? DirAngle(s, e) + d : DirAngle(s, e) - d;
-  centre = Osy{s.x + radius * std::cos(theta), s.y + radius * std::sin(theta)};
+  Extended theta = alfa > 0 ? phi + d : phi - d;
+  Extended sinTheta, cosTheta;
+  SinCosExt(theta, sinTheta, cosTheta);
+  centre = Osy{s.x + radius * cosTheta, s.y + radius * sinTheta};
+}
+
+Extended StartAngleFrom(Extended phi, Extended alfa) {
+  Extended angle = alfa > 0 ? phi - (alfa + Pi) / 2 : phi - (alfa - Pi) / 2;
+  NormAngle(angle);
+  return angle;
+}
+
+Extended EndAngleFrom(Extended phi, Extended alfa) {
+  Extended angle = alfa > 0 ? phi + (alfa - Pi) / 2 : phi + (alfa + Pi) / 2;
+  NormAngle(angle);
+  return angle;
+}
+
+}  // namespace
+
+void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius) {
+  CentreFrom(s, e, alfa, DirAngle(s, e), centre, radius);
 }
 
 Extended ArcStartAngle(const Osy& s, const Osy& e, Extended alfa) {
-  Extended angle = alfa > 0 ? DirAngle(s, e) - (alfa + Pi) / 2 : DirAngle(s, e) - (alfa - Pi) / 2;
-  NormAngle(angle);
-  return angle;
+  return StartAngleFrom(DirAngle(s, e), alfa);
 }
 
 Extended ArcEndAngle(const Osy& s, const Osy& e, Extended alfa) {
-  Extended angle = alfa > 0 ? DirAngle(s, e) + (alfa - Pi) / 2 : DirAngle(s, e) + (alfa + Pi) / 2;
-  NormAngle(angle);
-  return angle;
+  return EndAngleFrom(DirAngle(s, e), alfa);
+}
+
+Osy OnCircle(const Osy& centre, Extended radius, Extended angle) {
+  Extended s, c;
+  SinCosExt(angle, s, c);
+  return Osy{centre.x + radius * c, centre.y + radius * s};
+}
+
+TArcGeom ArcGeom(const Osy& s, const Osy& e, Extended alfa) {
+  TArcGeom g;
+  Extended phi = DirAngle(s, e);
+  CentreFrom(s, e, alfa, phi, g.Centre, g.Radius);
+  g.StartAngle = StartAngleFrom(phi, alfa);
+  g.EndAngle = EndAngleFrom(phi, alfa);
+  return g;
+}
+
+void ArcAngles(const Osy& s, const Osy& e, Extended alfa, Extended& start, Extended& end) {
+  Extended phi = DirAngle(s, e);
+  start = StartAngleFrom(phi, alfa);
+  end = EndAngleFrom(phi, alfa);
 }
 
 Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa) {
   if (std::fabs(alfa) <= Eps) return Osy{(s.x + e.x) / 2, (s.y + e.y) / 2};
-  Osy c;
-  Extended r;
-  ArcCentre(s, e, alfa, c, r);
-  Extended mid = ArcStartAngle(s, e, alfa) + alfa / 2;
-  return Osy{c.x + r * std::cos(mid), c.y + r * std::sin(mid)};
+  TArcGeom g = ArcGeom(s, e, alfa);
+  Extended mid = g.StartAngle + alfa / 2;
+  Extended sinMid, cosMid;
+  SinCosExt(mid, sinMid, cosMid);
+  return Osy{g.Centre.x + g.Radius * cosMid, g.Centre.y + g.Radius * sinMid};
 }
 
 void ArcBox(const Osy& s, const Osy& e, Extended alfa, Osy& min, Osy& max) {
+  ArcBoxOf(s, e, alfa, std::fabs(alfa) <= Eps ? TArcGeom{} : ArcGeom(s, e, alfa), min, max);
+}
+
+void ArcBoxOf(const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g, Osy& min, Osy& max) {
   min = Osy{std::min(s.x, e.x), std::min(s.y, e.y)};
   max = Osy{std::max(s.x, e.x), std::max(s.y, e.y)};
   if (std::fabs(alfa) <= Eps) return;
-  Osy c;
-  Extended r;
-  ArcCentre(s, e, alfa, c, r);
-  Extended from = ArcStartAngle(s, e, alfa), to = ArcEndAngle(s, e, alfa);
+  const Osy& c = g.Centre;
+  Extended r = g.Radius;
+  Extended from = g.StartAngle, to = g.EndAngle;
   if (alfa < 0) std::swap(from, to);  // now the arc runs counter-clockwise from -> to
   // Inclusive comparisons without tolerance: NormAngle has already snapped quadrant angles.
   bool wraps = to <= from;  // passes angle 0

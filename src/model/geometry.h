@@ -74,6 +74,20 @@ Extended LimitedTurn(Extended h);
 void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius);
 Extended ArcStartAngle(const Osy& s, const Osy& e, Extended alfa);
 Extended ArcEndAngle(const Osy& s, const Osy& e, Extended alfa);
+// The point at the angle on the circle.
+Osy OnCircle(const Osy& centre, Extended radius, Extended angle);
+// An arc's centre, radius and end angles, exactly as the three functions above give them, with the
+// chord's direction measured once.
+struct TArcGeom {
+  Osy Centre;
+  Extended Radius = 0;
+  Extended StartAngle = 0, EndAngle = 0;
+};
+TArcGeom ArcGeom(const Osy& s, const Osy& e, Extended alfa);
+// ArcBox of an arc whose geometry is known.
+void ArcBoxOf(const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g, Osy& min, Osy& max);
+// ArcStartAngle and ArcEndAngle together.
+void ArcAngles(const Osy& s, const Osy& e, Extended alfa, Extended& start, Extended& end);
 // Halfway along the segment; the chord midpoint for a straight one.
 Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa);
 // Axis-parallel envelope of one segment (line or arc).

@@ -7,6 +7,7 @@
 
 #include "model/arena.h"
 #include "model/entity_common.h"
+#include "model/ext_trig.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/records.h"
@@ -218,7 +219,7 @@ Osy TangentOf(const TNear& n, const Osy& from, const Osy& pos) {
   Extended bestDist = INFINITY;
   for (int k = 0; k < 4; ++k) {
     const Extended a0 = k * Pi / 2, a1 = (k + 1) * Pi / 2;
-    const Osy qs{m.x + rm * cosl(a0), m.y + rm * sinl(a0)}, qe{m.x + rm * cosl(a1), m.y + rm * sinl(a1)};
+    const Osy qs{m.x + rm * CosExt(a0), m.y + rm * SinExt(a0)}, qe{m.x + rm * CosExt(a1), m.y + rm * SinExt(a1)};
     Osy p[2];
     const int count = SegCrossAA(seg.S, seg.E, seg.Alfa, qs, qe, Pi / 2, p[0], p[1]);
     for (int i = 0; i < count; ++i) {

@@ -49,7 +49,9 @@ Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt
   }
   for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
     TSeg seg = ReadSeg(PlineSegAdr(src, i));
-    if (BoxDist(tree.SegSlack(i), pt) >= limit || SegDistLowerBound(seg, pt) >= limit) continue;
+    if (BoxDist(tree.SegSlack(i), pt) >= limit || SegDistLowerBound(seg, pt) >= limit ||
+        SegDistFloor(tree, i, seg, pt) >= limit)
+      continue;
     Extended d;
     Osy foot;
     bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
@@ -176,10 +178,8 @@ Extended CutParam(const TSeg& seg, const Osy& p) {
   if (SamePoint(p, seg.S)) return 0;
   if (SamePoint(p, seg.E)) return IsArc(seg.Alfa) ? seg.Alfa : Dist2D(seg.S, seg.E);
   if (!IsArc(seg.Alfa)) return Dist2D(seg.S, p);
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-  return PartialArcAngle(DirAngle(c, p) - ArcStartAngle(seg.S, seg.E, seg.Alfa), seg.Alfa);
+  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+  return PartialArcAngle(DirAngle(g.Centre, p) - g.StartAngle, seg.Alfa);
 }
 
 // Every point where two segments of the polyline meet, other than the joint of neighbours and the

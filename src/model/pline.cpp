@@ -119,7 +119,7 @@ Adr TEnPline::ArcToLine(Adr adresa, Extended os) const {
       Extended start = ArcStartAngle(seg.S, seg.E, seg.Alfa);
       for (int64_t k = 1; k < n; ++k) {
         Extended angle = start + seg.Alfa * Extended(k) / Extended(n);
-        PlineSeg(Osy{centre.x + r * cosl(angle), centre.y + r * sinl(angle)}, 0, Eps);
+        PlineSeg(OnCircle(centre, r, angle), 0, Eps);
       }
     }
     // The last division point is the segment's end itself, so closed outlines stay closed.

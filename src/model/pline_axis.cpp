@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/entity_store.h"
+#include "model/ext_trig.h"
 #include "model/log.h"
 #include "model/pline.h"
 #include "model/pline_offset.h"
@@ -37,7 +38,7 @@ TLimits LimitsOf(Adr limStart) {
 // The middle between p and the nearest hit of the ray from p in direction dir, of length len, on
 // the limiting segments (a hit at p itself does not count); the ray's end when nothing is hit.
 Osy RayMiddle(TLimits& lim, const Osy& p, Extended dir, Extended len) {
-  Osy end{p.x + len * cosl(dir), p.y + len * sinl(dir)};
+  Osy end{p.x + len * CosExt(dir), p.y + len * SinExt(dir)};
   TSeg ray{p, 0, end};
   lim.Grid.Query(SegBox(ray), lim.Ids);
   for (int32_t id : lim.Ids) {
@@ -87,7 +88,7 @@ void TEnPline::Axis(Adr adresa, Adr limStart, Adr limEnd, bool toRight, Extended
     }
     Extended in = dirs[size_t(k == 0 ? n - 1 : k - 1)], out = dirs[size_t(k == n ? 0 : k)];
     Extended psi = HalfTurn(WrapAngle(out - in));
-    Extended c = fabsl(cosl(psi / 2));
+    Extended c = fabsl(CosExt(psi / 2));
     Extended len = c > Eps ? 2 * maxDist / c : 2 * maxDist / Eps;
     middles.push_back(RayMiddle(lim, p, in + psi / 2 + omega, len));
   }

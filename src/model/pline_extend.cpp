@@ -23,7 +23,7 @@ void Lengthen(Adr entry, bool atEnd) {
   if (!IsArc(seg.Alfa)) {
     Osy fixed = atEnd ? seg.S : seg.E;
     Extended phi = atEnd ? DirAngle(seg.S, seg.E) : DirAngle(seg.E, seg.S);
-    Osy far{fixed.x + ExtendReach * cosl(phi), fixed.y + ExtendReach * sinl(phi)};
+    Osy far = OnCircle(fixed, ExtendReach, phi);
     PutOsy(atEnd ? entry + ExtSize : entry - OsySize, far);
     return;
   }
@@ -34,7 +34,7 @@ void Lengthen(Adr entry, bool atEnd) {
   Extended lambda =
       atEnd ? ArcStartAngle(seg.S, seg.E, seg.Alfa) + alfa : ArcEndAngle(seg.S, seg.E, seg.Alfa) - alfa;
   NormAngle(lambda);
-  Osy moved{centre.x + r * cosl(lambda), centre.y + r * sinl(lambda)};
+  Osy moved = OnCircle(centre, r, lambda);
   PutExt(entry, alfa);
   PutOsy(atEnd ? entry + ExtSize : entry - OsySize, moved);
 }

@@ -24,7 +24,7 @@ Osy PointAlong(const TSeg& seg, Extended s, Extended m) {
   Extended r;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
   Extended angle = ArcStartAngle(seg.S, seg.E, seg.Alfa) + seg.Alfa * s / m;
-  return Osy{centre.x + r * cosl(angle), centre.y + r * sinl(angle)};
+  return OnCircle(centre, r, angle);
 }
 
 }  // namespace

@@ -13,9 +13,6 @@
 
 namespace {
 
-Osy OnCircle(const Osy& c, Extended r, Extended angle) {
-  return Osy{c.x + r * cosl(angle), c.y + r * sinl(angle)};
-}
 
 // Where n and l meet, the point nearest to n's start; false when they do not.
 bool CrossNearNStart(const TSeg& n, const TSeg& l, Osy& x) {
@@ -38,11 +35,8 @@ bool CrossNearNStart(const TSeg& n, const TSeg& l, Osy& x) {
 // The angle of the part of arc seg from its start to x (ahead) or from x to its end (!ahead), in
 // the arc's sense.
 Extended PartAngle(const TSeg& seg, const Osy& x, bool ahead) {
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-  Extended angle = ahead ? DirAngle(c, x) - ArcStartAngle(seg.S, seg.E, seg.Alfa)
-                         : ArcEndAngle(seg.S, seg.E, seg.Alfa) - DirAngle(c, x);
+  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+  Extended angle = ahead ? DirAngle(g.Centre, x) - g.StartAngle : g.EndAngle - DirAngle(g.Centre, x);
   return PartialArcAngle(angle, seg.Alfa);
 }
 
@@ -51,18 +45,18 @@ Extended PartAngle(const TSeg& seg, const Osy& x, bool ahead) {
 void Lengthen(TSeg& seg, Extended len, bool atEnd) {
   if (!IsArc(seg.Alfa)) {
     Extended phi = DirAngle(seg.S, seg.E);
-    Osy v{len * cosl(phi), len * sinl(phi)};
+    Osy v = OnCircle(Osy{}, len, phi);
     if (atEnd)
       seg.E = Osy{seg.E.x + v.x, seg.E.y + v.y};
     else
       seg.S = Osy{seg.S.x - v.x, seg.S.y - v.y};
     return;
   }
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
+  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+  const Osy& c = g.Centre;
+  Extended r = g.Radius;
   Extended grow = seg.Alfa > 0 ? len / r : -len / r;
-  Extended sigma = ArcStartAngle(seg.S, seg.E, seg.Alfa);
+  Extended sigma = g.StartAngle;
   if (atEnd) {
     seg.E = OnCircle(c, r, sigma + seg.Alfa + grow);
   } else {
@@ -100,13 +94,13 @@ void CloseChain(TOffsChain& chain, const Osy& q, bool right, Extended dist) {
 TSeg OffsetSeg(const TSeg& seg, Extended dist, Extended omega) {
   if (!IsArc(seg.Alfa)) {
     Extended phi = DirAngle(seg.S, seg.E) + omega;
-    Osy v{dist * cosl(phi), dist * sinl(phi)};
+    Osy v = OnCircle(Osy{}, dist, phi);
     return TSeg{Osy{seg.S.x + v.x, seg.S.y + v.y}, 0, Osy{seg.E.x + v.x, seg.E.y + v.y}};
   }
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-  Extended sigma = ArcStartAngle(seg.S, seg.E, seg.Alfa);
+  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+  const Osy& c = g.Centre;
+  Extended r = g.Radius;
+  Extended sigma = g.StartAngle;
   bool outer = (omega < 0 && seg.Alfa > 0) || (omega > 0 && seg.Alfa < 0);
   Extended r2 = outer ? r + dist : r - dist;
   TSeg out{OnCircle(c, r2, sigma), seg.Alfa, OnCircle(c, r2, sigma + seg.Alfa)};

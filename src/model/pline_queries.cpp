@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "model/entity_common.h"
+#include "model/ext_trig.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/seg_cross.h"
@@ -50,7 +51,7 @@ Extended DoubleArea(Adr adresa) {
     Osy centre;
     Extended r;
     ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
-    sum += r * r * (seg.Alfa - sinl(seg.Alfa));
+    sum += r * r * (seg.Alfa - SinExt(seg.Alfa));
   }
   return sum;
 }
@@ -138,7 +139,7 @@ Osy TEnPline::HalfPoint(Adr adresa) const {
   Extended r;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
   Extended theta = ArcEndAngle(seg.S, seg.E, seg.Alfa) - seg.Alfa * over / segLength;
-  return Osy{centre.x + r * cosl(theta), centre.y + r * sinl(theta)};
+  return OnCircle(centre, r, theta);
 }
 
 void TEnPline::Envelope(Adr adresa, Osy& min, Osy& max) const {

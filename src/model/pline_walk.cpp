@@ -180,7 +180,7 @@ Adr NpropRebuild(Adr rec, const TLayout& layout, const Osy& base, const Osy& sca
     Osy from = seg.S;
     for (int64_t k = 1; k <= n; ++k) {
       Extended angle = start + seg.Alfa * Extended(k) / Extended(n);
-      Osy at = k == n ? seg.E : Osy{centre.x + r * cosl(angle), centre.y + r * sinl(angle)};
+      Osy at = k == n ? seg.E : OnCircle(centre, r, angle);
       writePiece(entry, TSeg{from, seg.Alfa / Extended(n), at});
       from = at;
     }
@@ -199,7 +199,7 @@ Osy RotateVertex(const Osy& p, const Osy& base, Extended angle) {
   Extended d = Dist2D(base, p);
   Extended theta = DirAngle(base, p) + angle;
   NormAngle(theta);
-  return Osy{base.x + d * cosl(theta), base.y + d * sinl(theta)};
+  return OnCircle(base, d, theta);
 }
 
 Osy ScaleVertex(const Osy& p, const Osy& base, Extended scale) {
@@ -209,7 +209,7 @@ Osy ScaleVertex(const Osy& p, const Osy& base, Extended scale) {
 Osy MirrorVertex(const Osy& p, const Osy& p1, Extended dir) {
   Extended d = Dist2D(p1, p);
   Extended theta = 2 * dir - DirAngle(p1, p);
-  return Osy{p1.x + d * cosl(theta), p1.y + d * sinl(theta)};
+  return OnCircle(p1, d, theta);
 }
 
 Osy NpropVertex(const Osy& p, const Osy& base, const Osy& scale) {

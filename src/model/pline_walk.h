@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/entity_common.h"
+#include "model/ext_trig.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/seg_cross.h"
@@ -50,7 +51,7 @@ inline bool IsFinitePt(const Osy& p) {
 
 // The radius of an arc segment, as ArcCentre gives it, without finding the centre.
 inline Extended ArcRadius(const TSeg& seg) {
-  return Dist2D(seg.S, seg.E) / (2 * sinl(fabsl(seg.Alfa) / 2));
+  return Dist2D(seg.S, seg.E) / (2 * SinExt(fabsl(seg.Alfa) / 2));
 }
 // Line: the chord; arc: |Alfa| times the radius.
 inline Extended SegLength(const TSeg& seg) {

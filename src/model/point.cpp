@@ -24,9 +24,6 @@ bool MapPoint(Adr adresa, F f) {
   return true;
 }
 
-Osy OnCircle(const Osy& centre, Extended r, Extended angle) {
-  return Osy{centre.x + r * cosl(angle), centre.y + r * sinl(angle)};
-}
 
 }  // namespace
 

@@ -1,28 +1,32 @@
 // Segment primitives: line and arc crossings, perpendicular feet, angular ranges.
 #include "model/seg_cross.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "model/ext_trig.h"
 
 namespace {
 
 constexpr Extended TwoPi = 2 * Pi;
 
 Osy Along(const Osy& origin, Extended dir, Extended t) {
-  return Osy{origin.x + t * cosl(dir), origin.y + t * sinl(dir)};
+  Extended s, c;
+  SinCosExt(dir, s, c);
+  return Osy{origin.x + t * c, origin.y + t * s};
 }
 
-Osy OnCircle(const Osy& centre, Extended radius, Extended angle) {
-  return Osy{centre.x + radius * cosl(angle), centre.y + radius * sinl(angle)};
-}
 
 // Coordinates of q in the frame of a line from origin in direction dir: the distance along the
 // line and the signed distance to its left.
 void LineFrame(const Osy& origin, Extended dir, const Osy& q, Extended& along, Extended& side) {
   Extended d = Dist2D(origin, q);
   Extended a = DirAngle(origin, q) - dir;
-  along = d * cosl(a);
-  side = d * sinl(a);
+  Extended s, c;
+  SinCosExt(a, s, c);
+  along = d * c;
+  side = d * s;
 }
 
 // Orders two crossings by their distance from the start of the first segment.
@@ -41,6 +45,13 @@ Extended SweptAngle(const Osy& centre, Extended startAngle, Extended alfa, const
 // Whether the direction dir lies outside the wedge from `from` counter-clockwise to `to`.
 bool OutsideWedge(Extended dir, Extended from, Extended to) {
   return !AngleInRange(dir, from, to);
+}
+
+// The arc's angular range from lower counter-clockwise to upper.
+void RangeOf(const TArcGeom& g, Extended alfa, Extended& lower, Extended& upper) {
+  lower = g.StartAngle;
+  upper = g.EndAngle;
+  if (alfa < 0) std::swap(lower, upper);
 }
 
 // Line with arc; the two public variants differ only in how two crossings are ordered.
@@ -68,17 +79,17 @@ int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended
     }
   }
 
-  Osy centre;
-  Extended r;
-  ArcCentre(as, ae, alfa, centre, r);
+  TArcGeom arc = ArcGeom(as, ae, alfa);
+  const Osy& centre = arc.Centre;
+  Extended r = arc.Radius;
   Extended length = Dist2D(ls, le);
   Extended xc, yc;
   LineFrame(ls, lineDir, centre, xc, yc);
   if (fabsl(yc) - r > Eps || xc + r < -Eps || xc - r - length > Eps) return 0;
   Extended h = fabsl(r - fabsl(yc)) <= Eps ? 0 : sqrtl(r * r - yc * yc);
 
-  Extended lower = WrapAngle(ArcStartAngle(as, ae, alfa) - lineDir);
-  Extended upper = WrapAngle(ArcEndAngle(as, ae, alfa) - lineDir);
+  Extended lower = WrapAngle(arc.StartAngle - lineDir);
+  Extended upper = WrapAngle(arc.EndAngle - lineDir);
   if (alfa < 0) std::swap(lower, upper);
 
   const Extended tries[2] = {alongArc ? xc + h : xc - h, alongArc ? xc - h : xc + h};
@@ -93,7 +104,7 @@ int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended
   if (count == 2 && h <= Eps) count = 1;
   if (count == 2) {
     if (alongArc) {
-      Extended start = ArcStartAngle(as, ae, alfa);
+      Extended start = arc.StartAngle;
       if (fabsl(SweptAngle(centre, start, alfa, p1)) > fabsl(SweptAngle(centre, start, alfa, p2)))
         std::swap(p1, p2);
     } else {
@@ -104,8 +115,8 @@ int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended
 }
 
 // Two arcs of one circle: the shared joint, or the ends of their overlap.
-int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
-                   Osy& p1, Osy& p2) {
+int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+                   Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2) {
   bool sameSense = (alfa1 > 0) == (alfa2 > 0);
   // Continuing arcs share end-to-start joints; opposite arcs share start-start or end-end.
   bool joint1 = sameSense ? SamePoint(e1, s2) : SamePoint(s1, s2);
@@ -125,16 +136,16 @@ int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, 
   }
 
   Extended lo1, hi1, lo2, hi2;
-  ArcRange(s1, e1, alfa1, lo1, hi1);
-  ArcRange(s2, e2, alfa2, lo2, hi2);
+  RangeOf(g1, alfa1, lo1, hi1);
+  RangeOf(g2, alfa2, lo2, hi2);
   struct TEnd {
     const Osy* Pt;
     Extended Angle, Lo, Hi;
   };
-  const TEnd ends[4] = {{&s1, ArcStartAngle(s1, e1, alfa1), lo2, hi2},
-                        {&e1, ArcEndAngle(s1, e1, alfa1), lo2, hi2},
-                        {&s2, ArcStartAngle(s2, e2, alfa2), lo1, hi1},
-                        {&e2, ArcEndAngle(s2, e2, alfa2), lo1, hi1}};
+  const TEnd ends[4] = {{&s1, g1.StartAngle, lo2, hi2},
+                        {&e1, g1.EndAngle, lo2, hi2},
+                        {&s2, g2.StartAngle, lo1, hi1},
+                        {&e2, g2.EndAngle, lo1, hi1}};
   int count = 0;
   for (const TEnd& end : ends) {
     if (count == 2) break;
@@ -163,8 +174,7 @@ bool AngleInRange(Extended theta, Extended lower, Extended upper) {
 }
 
 void ArcRange(const Osy& s, const Osy& e, Extended alfa, Extended& lower, Extended& upper) {
-  lower = ArcStartAngle(s, e, alfa);
-  upper = ArcEndAngle(s, e, alfa);
+  ArcAngles(s, e, alfa, lower, upper);
   if (alfa < 0) std::swap(lower, upper);
 }
 
@@ -178,20 +188,18 @@ bool PerpLine(const Osy& p, const Osy& s, const Osy& e, Extended& distance, Osy&
 }
 
 bool PerpArc(const Osy& p, const Osy& s, const Osy& e, Extended alfa, Extended& distance, Osy& foot) {
-  Osy centre;
-  Extended r;
-  ArcCentre(s, e, alfa, centre, r);
-  Extended theta = DirAngle(centre, p);
-  foot = OnCircle(centre, r, theta);
+  TArcGeom g = ArcGeom(s, e, alfa);
+  Extended theta = DirAngle(g.Centre, p);
+  foot = OnCircle(g.Centre, g.Radius, theta);
   distance = Dist2D(foot, p);
   Extended lower, upper;
-  ArcRange(s, e, alfa, lower, upper);
+  RangeOf(g, alfa, lower, upper);
   return AngleInRange(theta, lower, upper);
 }
 
 int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& p1, Osy& p2) {
-  if (fminl(s2.x, e2.x) - fmaxl(s1.x, e1.x) > Eps || fminl(s1.x, e1.x) - fmaxl(s2.x, e2.x) > Eps ||
-      fminl(s2.y, e2.y) - fmaxl(s1.y, e1.y) > Eps || fminl(s1.y, e1.y) - fmaxl(s2.y, e2.y) > Eps)
+  if (std::min(s2.x, e2.x) - std::max(s1.x, e1.x) > Eps || std::min(s1.x, e1.x) - std::max(s2.x, e2.x) > Eps ||
+      std::min(s2.y, e2.y) - std::max(s1.y, e1.y) > Eps || std::min(s1.y, e1.y) - std::max(s2.y, e2.y) > Eps)
     return 0;
 
   // Segments joined end to start meet only at the joint, unless segment 2 folds back along 1.
@@ -268,15 +276,14 @@ int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Exten
 
 int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
                Osy& p1, Osy& p2) {
-  Osy c1, c2;
-  Extended r1, r2;
-  ArcCentre(s1, e1, alfa1, c1, r1);
-  ArcCentre(s2, e2, alfa2, c2, r2);
+  TArcGeom g1 = ArcGeom(s1, e1, alfa1), g2 = ArcGeom(s2, e2, alfa2);
+  const Osy &c1 = g1.Centre, &c2 = g2.Centre;
+  Extended r1 = g1.Radius, r2 = g2.Radius;
   Extended d = Dist2D(c1, c2);
   if (d - r1 - r2 > Eps || r1 - r2 - d > Eps || r2 - r1 - d > Eps) return 0;
 
   if (fabsl(c1.x - c2.x) < Eps && fabsl(c1.y - c2.y) < Eps && fabsl(r1 - r2) < Eps)
-    return SameCircleArcs(s1, e1, alfa1, s2, e2, alfa2, p1, p2);
+    return SameCircleArcs(s1, e1, alfa1, g1, s2, e2, alfa2, g2, p1, p2);
 
   // Candidate crossings as (angle on circle 1, angle on circle 2).
   Extended dir = DirAngle(c1, c2);
@@ -305,8 +312,8 @@ int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, cons
   }
 
   Extended lo1, hi1, lo2, hi2;
-  ArcRange(s1, e1, alfa1, lo1, hi1);
-  ArcRange(s2, e2, alfa2, lo2, hi2);
+  RangeOf(g1, alfa1, lo1, hi1);
+  RangeOf(g2, alfa2, lo2, hi2);
   int count = 0;
   for (int i = 0; i < candidates; ++i) {
     Extended a1 = WrapAngle(on1[i]), a2 = WrapAngle(on2[i]);

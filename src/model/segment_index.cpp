@@ -51,19 +51,28 @@ TBox SegBox(const TSeg& seg) {
 }
 
 TBox SegSlackBox(const TSeg& seg) {
-  TBox box = SegBox(seg);
-  Extended margin = 2 * Eps;
-  if (IsArc(seg.Alfa)) margin = 4 * Eps + 2 * fabsl(ArcRadius(seg)) * Eps;
-  box = Grown(box, margin);
-  if (!FiniteBox(box)) box = TBox{-Inf, -Inf, Inf, Inf};
-  return box;
+  TBox exact, slack;
+  TArcGeom g;
+  SegBoxes(seg, exact, slack, g);
+  return slack;
+}
+
+void SegBoxes(const TSeg& seg, TBox& exact, TBox& slack, TArcGeom& g) {
+  bool arc = IsArc(seg.Alfa);
+  g = arc ? ArcGeom(seg.S, seg.E, seg.Alfa) : TArcGeom{};
+  Osy min, max;
+  ArcBoxOf(seg.S, seg.E, seg.Alfa, g, min, max);
+  Extended margin = arc ? 4 * Eps + 2 * fabsl(g.Radius) * Eps : 2 * Eps;
+  exact = TBox{min.x, min.y, max.x, max.y};
+  slack = Grown(exact, margin);
+  if (!FiniteBox(slack)) slack = TBox{-Inf, -Inf, Inf, Inf};
 }
 
 void Unite(TBox& box, const TBox& other) {
-  box.MinX = fminl(box.MinX, other.MinX);
-  box.MinY = fminl(box.MinY, other.MinY);
-  box.MaxX = fmaxl(box.MaxX, other.MaxX);
-  box.MaxY = fmaxl(box.MaxY, other.MaxY);
+  box.MinX = std::min(box.MinX, other.MinX);
+  box.MinY = std::min(box.MinY, other.MinY);
+  box.MaxX = std::max(box.MaxX, other.MaxX);
+  box.MaxY = std::max(box.MaxY, other.MaxY);
 }
 
 bool BoxesMeet(const TBox& a, const TBox& b) {
@@ -75,9 +84,20 @@ bool BoxesApart(const TBox& a, const TBox& b) {
 }
 
 Extended BoxDist(const TBox& box, const Osy& p) {
-  Extended dx = fmaxl(fmaxl(box.MinX - p.x, p.x - box.MaxX), 0);
-  Extended dy = fmaxl(fmaxl(box.MinY - p.y, p.y - box.MaxY), 0);
+  Extended dx = std::max(std::max(box.MinX - p.x, p.x - box.MaxX), 0.0L);
+  Extended dy = std::max(std::max(box.MinY - p.y, p.y - box.MaxY), 0.0L);
   return sqrtl(dx * dx + dy * dy);
+}
+
+Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p) {
+  // Far above the rounding of the primitives, far below any distance the callers compare with.
+  constexpr Extended Allowance = 1e-9L;
+  Extended r = tree.Radius(i);
+  if (r > 0) return fabsl(Dist2D(p, tree.Centre(i)) - r) - Allowance - r * 1e-15L;
+  Extended len = Dist2D(seg.S, seg.E);
+  if (len <= Eps) return -Allowance;
+  Extended cross = (seg.E.x - seg.S.x) * (p.y - seg.S.y) - (seg.E.y - seg.S.y) * (p.x - seg.S.x);
+  return fabsl(cross) / len - Allowance;
 }
 
 // ---- TSegTree ----
@@ -86,14 +106,17 @@ TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
   int32_t blocks = std::max<int32_t>(1, (Count_ + SegBlock - 1) / SegBlock);
   Leaves_ = int32_t(std::bit_ceil(uint32_t(blocks)));
   SegSlack_.resize(size_t(Count_));
+  Circles_.resize(size_t(Count_));
   Slack_.assign(size_t(2 * Leaves_), EmptyBox());
   Exact_.assign(size_t(2 * Leaves_), EmptyBox());
   for (int32_t i = 0; i < Count_; i++) {
-    TSeg seg = ReadSeg(PlineSegAdr(rec, i));
-    SegSlack_[size_t(i)] = SegSlackBox(seg);
+    TBox exact;
+    TArcGeom g;
+    SegBoxes(ReadSeg(PlineSegAdr(rec, i)), exact, SegSlack_[size_t(i)], g);
+    Circles_[size_t(i)] = TCircle{g.Centre, g.Radius};
     size_t leaf = size_t(Leaves_ + i / SegBlock);
     Unite(Slack_[leaf], SegSlack_[size_t(i)]);
-    Unite(Exact_[leaf], SegBox(seg));
+    Unite(Exact_[leaf], exact);
   }
   for (int32_t node = Leaves_ - 1; node >= 1; node--) {
     Slack_[size_t(node)] = Slack_[size_t(2 * node)];
@@ -216,7 +239,7 @@ struct TNearest {
         if (BoxDist(Tree.SegSlack(i), Pt) > least) continue;
         Extended d, sum;
         Measure(i, d, sum);
-        least = fminl(least, d);
+        least = std::min(least, d);
       }
       return;
     }
@@ -321,7 +344,7 @@ TBoxGrid::TBoxGrid(const TBox& area, int64_t cellsWanted) {
   if (FiniteBox(area) && w >= 0 && h >= 0 && (w > 0 || h > 0)) {
     X0 = area.MinX;
     Y0 = area.MinY;
-    Cell = fmaxl(sqrtl(w * h / Extended(cells)), fmaxl(w, h) / Extended(MaxGridSide));
+    Cell = std::max(sqrtl(w * h / Extended(cells)), std::max(w, h) / Extended(MaxGridSide));
     Nx = std::clamp<int64_t>(int64_t(ceill(w / Cell)), 1, MaxGridSide);
     Ny = std::clamp<int64_t>(int64_t(ceill(h / Cell)), 1, MaxGridSide);
   }

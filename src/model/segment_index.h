@@ -23,6 +23,8 @@ TBox SegBox(const TSeg& seg);
 // PerpLine / PerpArc accept, may lie from it: Eps on lines and joints, and on an arc also its angular
 // slack of Eps radians. A segment that cannot be measured gets an unbounded box.
 TBox SegSlackBox(const TSeg& seg);
+// SegBox and SegSlackBox together, and the arc's geometry when the segment is an arc.
+void SegBoxes(const TSeg& seg, TBox& exact, TBox& slack, TArcGeom& arc);
 void Unite(TBox& box, const TBox& other);
 // Closed overlap; an empty box meets nothing.
 bool BoxesMeet(const TBox& a, const TBox& b);
@@ -41,6 +43,9 @@ class TSegTree {
   explicit TSegTree(Adr rec);
   int32_t Count() const { return Count_; }
   const TBox& SegSlack(int32_t i) const { return SegSlack_[size_t(i)]; }
+  // The circle of an arc segment as ArcCentre gives it; radius 0 for a line.
+  const Osy& Centre(int32_t i) const { return Circles_[size_t(i)].Centre; }
+  Extended Radius(int32_t i) const { return Circles_[size_t(i)].Radius; }
   // The exact envelope of segments first..end-1 of rec (first < end).
   TBox Envelope(Adr rec, int32_t first, int32_t end) const;
 
@@ -55,7 +60,12 @@ class TSegTree {
  private:
   int32_t Count_ = 0;
   int32_t Leaves_ = 1;  // blocks rounded up to a power of two
+  struct TCircle {
+    Osy Centre;
+    Extended Radius = 0;
+  };
   std::vector<TBox> SegSlack_;
+  std::vector<TCircle> Circles_;
   std::vector<TBox> Slack_, Exact_;  // per node
 };
 
@@ -157,6 +167,10 @@ void ForEachSpanPair(const TSpanList& a, const TSpanList& b, F f) {
   for (const TSegSpan& sa : a)
     for (const TSegSpan& sb : b) span_detail::VisitAll(sa, sb, f);
 }
+
+// A lower bound of every distance the segment primitives measure from p to segment i of the tree
+// (seg): the distance to the segment's line or circle, less an allowance for rounding.
+Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p);
 
 // DistPoint of a polyline through its tree: the same distance and segment as TEnPline::DistPoint,
 // visiting only the segments that could become the nearest one.

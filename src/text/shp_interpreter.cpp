@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/ext_trig.h"
 #include "model/font_slots.h"
 #include "text/font_table.h"
 
@@ -85,7 +86,7 @@ TFontArc ArcFromStart(const TStrokeRun& run, Extended r, Extended start, Extende
   arc.From = run.C;
   arc.R = r;
   arc.Sweep = sweep;
-  arc.Centre = Osy{run.C.x - r * std::cos(start), run.C.y - r * std::sin(start)};
+  arc.Centre = Osy{run.C.x - r * CosExt(start), run.C.y - r * SinExt(start)};
   arc.End = arc.PointAt(start + sweep);
   return arc;
 }
@@ -294,8 +295,8 @@ bool MakeStrokeXform(const ParText& text, int above, TStrokeXform& xf) {
   xf.H = text.Vyska / above;
   xf.WidthFactor = text.WidthFactor;
   xf.TanZkos = std::tan(text.Zkos);
-  xf.CosR = std::cos(text.Rotate);
-  xf.SinR = std::sin(text.Rotate);
+  xf.CosR = CosExt(text.Rotate);
+  xf.SinR = SinExt(text.Rotate);
   xf.Base = text.Base;
   xf.MirrorY = text.MirrorY;
   xf.Similar = std::fabs(text.WidthFactor - 1) <= Eps && std::fabs(text.Zkos) <= Eps;
@@ -317,8 +318,8 @@ void TStrokeSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
   // The chord ends turn about the centre by equal steps; the last one is the arc's own end.
   Extended cosStep = 1, sinStep = 0;
   if (k > 1) {
-    cosStep = std::cos(arc.Sweep / k);
-    sinStep = std::sin(arc.Sweep / k);
+    cosStep = CosExt(arc.Sweep / k);
+    sinStep = SinExt(arc.Sweep / k);
   }
   Extended vx = arc.From.x - arc.Centre.x, vy = arc.From.y - arc.Centre.y;
   Osy from = xf.Apply(arc.From);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/ext_trig.h"
 #include "model/geometry.h"
 #include "model/par_text.h"
 
@@ -54,7 +55,7 @@ struct TFontArc {
 
   Extended StartAngle() const { return std::atan2(From.y - Centre.y, From.x - Centre.x); }
   Osy PointAt(Extended angle) const {
-    return Osy{Centre.x + R * std::cos(angle), Centre.y + R * std::sin(angle)};
+    return Osy{Centre.x + R * CosExt(angle), Centre.y + R * SinExt(angle)};
   }
 };
 

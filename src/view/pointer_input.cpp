@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/ext_trig.h"
 #include "model/state.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
@@ -40,7 +41,7 @@ Extended EnvelopeSide(Extended from, Extended to) {
 // "R=" radius + " <" included angle: the measure of the arc previews.
 std::string ArcMeasure(const TArcPreview& arc) {
   const Extended h = fabsl(arc.H);
-  const Extended radius = h <= Eps ? 1000000 : Dist2D(arc.S, arc.E) / (2 * sinl(h));
+  const Extended radius = h <= Eps ? 1000000 : Dist2D(arc.S, arc.E) / (2 * SinExt(h));
   return "R=" + DecNumText(radius) + " <" + DecNumText(Degrees(arc.Alfa));
 }
 
@@ -68,7 +69,7 @@ TArcPreview ArcPreview(TMouseMove move, const Osy& p) {
     case mmLineTg: {
       const Extended length = Dist2D(start, p);
       arc.S = MainVars.PickPoint;
-      arc.E = Osy{arc.S.x + length * cosl(MainVars.Tangent), arc.S.y + length * sinl(MainVars.Tangent)};
+      arc.E = Osy{arc.S.x + length * CosExt(MainVars.Tangent), arc.S.y + length * SinExt(MainVars.Tangent)};
       break;
     }
     default:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/ext_trig.h"
 #include "model/seg_cross.h"
 #include "model/state.h"
 #include "view/view_transform.h"
@@ -35,15 +36,15 @@ struct TArcPath {
   Osy At(Extended t) const {
     if (fabsl(t) <= fabsl(Alfa) / 2) {
       const Extended chord = Chord(t), dir = StartDir + t / 2;
-      return Osy{S.x + chord * cosl(dir), S.y + chord * sinl(dir)};
+      return Osy{S.x + chord * CosExt(dir), S.y + chord * SinExt(dir)};
     }
     const Extended chord = Chord(Alfa - t), dir = StartDir + (Alfa + t) / 2;
-    return Osy{E.x - chord * cosl(dir), E.y - chord * sinl(dir)};
+    return Osy{E.x - chord * CosExt(dir), E.y - chord * SinExt(dir)};
   }
-  Extended Chord(Extended turn) const { return 2 * Radius * sinl(fabsl(turn) / 2); }
+  Extended Chord(Extended turn) const { return 2 * Radius * SinExt(fabsl(turn) / 2); }
   // How far a piece of the given turn strays from its chord, in drawing units.
   Extended Sagitta(Extended turn) const {
-    const Extended q = sinl(fabsl(turn) / 4);
+    const Extended q = SinExt(fabsl(turn) / 4);
     return 2 * Radius * q * q;
   }
 };
@@ -128,9 +129,9 @@ void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
   if (radius > tolerance) chords = floorl(fabsl(seg.Alfa) / (2 * acosl((radius - tolerance) / radius))) + 1;
   const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
   const Extended step = seg.Alfa / n;
-  const Extended cosStep = cosl(step), sinStep = sinl(step);
+  const Extended cosStep = CosExt(step), sinStep = SinExt(step);
   const Extended start = ArcStartAngle(seg.S, seg.E, seg.Alfa);
-  Extended c = cosl(start), s = sinl(start);
+  Extended c = CosExt(start), s = SinExt(start);
   StrokePoint(pass, seg.S);
   for (int i = 1; i < n; ++i) {
     const Extended next = c * cosStep - s * sinStep;
@@ -246,7 +247,7 @@ void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
   path.S = seg.S;
   path.E = seg.E;
   path.Alfa = seg.Alfa;
-  path.Radius = chord / (2 * sinl(fabsl(seg.Alfa) / 2));
+  path.Radius = chord / (2 * SinExt(fabsl(seg.Alfa) / 2));
   path.StartDir = DirAngle(seg.S, seg.E) - seg.Alfa / 2;
   StrokeArcClipped(pass, path);
 }
@@ -279,8 +280,8 @@ void FlushStroke(TDrawPass& pass) {
 void DrawDirectionMark(TCanvas& canvas, const TDirMark& mark) {
   for (const Extended side : {-MarkSpread, MarkSpread}) {
     const Extended back = mark.Direction + Pi + side;
-    const TPixelPt end{mark.Tip.X + static_cast<int>(lroundl(MarkPixels * cosl(back))),
-                       mark.Tip.Y - static_cast<int>(lroundl(MarkPixels * sinl(back)))};
+    const TPixelPt end{mark.Tip.X + static_cast<int>(lroundl(MarkPixels * CosExt(back))),
+                       mark.Tip.Y - static_cast<int>(lroundl(MarkPixels * SinExt(back)))};
     canvas.Line(mark.Tip, end);
   }
 }
