@@ -39,11 +39,13 @@ bool CannotLoop(const TLoopPline& p) {
 
 // The result of the pair (i, j), i < j, when it counts as a self-intersection; Count 0 otherwise.
 // Neighbours meeting at their joint, and the closing joint of a closed polyline, do not count.
-TLoopHit TestPair(const TLoopPline& p, int32_t i, int32_t j) {
+// arcs holds the segments' ArcGeom when the caller measured them, else it is null.
+TLoopHit TestPair(const TLoopPline& p, int32_t i, int32_t j, const TArcGeom* arcs) {
   TLoopHit hit;
   Adr adrI = PlineSegAdr(p.Rec, i), adrJ = PlineSegAdr(p.Rec, j);
   TSeg a = ReadSeg(adrI), b = ReadSeg(adrJ);
-  int n = SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, hit.P1, hit.P2);
+  int n = arcs ? SegCrossOf(a.S, a.E, a.Alfa, arcs[i], b.S, b.E, b.Alfa, arcs[j], hit.P1, hit.P2)
+               : SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, hit.P1, hit.P2);
   if (n == 0) return hit;
   bool last = j == p.Count - 1;
   if (n == 1 && j == i + 1) return hit;
@@ -67,7 +69,7 @@ TLoopHit LoopTestScan(Adr adresa) {
   if (CannotLoop(p)) return TLoopHit{};
   for (int32_t i = 0; i < p.Count; ++i)
     for (int32_t j = i + 1; j < p.Count; ++j) {
-      TLoopHit hit = TestPair(p, i, j);
+      TLoopHit hit = TestPair(p, i, j, nullptr);
       if (hit.Count > 0) return hit;
     }
   return TLoopHit{};
@@ -77,9 +79,11 @@ TLoopHit LoopTestSweep(Adr adresa) {
   TLoopPline p = LoopPline(adresa);
   if (CannotLoop(p)) return TLoopHit{};
   std::vector<TBox> boxes(p.Count);
+  std::vector<TArcGeom> arcs(p.Count);
   std::vector<int32_t> order(p.Count);
   for (int32_t i = 0; i < p.Count; ++i) {
-    boxes[i] = SegSlackBox(ReadSeg(PlineSegAdr(adresa, i)));
+    TBox exact;
+    SegBoxes(ReadSeg(PlineSegAdr(adresa, i)), exact, boxes[i], arcs[i]);
     order[i] = i;
   }
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
@@ -97,7 +101,7 @@ TLoopHit LoopTestSweep(Adr adresa) {
       if (boxes[a].MinY > box.MaxY || box.MinY > boxes[a].MaxY) continue;
       int32_t i = std::min(a, k), j = std::max(a, k);
       if (i > bestI || (i == bestI && j > bestJ)) continue;
-      TLoopHit hit = TestPair(p, i, j);
+      TLoopHit hit = TestPair(p, i, j, arcs.data());
       if (hit.Count == 0) continue;
       best = hit;
       bestI = i;
@@ -117,11 +121,15 @@ TLoopHit LoopTestShort(Adr adresa) {
   TLoopPline p = LoopPline(adresa);
   if (CannotLoop(p)) return TLoopHit{};
   std::array<TBox, SweepFrom> boxes;
-  for (int32_t i = 0; i < p.Count; ++i) boxes[size_t(i)] = SegSlackBox(ReadSeg(PlineSegAdr(adresa, i)));
+  std::array<TArcGeom, SweepFrom> arcs;
+  for (int32_t i = 0; i < p.Count; ++i) {
+    TBox exact;
+    SegBoxes(ReadSeg(PlineSegAdr(adresa, i)), exact, boxes[size_t(i)], arcs[size_t(i)]);
+  }
   for (int32_t i = 0; i < p.Count; ++i)
     for (int32_t j = i + 1; j < p.Count; ++j) {
       if (!BoxesMeet(boxes[size_t(i)], boxes[size_t(j)])) continue;
-      TLoopHit hit = TestPair(p, i, j);
+      TLoopHit hit = TestPair(p, i, j, arcs.data());
       if (hit.Count > 0) return hit;
     }
   return TLoopHit{};

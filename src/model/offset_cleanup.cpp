@@ -24,34 +24,55 @@ Osy LastPt(Adr rec) {
   return GetOsy(PlineEndAdr(rec) - OsySize);
 }
 
-// Whether some vertex of the piece equals (SamePoint) a vertex of the source, found in the grid
-// of the source's vertices.
-bool TouchesVertex(Adr piece, TBoxGrid& grid, const std::vector<Osy>& srcPts, std::vector<int32_t>& ids) {
+// The source's vertices sorted by x, to find whether a point equals (SamePoint) one of them.
+class TVertexSet {
+ public:
+  explicit TVertexSet(Adr src) {
+    ForEachVertex(src, PlineLayout, [&](Adr v) { Pts.push_back(GetXY(v)); });
+    std::sort(Pts.begin(), Pts.end(), [](const Osy& a, const Osy& b) { return a.x < b.x; });
+  }
+  // The x window is wider than SamePoint's so that rounding at its edge cannot hide a point.
+  bool Has(const Osy& p) const {
+    auto it = std::lower_bound(Pts.begin(), Pts.end(), p.x - 2 * Eps,
+                               [](const Osy& a, Extended x) { return a.x < x; });
+    for (; it != Pts.end() && it->x <= p.x + 2 * Eps; ++it)
+      if (SamePoint(*it, p)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<Osy> Pts;
+};
+
+// Whether some vertex of the piece equals a vertex of the source.
+bool TouchesVertex(Adr piece, const TVertexSet& srcPts) {
   bool touches = false;
   ForEachVertex(piece, PlineLayout, [&](Adr v) {
-    if (touches) return;
-    Osy p = GetXY(v);
-    grid.Query(PointBox(p, Eps), ids);
-    for (int32_t id : ids)
-      if (SamePoint(p, srcPts[size_t(id)])) touches = true;
+    if (!touches) touches = srcPts.Has(GetXY(v));
   });
   return touches;
 }
 
+// The squared distance from p to the nearest point of the box; 0 inside.
+Extended BoxDist2(const TBox& box, const Osy& p) {
+  Extended dx = std::max(std::max(box.MinX - p.x, p.x - box.MaxX), 0.0L);
+  Extended dy = std::max(std::max(box.MinY - p.y, p.y - box.MaxY), 0.0L);
+  return dx * dx + dy * dy;
+}
+
 // The least distance, below limit, that DistPoint measures from pt to a segment under the node (to the
-// foot on it, else to its end); limit itself when none is below it.
+// foot on it, else to its end); limit itself when none is below it. Boxes are compared squared.
 Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Extended limit) {
-  if (BoxDist(tree.NodeSlack(node), pt) >= limit) return limit;
+  if (limit <= 0 || BoxDist2(tree.NodeSlack(node), pt) >= limit * limit) return limit;
   if (!tree.IsBlock(node)) {
     limit = NearestBelow(tree, src, 2 * node, pt, limit);
     if (tree.NodeFirst(2 * node + 1) < tree.Count()) limit = NearestBelow(tree, src, 2 * node + 1, pt, limit);
     return limit;
   }
   for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
+    if (BoxDist2(tree.SegSlack(i), pt) >= limit * limit) continue;
     TSeg seg = ReadSeg(PlineSegAdr(src, i));
-    if (BoxDist(tree.SegSlack(i), pt) >= limit || SegDistLowerBound(seg, pt) >= limit ||
-        SegDistFloor(tree, i, seg, pt) >= limit)
-      continue;
+    if (SegDistLowerBound(seg, pt) >= limit || SegDistFloor(tree, i, seg, pt) >= limit) continue;
     Extended d;
     Osy foot;
     bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
@@ -174,11 +195,10 @@ struct TCut {
   Osy P;
 };
 
-Extended CutParam(const TSeg& seg, const Osy& p) {
+Extended CutParam(const TSeg& seg, const TArcGeom& g, const Osy& p) {
   if (SamePoint(p, seg.S)) return 0;
   if (SamePoint(p, seg.E)) return IsArc(seg.Alfa) ? seg.Alfa : Dist2D(seg.S, seg.E);
   if (!IsArc(seg.Alfa)) return Dist2D(seg.S, p);
-  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
   return PartialArcAngle(DirAngle(g.Centre, p) - g.StartAngle, seg.Alfa);
 }
 
@@ -196,11 +216,11 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
     if (i >= j) return;
     TSeg a = ReadSeg(PlineSegAdr(rec, i)), b = ReadSeg(PlineSegAdr(rec, j));
     Osy p[2];
-    int n = SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, p[0], p[1]);
+    int n = SegCrossOf(a.S, a.E, a.Alfa, tree.Arc(i), b.S, b.E, b.Alfa, tree.Arc(j), p[0], p[1]);
     if (n == 0 || (n == 1 && (j == i + 1 || (closed && i == 0 && j == count - 1)))) return;
     for (int k = 0; k < n; k++) {
-      cuts[size_t(i)].push_back(TCut{CutParam(a, p[k]), p[k]});
-      cuts[size_t(j)].push_back(TCut{CutParam(b, p[k]), p[k]});
+      cuts[size_t(i)].push_back(TCut{CutParam(a, tree.Arc(i), p[k]), p[k]});
+      cuts[size_t(j)].push_back(TCut{CutParam(b, tree.Arc(j), p[k]), p[k]});
     }
   });
   for (int32_t i = 0; i < count; i++) {
@@ -268,17 +288,10 @@ void CleanOffset(Adr src, Extended dist, Adr& startAdr, Adr& endAdr) {
     rec = next;
   }
 
-  std::vector<Osy> srcPts;
-  std::vector<TBox> boxes;
-  ForEachVertex(src, PlineLayout, [&](Adr v) {
-    srcPts.push_back(GetXY(v));
-    boxes.push_back(PointBox(srcPts.back(), 0));
-  });
-  TBoxGrid grid = GridFor(boxes);
-  std::vector<int32_t> ids;
+  TVertexSet srcPts(src);
   for (Adr rec = startAdr; rec != 0;) {
     Adr next = RecNext(rec);
-    if (RecKind(rec) != KindPline || TouchesVertex(rec, grid, srcPts, ids)) DeleteRec(rec, startAdr, endAdr);
+    if (RecKind(rec) != KindPline || TouchesVertex(rec, srcPts)) DeleteRec(rec, startAdr, endAdr);
     rec = next;
   }
 

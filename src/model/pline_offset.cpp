@@ -14,19 +14,17 @@
 namespace {
 
 
-// Where n and l meet, the point nearest to n's start; false when they do not.
-bool CrossNearNStart(const TSeg& n, const TSeg& l, Osy& x) {
+// The segment's ArcGeom when it is an arc.
+TArcGeom ArcOf(const TSeg& seg) {
+  return IsArc(seg.Alfa) ? ArcGeom(seg.S, seg.E, seg.Alfa) : TArcGeom{};
+}
+
+// Where n and l meet, the point nearest to n's start; false when they do not. With n first, SegCross
+// takes the two lines, the line n with the arc l, the line l with the arc n (ordered along n) and
+// the two arcs as the corner step names them.
+bool CrossNearNStart(const TSeg& n, const TArcGeom& gn, const TSeg& l, const TArcGeom& gl, Osy& x) {
   Osy p1, p2;
-  int count;
-  bool nArc = IsArc(n.Alfa), lArc = IsArc(l.Alfa);
-  if (!nArc && !lArc)
-    count = SegCrossLL(n.S, n.E, l.S, l.E, p1, p2);
-  else if (!nArc)
-    count = SegCrossLA(n.S, n.E, l.S, l.E, l.Alfa, p1, p2);
-  else if (!lArc)
-    count = SegCrossAL(l.S, l.E, n.S, n.E, n.Alfa, p1, p2);
-  else
-    count = SegCrossAA(n.S, n.E, n.Alfa, l.S, l.E, l.Alfa, p1, p2);
+  int count = SegCrossOf(n.S, n.E, n.Alfa, gn, l.S, l.E, l.Alfa, gl, p1, p2);
   if (count == 0) return false;
   x = count == 2 && Dist2D(p2, n.S) < Dist2D(p1, n.S) ? p2 : p1;
   return true;
@@ -34,15 +32,14 @@ bool CrossNearNStart(const TSeg& n, const TSeg& l, Osy& x) {
 
 // The angle of the part of arc seg from its start to x (ahead) or from x to its end (!ahead), in
 // the arc's sense.
-Extended PartAngle(const TSeg& seg, const Osy& x, bool ahead) {
-  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+Extended PartAngle(const TSeg& seg, const TArcGeom& g, const Osy& x, bool ahead) {
   Extended angle = ahead ? DirAngle(g.Centre, x) - g.StartAngle : g.EndAngle - DirAngle(g.Centre, x);
   return PartialArcAngle(angle, seg.Alfa);
 }
 
 // Lengthens the segment by len at its end (atEnd) or its start: a line along itself, an arc along
 // its circle in its own sense.
-void Lengthen(TSeg& seg, Extended len, bool atEnd) {
+void Lengthen(TSeg& seg, const TArcGeom& g, Extended len, bool atEnd) {
   if (!IsArc(seg.Alfa)) {
     Extended phi = DirAngle(seg.S, seg.E);
     Osy v = OnCircle(Osy{}, len, phi);
@@ -52,7 +49,6 @@ void Lengthen(TSeg& seg, Extended len, bool atEnd) {
       seg.S = Osy{seg.S.x - v.x, seg.S.y - v.y};
     return;
   }
-  TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
   const Osy& c = g.Centre;
   Extended r = g.Radius;
   Extended grow = seg.Alfa > 0 ? len / r : -len / r;
@@ -137,23 +133,24 @@ bool OffsetCorner(TOffsChain& chain, const TSeg& nIn, const Osy& q, bool right, 
   if (SamePoint(lIn.E, nIn.S)) return chain.Seg(nIn.E, nIn.Alfa);
   chain.Segs.pop_back();
   TSeg l = lIn, n = nIn;
+  TArcGeom gl = ArcOf(l), gn = ArcOf(n);
+  // The turn of the corner about q; the first try that finds no crossing measures it.
+  Extended b = 0;
   for (int attempt = 0; attempt < 2; attempt++) {
     Osy x;
-    if (CrossNearNStart(n, l, x)) {
-      chain.Seg(x, IsArc(l.Alfa) ? PartAngle(l, x, true) : 0);
-      return chain.Seg(n.E, IsArc(n.Alfa) ? PartAngle(n, x, false) : 0);
+    if (CrossNearNStart(n, gn, l, gl, x)) {
+      chain.Seg(x, IsArc(l.Alfa) ? PartAngle(l, gl, x, true) : 0);
+      return chain.Seg(n.E, IsArc(n.Alfa) ? PartAngle(n, gn, x, false) : 0);
     }
-    if (attempt == 1) {
-      l = lIn;
-      n = nIn;
-    }
-    Extended b = HalfTurn(DirAngle(q, nIn.S) - DirAngle(q, lIn.E));
-    if (fabsl(b) > Glob.MinOffsArc || attempt == 1) break;
-    Lengthen(l, dist / 2, true);
-    Lengthen(n, dist / 2, false);
+    if (attempt == 1) break;
+    b = DirAngle(q, nIn.S) - DirAngle(q, lIn.E);
+    if (fabsl(HalfTurn(b)) > Glob.MinOffsArc) break;
+    Lengthen(l, gl, dist / 2, true);
+    Lengthen(n, gn, dist / 2, false);
+    gl = ArcOf(l);
+    gn = ArcOf(n);
   }
   chain.Seg(lIn.E, lIn.Alfa);
-  Extended b = DirAngle(q, nIn.S) - DirAngle(q, lIn.E);
   if (fabsl(b) > Eps) {
     if (right && b < 0) b += 2 * Pi;
     if (!right && b > 0) b -= 2 * Pi;

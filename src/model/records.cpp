@@ -16,11 +16,13 @@ void PutInt32(Adr a, int32_t v) {
   std::memcpy(AdrPtr(a), &v, sizeof v);
 }
 
-// An x87 long double occupies 16 bytes in memory; only the first 10 are significant.
+// An x87 long double occupies 16 bytes in memory; only the first 10 are significant, and an x87
+// load reads just those, at any alignment. Loading straight from the record spares the copy through
+// a temporary, whose two small stores stall the one wide load after them.
+using TPackedExt [[gnu::aligned(1), gnu::may_alias]] = Extended;
+
 Extended GetExt(Adr a) {
-  Extended v = 0;
-  std::memcpy(&v, AdrPtr(a), ExtSize);
-  return v;
+  return *reinterpret_cast<const TPackedExt*>(AdrPtr(a));
 }
 
 void PutExt(Adr a, Extended v) {

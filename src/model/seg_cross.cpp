@@ -55,8 +55,9 @@ void RangeOf(const TArcGeom& g, Extended alfa, Extended& lower, Extended& upper)
 }
 
 // Line with arc; the two public variants differ only in how two crossings are ordered.
-int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, bool alongArc, Osy& p1,
-            Osy& p2) {
+// known is the arc's ArcGeom when the caller has it, else null.
+int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, const TArcGeom* known,
+            bool alongArc, Osy& p1, Osy& p2) {
   Extended lineDir = DirAngle(ls, le);
   // A line that ends where the arc starts (or starts where it ends) meets it only at that joint,
   // unless it arrives inside the wedge between the arc's chord and its tangent there.
@@ -79,7 +80,7 @@ int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended
     }
   }
 
-  TArcGeom arc = ArcGeom(as, ae, alfa);
+  const TArcGeom& arc = known ? *known : ArcGeom(as, ae, alfa);
   const Osy& centre = arc.Centre;
   Extended r = arc.Radius;
   Extended length = Dist2D(ls, le);
@@ -152,6 +153,56 @@ int SameCircleArcs(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom&
     if (!AngleInRange(end.Angle, end.Lo, end.Hi)) continue;
     if (count == 1 && SamePoint(p1, *end.Pt)) continue;
     (count == 0 ? p1 : p2) = *end.Pt;
+    ++count;
+  }
+  if (count == 2) OrderFrom(s1, p1, p2);
+  return count;
+}
+
+int ArcArc(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+           Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2) {
+  const Osy &c1 = g1.Centre, &c2 = g2.Centre;
+  Extended r1 = g1.Radius, r2 = g2.Radius;
+  Extended d = Dist2D(c1, c2);
+  if (d - r1 - r2 > Eps || r1 - r2 - d > Eps || r2 - r1 - d > Eps) return 0;
+
+  if (fabsl(c1.x - c2.x) < Eps && fabsl(c1.y - c2.y) < Eps && fabsl(r1 - r2) < Eps)
+    return SameCircleArcs(s1, e1, alfa1, g1, s2, e2, alfa2, g2, p1, p2);
+
+  // Candidate crossings as (angle on circle 1, angle on circle 2).
+  Extended dir = DirAngle(c1, c2);
+  Extended on1[2], on2[2];
+  int candidates = 1;
+  if (fabsl(d - r1 - r2) <= Eps) {
+    on1[0] = dir;
+    on2[0] = dir + Pi;
+  } else if (fabsl(r1 - r2 - d) <= Eps) {
+    on1[0] = dir;
+    on2[0] = dir;
+  } else if (fabsl(r2 - r1 - d) <= Eps) {
+    on1[0] = dir + Pi;
+    on2[0] = dir + Pi;
+  } else {
+    if (d <= 0) return 0;
+    Extended cos1 = (d * d + r1 * r1 - r2 * r2) / (2 * d * r1);
+    Extended cos2 = (d * d + r2 * r2 - r1 * r1) / (2 * d * r2);
+    if (!(cos1 >= -1 && cos1 <= 1 && cos2 >= -1 && cos2 <= 1)) return 0;
+    Extended beta1 = acosl(cos1), beta2 = acosl(cos2);
+    on1[0] = dir - beta1;
+    on2[0] = dir + Pi + beta2;
+    on1[1] = dir + beta1;
+    on2[1] = dir + Pi - beta2;
+    candidates = 2;
+  }
+
+  Extended lo1, hi1, lo2, hi2;
+  RangeOf(g1, alfa1, lo1, hi1);
+  RangeOf(g2, alfa2, lo2, hi2);
+  int count = 0;
+  for (int i = 0; i < candidates; ++i) {
+    Extended a1 = WrapAngle(on1[i]), a2 = WrapAngle(on2[i]);
+    if (!AngleInRange(a1, lo1, hi1) || !AngleInRange(a2, lo2, hi2)) continue;
+    (count == 0 ? p1 : p2) = OnCircle(c1, r1, a1);
     ++count;
   }
   if (count == 2) OrderFrom(s1, p1, p2);
@@ -267,62 +318,25 @@ int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& 
 }
 
 int SegCrossLA(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2) {
-  return LineArc(ls, le, as, ae, alfa, false, p1, p2);
+  return LineArc(ls, le, as, ae, alfa, nullptr, false, p1, p2);
 }
 
 int SegCrossAL(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, Osy& p1, Osy& p2) {
-  return LineArc(ls, le, as, ae, alfa, true, p1, p2);
+  return LineArc(ls, le, as, ae, alfa, nullptr, true, p1, p2);
 }
 
 int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
                Osy& p1, Osy& p2) {
-  TArcGeom g1 = ArcGeom(s1, e1, alfa1), g2 = ArcGeom(s2, e2, alfa2);
-  const Osy &c1 = g1.Centre, &c2 = g2.Centre;
-  Extended r1 = g1.Radius, r2 = g2.Radius;
-  Extended d = Dist2D(c1, c2);
-  if (d - r1 - r2 > Eps || r1 - r2 - d > Eps || r2 - r1 - d > Eps) return 0;
+  return ArcArc(s1, e1, alfa1, ArcGeom(s1, e1, alfa1), s2, e2, alfa2, ArcGeom(s2, e2, alfa2), p1, p2);
+}
 
-  if (fabsl(c1.x - c2.x) < Eps && fabsl(c1.y - c2.y) < Eps && fabsl(r1 - r2) < Eps)
-    return SameCircleArcs(s1, e1, alfa1, g1, s2, e2, alfa2, g2, p1, p2);
-
-  // Candidate crossings as (angle on circle 1, angle on circle 2).
-  Extended dir = DirAngle(c1, c2);
-  Extended on1[2], on2[2];
-  int candidates = 1;
-  if (fabsl(d - r1 - r2) <= Eps) {
-    on1[0] = dir;
-    on2[0] = dir + Pi;
-  } else if (fabsl(r1 - r2 - d) <= Eps) {
-    on1[0] = dir;
-    on2[0] = dir;
-  } else if (fabsl(r2 - r1 - d) <= Eps) {
-    on1[0] = dir + Pi;
-    on2[0] = dir + Pi;
-  } else {
-    if (d <= 0) return 0;
-    Extended cos1 = (d * d + r1 * r1 - r2 * r2) / (2 * d * r1);
-    Extended cos2 = (d * d + r2 * r2 - r1 * r1) / (2 * d * r2);
-    if (!(cos1 >= -1 && cos1 <= 1 && cos2 >= -1 && cos2 <= 1)) return 0;
-    Extended beta1 = acosl(cos1), beta2 = acosl(cos2);
-    on1[0] = dir - beta1;
-    on2[0] = dir + Pi + beta2;
-    on1[1] = dir + beta1;
-    on2[1] = dir + Pi - beta2;
-    candidates = 2;
-  }
-
-  Extended lo1, hi1, lo2, hi2;
-  RangeOf(g1, alfa1, lo1, hi1);
-  RangeOf(g2, alfa2, lo2, hi2);
-  int count = 0;
-  for (int i = 0; i < candidates; ++i) {
-    Extended a1 = WrapAngle(on1[i]), a2 = WrapAngle(on2[i]);
-    if (!AngleInRange(a1, lo1, hi1) || !AngleInRange(a2, lo2, hi2)) continue;
-    (count == 0 ? p1 : p2) = OnCircle(c1, r1, a1);
-    ++count;
-  }
-  if (count == 2) OrderFrom(s1, p1, p2);
-  return count;
+int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+               Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2) {
+  bool arc1 = IsArc(alfa1), arc2 = IsArc(alfa2);
+  if (!arc1 && !arc2) return SegCrossLL(s1, e1, s2, e2, p1, p2);
+  if (arc1 && arc2) return ArcArc(s1, e1, alfa1, g1, s2, e2, alfa2, g2, p1, p2);
+  if (!arc1) return LineArc(s1, e1, s2, e2, alfa2, &g2, false, p1, p2);
+  return LineArc(s2, e2, s1, e1, alfa1, &g1, true, p1, p2);
 }
 
 int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,

@@ -38,3 +38,7 @@ int SegCrossAA(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, cons
 // Any two segments; two results always come ordered along segment 1.
 int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
              Osy& p1, Osy& p2);
+// SegCross of segments whose arcs were measured already: g1 and g2 are the ArcGeom of an arc
+// segment (not read for a line). The results are SegCross's, to the last bit.
+int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+               Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2);

@@ -92,8 +92,8 @@ Extended BoxDist(const TBox& box, const Osy& p) {
 Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p) {
   // Far above the rounding of the primitives, far below any distance the callers compare with.
   constexpr Extended Allowance = 1e-9L;
-  Extended r = tree.Radius(i);
-  if (r > 0) return fabsl(Dist2D(p, tree.Centre(i)) - r) - Allowance - r * 1e-15L;
+  Extended r = tree.Arc(i).Radius;
+  if (r > 0) return fabsl(Dist2D(p, tree.Arc(i).Centre) - r) - Allowance - r * 1e-15L;
   Extended len = Dist2D(seg.S, seg.E);
   if (len <= Eps) return -Allowance;
   Extended cross = (seg.E.x - seg.S.x) * (p.y - seg.S.y) - (seg.E.y - seg.S.y) * (p.x - seg.S.x);
@@ -106,14 +106,12 @@ TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
   int32_t blocks = std::max<int32_t>(1, (Count_ + SegBlock - 1) / SegBlock);
   Leaves_ = int32_t(std::bit_ceil(uint32_t(blocks)));
   SegSlack_.resize(size_t(Count_));
-  Circles_.resize(size_t(Count_));
+  Arcs_.resize(size_t(Count_));
   Slack_.assign(size_t(2 * Leaves_), EmptyBox());
   Exact_.assign(size_t(2 * Leaves_), EmptyBox());
   for (int32_t i = 0; i < Count_; i++) {
     TBox exact;
-    TArcGeom g;
-    SegBoxes(ReadSeg(PlineSegAdr(rec, i)), exact, SegSlack_[size_t(i)], g);
-    Circles_[size_t(i)] = TCircle{g.Centre, g.Radius};
+    SegBoxes(ReadSeg(PlineSegAdr(rec, i)), exact, SegSlack_[size_t(i)], Arcs_[size_t(i)]);
     size_t leaf = size_t(Leaves_ + i / SegBlock);
     Unite(Slack_[leaf], SegSlack_[size_t(i)]);
     Unite(Exact_[leaf], exact);

@@ -43,9 +43,8 @@ class TSegTree {
   explicit TSegTree(Adr rec);
   int32_t Count() const { return Count_; }
   const TBox& SegSlack(int32_t i) const { return SegSlack_[size_t(i)]; }
-  // The circle of an arc segment as ArcCentre gives it; radius 0 for a line.
-  const Osy& Centre(int32_t i) const { return Circles_[size_t(i)].Centre; }
-  Extended Radius(int32_t i) const { return Circles_[size_t(i)].Radius; }
+  // ArcGeom of an arc segment; radius 0 for a line.
+  const TArcGeom& Arc(int32_t i) const { return Arcs_[size_t(i)]; }
   // The exact envelope of segments first..end-1 of rec (first < end).
   TBox Envelope(Adr rec, int32_t first, int32_t end) const;
 
@@ -60,12 +59,8 @@ class TSegTree {
  private:
   int32_t Count_ = 0;
   int32_t Leaves_ = 1;  // blocks rounded up to a power of two
-  struct TCircle {
-    Osy Centre;
-    Extended Radius = 0;
-  };
   std::vector<TBox> SegSlack_;
-  std::vector<TCircle> Circles_;
+  std::vector<TArcGeom> Arcs_;
   std::vector<TBox> Slack_, Exact_;  // per node
 };
 
