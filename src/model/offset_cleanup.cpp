@@ -72,7 +72,7 @@ Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt
   for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
     if (BoxDist2(tree.SegSlack(i), pt) >= limit * limit) continue;
     TSeg seg = ReadSeg(PlineSegAdr(src, i));
-    if (SegDistLowerBound(seg, pt) >= limit || SegDistFloor(tree, i, seg, pt) >= limit) continue;
+    if (SegDistFloor(tree, i, seg, pt) >= limit) continue;
     Extended d;
     Osy foot;
     bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);

@@ -89,15 +89,47 @@ Extended BoxDist(const TBox& box, const Osy& p) {
   return sqrtl(dx * dx + dy * dy);
 }
 
+namespace {
+
+// Far above the rounding of the primitives, far below any distance the callers compare with.
+constexpr Extended FloorAllowance = 1e-9L;
+
+Extended Cross(const Osy& a, const Osy& b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+// A line: the distance to the segment lengthened by Eps at both ends, where PerpLine still takes
+// the foot; beyond that DistPoint measures to the end point, which is farther.
+Extended LineFloor(const TSeg& seg, const Osy& p) {
+  Osy d{seg.E.x - seg.S.x, seg.E.y - seg.S.y};
+  Extended len = sqrtl(d.x * d.x + d.y * d.y);
+  if (len <= Eps) return std::min(Dist2D(p, seg.S), Dist2D(p, seg.E)) - FloorAllowance;
+  Extended t = ((p.x - seg.S.x) * d.x + (p.y - seg.S.y) * d.y) / len;
+  t = std::clamp(t, -Eps, len + Eps);
+  Osy foot{seg.S.x + d.x * (t / len), seg.S.y + d.y * (t / len)};
+  return Dist2D(p, foot) - FloorAllowance;
+}
+
+// An arc: the distance to its circle; when p lies clearly outside the arc's sector (by more than
+// the angular slack PerpArc allows), the distance to the nearer end, which bounds the end point's.
+// The sector test holds for arcs short of a half turn.
+Extended ArcFloor(const TSeg& seg, const TArcGeom& g, const Osy& p) {
+  Extended allowance = FloorAllowance + g.Radius * 1e-15L;
+  Osy v{p.x - g.Centre.x, p.y - g.Centre.y};
+  Extended toCentre = sqrtl(v.x * v.x + v.y * v.y);
+  Extended circle = fabsl(toCentre - g.Radius) - allowance;
+  if (fabsl(seg.Alfa) >= Pi - 0.1L) return circle;
+  Osy a{seg.S.x - g.Centre.x, seg.S.y - g.Centre.y}, b{seg.E.x - g.Centre.x, seg.E.y - g.Centre.y};
+  if (seg.Alfa < 0) std::swap(a, b);
+  Extended tol = 4 * Eps * (g.Radius + Eps) * toCentre;
+  if (Cross(a, v) >= -tol && Cross(v, b) >= -tol) return circle;
+  return std::max(circle, std::min(Dist2D(p, seg.S), Dist2D(p, seg.E)) - allowance);
+}
+
+}  // namespace
+
 Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p) {
-  // Far above the rounding of the primitives, far below any distance the callers compare with.
-  constexpr Extended Allowance = 1e-9L;
-  Extended r = tree.Arc(i).Radius;
-  if (r > 0) return fabsl(Dist2D(p, tree.Arc(i).Centre) - r) - Allowance - r * 1e-15L;
-  Extended len = Dist2D(seg.S, seg.E);
-  if (len <= Eps) return -Allowance;
-  Extended cross = (seg.E.x - seg.S.x) * (p.y - seg.S.y) - (seg.E.y - seg.S.y) * (p.x - seg.S.x);
-  return fabsl(cross) / len - Allowance;
+  return tree.Arc(i).Radius > 0 ? ArcFloor(seg, tree.Arc(i), p) : LineFloor(seg, p);
 }
 
 // ---- TSegTree ----

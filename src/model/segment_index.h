@@ -163,8 +163,9 @@ void ForEachSpanPair(const TSpanList& a, const TSpanList& b, F f) {
     for (const TSegSpan& sb : b) span_detail::VisitAll(sa, sb, f);
 }
 
-// A lower bound of every distance the segment primitives measure from p to segment i of the tree
-// (seg): the distance to the segment's line or circle, less an allowance for rounding.
+// A lower bound of the distance DistPoint measures from p to segment i of the tree (seg): to the foot
+// PerpLine / PerpArc accept, else to the end point. Found without trigonometry, less an allowance
+// for rounding.
 Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p);
 
 // DistPoint of a polyline through its tree: the same distance and segment as TEnPline::DistPoint,
