@@ -99,11 +99,12 @@ Extended Cross(const Osy& a, const Osy& b) {
 }
 
 // A line: the distance to the segment lengthened by Eps at both ends, where PerpLine still takes
-// the foot; beyond that DistPoint measures to the end point, which is farther.
+// the foot; beyond that DistPoint measures to the end point, which is farther. PerpLine measures
+// directions with DirAngle, which calls a direction within Eps nil: there it gives no bound.
 Extended LineFloor(const TSeg& seg, const Osy& p) {
+  if (SamePoint(seg.S, seg.E) || SamePoint(seg.S, p)) return -FloorAllowance;
   Osy d{seg.E.x - seg.S.x, seg.E.y - seg.S.y};
   Extended len = sqrtl(d.x * d.x + d.y * d.y);
-  if (len <= Eps) return std::min(Dist2D(p, seg.S), Dist2D(p, seg.E)) - FloorAllowance;
   Extended t = ((p.x - seg.S.x) * d.x + (p.y - seg.S.y) * d.y) / len;
   t = std::clamp(t, -Eps, len + Eps);
   Osy foot{seg.S.x + d.x * (t / len), seg.S.y + d.y * (t / len)};
@@ -118,7 +119,8 @@ Extended ArcFloor(const TSeg& seg, const TArcGeom& g, const Osy& p) {
   Osy v{p.x - g.Centre.x, p.y - g.Centre.y};
   Extended toCentre = sqrtl(v.x * v.x + v.y * v.y);
   Extended circle = fabsl(toCentre - g.Radius) - allowance;
-  if (fabsl(seg.Alfa) >= Pi - 0.1L) return circle;
+  // Next to the centre PerpArc's direction is nil and its foot anywhere on the circle.
+  if (fabsl(seg.Alfa) >= Pi - 0.1L || toCentre <= 2 * Eps) return circle;
   Osy a{seg.S.x - g.Centre.x, seg.S.y - g.Centre.y}, b{seg.E.x - g.Centre.x, seg.E.y - g.Centre.y};
   if (seg.Alfa < 0) std::swap(a, b);
   Extended tol = 4 * Eps * (g.Radius + Eps) * toCentre;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "model/ext_trig.h"
 #include "model/records.h"
 #include "model/state.h"
 
@@ -281,6 +282,33 @@ TEST(Arcs, SemicircleMidPointsAndBoxes) {
   EXPECT_EQ(min.y, 2);
   EXPECT_EQ(max.x, 3);
   EXPECT_EQ(max.y, 4);
+}
+
+// The quick reduction agrees with the library's exact one within a few units in the last place,
+// on quadrant angles, beside them, over the range drawings use and past its end, where the library
+// answers itself; what is not a number stays not a number.
+TEST(Trig, QuickReductionAgreesWithTheLibrary) {
+  std::vector<Extended> angles = {0,          -0.0L,      1e-30L,       HalfPi / 2, HalfPi,   Pi,
+                                  ThreeHalfPi, TwoPi,      -Pi,          -HalfPi,    Pi + 1e-18L, 710,
+                                  999999.5L,  -999999.5L, 1000000.5L,   1e30L,      -1e300L};
+  std::mt19937 rng(5150);
+  std::uniform_real_distribution<double> wide(-2000, 2000), near(-1e-3, 1e-3);
+  for (int i = 0; i < 20000; i++) angles.push_back(i % 2 ? Extended(wide(rng)) : (i % 16) * HalfPi / 2 + near(rng));
+  constexpr Extended Tol = 4 * 1.0842021724855044340e-19L;  // four units of 2^-63
+  for (Extended x : angles) {
+    SCOPED_TRACE(static_cast<double>(x));
+    Extended s, c;
+    SinCosExt(x, s, c);
+    EXPECT_LE(fabsl(s - sinl(x)), Tol);  // compared in extended: EXPECT_NEAR would round to double
+    EXPECT_LE(fabsl(c - cosl(x)), Tol);
+    EXPECT_EQ(SinExt(x), s);
+    EXPECT_EQ(CosExt(x), c);
+  }
+  for (Extended bad : {Extended(NAN), Extended(INFINITY), -Extended(INFINITY)}) {
+    Extended s, c;
+    SinCosExt(bad, s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c) && std::isnan(SinExt(bad)) && std::isnan(CosExt(bad)));
+  }
 }
 
 // Smallest angle between two directions.

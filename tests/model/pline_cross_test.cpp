@@ -202,6 +202,44 @@ TEST_F(CrossTest, IndexedPointInsideMatchesPointInside) {
   }
 }
 
+// The quick lower bound never exceeds what DistPoint measures to a segment (the foot, else the end
+// point): random walks of lines and arcs, points anywhere, next to the ends (where the primitives
+// call a direction nil), on the edges of the arcs' sectors and at their centres.
+TEST_F(CrossTest, DistanceFloorNeverExceedsTheMeasuredDistance) {
+  std::mt19937 rng(6502);
+  std::uniform_real_distribution<double> where(-8, 8), tiny(-3e-6, 3e-6);
+  int tight = 0;
+  for (int trial = 0; trial < 40; trial++) {
+    Adr rec = RandomPline(rng, {where(rng), where(rng)}, 60, 3, S, E);
+    TSegTree tree(rec);
+    for (int32_t i = 0; i < tree.Count(); i++) {
+      TSeg seg = ReadSeg(PlineSegAdr(rec, i));
+      std::vector<Osy> probes = {Osy{where(rng), where(rng)}, seg.S, seg.E, ArcMidPoint(seg.S, seg.E, seg.Alfa)};
+      for (const Osy& end : {seg.S, seg.E})
+        for (int k = 0; k < 4; k++) probes.push_back(Osy{end.x + tiny(rng) * (k + 1), end.y + tiny(rng) * (k + 1)});
+      if (IsArc(seg.Alfa)) {  // along the radii through the ends, in and out
+        const TArcGeom& g = tree.Arc(i);
+        for (const Osy& end : {seg.S, seg.E})
+          for (Extended f : {0.3L, 0.999999L, 1.000001L, 2.5L})
+            probes.push_back(Osy{g.Centre.x + (end.x - g.Centre.x) * f, g.Centre.y + (end.y - g.Centre.y) * f});
+        probes.push_back(Osy{g.Centre.x + tiny(rng) / 4, g.Centre.y + tiny(rng) / 4});
+      }
+      for (const Osy& p : probes) {
+        Extended d;
+        Osy foot;
+        bool onSeg = IsArc(seg.Alfa) ? PerpArc(p, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(p, seg.S, seg.E, d, foot);
+        if (!onSeg) d = Dist2D(seg.E, p);
+        Extended floor = SegDistFloor(tree, i, seg, p);
+        ASSERT_LE(floor, d) << "trial " << trial << " segment " << i << " alfa " << double(seg.Alfa) << " onSeg " << onSeg
+                            << " p " << double(p.x) << "," << double(p.y) << " S " << double(seg.S.x) << "," << double(seg.S.y)
+                            << " E " << double(seg.E.x) << "," << double(seg.E.y) << " r " << double(tree.Arc(i).Radius);
+        if (d - floor < 1e-6) tight++;
+      }
+    }
+  }
+  EXPECT_GT(tight, 1000);  // the bound is exact where the foot lies on the segment
+}
+
 TEST_F(CrossTest, GridAnswersEveryMeetingBoxInOrder) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> where(-50, 50), size(0, 8);

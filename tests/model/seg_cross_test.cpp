@@ -220,4 +220,27 @@ TEST(SegCrossProperty, EveryCrossingLiesOnBothSegments) {
   EXPECT_GT(found, 1000);  // the sample does exercise crossings
 }
 
+// Crossings of segments measured beforehand are SegCross's to the last bit, for random pairs and
+// for pairs joined end to start, where the primitives take their joint shortcuts.
+TEST(SegCrossProperty, MeasuredOnceGivesTheSameBits) {
+  std::mt19937 rng(90210);
+  std::uniform_real_distribution<double> coord(-10, 10), angle(-6, 6);
+  std::bernoulli_distribution arc(0.5);
+  auto geom = [](const Osy& s, const Osy& e, Extended a) { return IsArc(a) ? ArcGeom(s, e, a) : TArcGeom{}; };
+  for (int i = 0; i < 4000; i++) {
+    Osy s1{coord(rng), coord(rng)}, e1{coord(rng), coord(rng)}, s2{coord(rng), coord(rng)},
+        e2{coord(rng), coord(rng)};
+    if (i % 2) s2 = e1;
+    if (i % 4 == 3) e2 = s1;
+    Extended a1 = arc(rng) ? angle(rng) : 0, a2 = arc(rng) ? angle(rng) : 0;
+    Osy p1, p2, q1, q2;
+    int n = SegCross(s1, e1, a1, s2, e2, a2, p1, p2);
+    ASSERT_EQ(SegCrossOf(s1, e1, a1, geom(s1, e1, a1), s2, e2, a2, geom(s2, e2, a2), q1, q2), n) << "case " << i;
+    for (int k = 0; k < n; k++) {
+      const Osy &p = k == 0 ? p1 : p2, &q = k == 0 ? q1 : q2;
+      EXPECT_TRUE(p.x == q.x && p.y == q.y) << "case " << i;
+    }
+  }
+}
+
 }  // namespace
