@@ -44,6 +44,8 @@ TLoopHit TestPair(const TLoopPline& p, int32_t i, int32_t j, const TArcGeom* arc
   TLoopHit hit;
   Adr adrI = PlineSegAdr(p.Rec, i), adrJ = PlineSegAdr(p.Rec, j);
   TSeg a = ReadSeg(adrI), b = ReadSeg(adrJ);
+  // Neighbours count only with a second point; most certainly have none.
+  if (arcs && j == i + 1 && MeetOnlyAtJoint(a.S, a.E, a.Alfa, arcs[i], b.S, b.E, b.Alfa, arcs[j])) return hit;
   int n = arcs ? SegCrossOf(a.S, a.E, a.Alfa, arcs[i], b.S, b.E, b.Alfa, arcs[j], hit.P1, hit.P2)
                : SegCross(a.S, a.E, a.Alfa, b.S, b.E, b.Alfa, hit.P1, hit.P2);
   if (n == 0) return hit;

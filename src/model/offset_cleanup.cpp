@@ -215,6 +215,8 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
   ForEachSpanPair(spans, spans, [&](int32_t i, int32_t j) {
     if (i >= j) return;
     TSeg a = ReadSeg(PlineSegAdr(rec, i)), b = ReadSeg(PlineSegAdr(rec, j));
+    // Neighbours count only with a second point; most certainly have none.
+    if (j == i + 1 && MeetOnlyAtJoint(a.S, a.E, a.Alfa, tree.Arc(i), b.S, b.E, b.Alfa, tree.Arc(j))) return;
     Osy p[2];
     int n = SegCrossOf(a.S, a.E, a.Alfa, tree.Arc(i), b.S, b.E, b.Alfa, tree.Arc(j), p[0], p[1]);
     if (n == 0 || (n == 1 && (j == i + 1 || (closed && i == 0 && j == count - 1)))) return;

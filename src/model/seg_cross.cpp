@@ -339,6 +339,88 @@ int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1,
   return LineArc(s2, e2, s1, e1, alfa1, &g1, true, p1, p2);
 }
 
+namespace {
+
+// The shortcut below leaves this much angle around the primitives' own tests, whose slack is Eps.
+constexpr Extended JointMargin = 4 * Eps;
+
+Osy Minus(const Osy& a, const Osy& b) {
+  return Osy{a.x - b.x, a.y - b.y};
+}
+Extended CrossOf(const Osy& a, const Osy& b) {
+  return a.x * b.y - a.y * b.x;
+}
+Extended Norm(const Osy& v) {
+  return sqrtl(v.x * v.x + v.y * v.y);
+}
+
+// Whether direction v lies clearly outside the wedge from `from` counter-clockwise to `to` (narrower
+// than a half turn): by more than JointMargin, so that no rounding of angles can take it in.
+bool ClearlyOutside(const Osy& v, const Osy& from, const Osy& to) {
+  Extended nv = Norm(v);
+  return CrossOf(from, v) < -JointMargin * Norm(from) * nv || CrossOf(v, to) < -JointMargin * Norm(to) * nv;
+}
+
+// The tangent of an arc at its point p (centre c), in the arc's sense.
+Osy TangentAt(const Osy& p, const Osy& c, Extended alfa) {
+  Osy r = Minus(p, c);
+  return alfa > 0 ? Osy{-r.y, r.x} : Osy{r.y, -r.x};
+}
+
+// A wedge test is only taken for arcs well short of a full turn (their wedges well short of a half).
+bool WedgeArc(Extended alfa) {
+  return fabsl(alfa) < 2 * Pi - 0.2L;
+}
+
+// Whether point q lies clearly outside the sector of an arc short of a half turn.
+bool ClearlyOffArc(const Osy& q, const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g) {
+  if (fabsl(alfa) >= Pi - 0.1L) return false;
+  Osy a = Minus(s, g.Centre), b = Minus(e, g.Centre);
+  if (alfa < 0) std::swap(a, b);
+  return ClearlyOutside(Minus(q, g.Centre), a, b);
+}
+
+}  // namespace
+
+bool MeetOnlyAtJoint(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+                     Extended alfa2, const TArcGeom& g2) {
+  // Directions between points within Eps are nil to DirAngle; the primitives decide those.
+  if (!SamePoint(e1, s2) || SamePoint(s1, e1) || SamePoint(s2, e2) || SamePoint(e2, s1)) return false;
+  bool arc1 = IsArc(alfa1), arc2 = IsArc(alfa2);
+  if (!arc1 && !arc2) {  // SegCrossLL: one point unless segment 2 folds back along segment 1
+    Osy d1 = Minus(e1, s1), back2 = Minus(s2, e2);
+    Extended along = d1.x * back2.x + d1.y * back2.y;
+    return along <= 0 || fabsl(CrossOf(d1, back2)) > JointMargin * Norm(d1) * Norm(back2);
+  }
+  if (!arc1) {  // LineArc at the arc's start: one point when the line arrives outside the wedge between
+                // the arc's reversed chord and its reversed start tangent
+    if (!WedgeArc(alfa2)) return false;
+    Osy chord = Minus(s2, e2), tangent = TangentAt(s2, g2.Centre, alfa2);
+    Osy back{-tangent.x, -tangent.y};
+    Osy line = Minus(e1, s1);
+    return alfa2 > 0 ? ClearlyOutside(line, back, chord) : ClearlyOutside(line, chord, back);
+  }
+  if (!arc2) {  // LineArc at the arc's end: the same with the reversed end tangent
+    if (!WedgeArc(alfa1)) return false;
+    Osy chord = Minus(s1, e1), tangent = TangentAt(e1, g1.Centre, alfa1);
+    Osy back{-tangent.x, -tangent.y};
+    Osy line = Minus(e2, s2);
+    return alfa1 >= 0 ? ClearlyOutside(line, chord, back) : ClearlyOutside(line, back, chord);
+  }
+  // Two circles through the joint meet again at its mirror image across the line of their centres;
+  // when that point lies clearly off one of the arcs, at most the joint is found.
+  Osy axis = Minus(g2.Centre, g1.Centre);
+  Extended d = Norm(axis);
+  if (d <= 100 * Eps) return false;  // one circle, or nearly: SameCircleArcs decides
+  Osy u{axis.x / d, axis.y / d};
+  Osy rel = Minus(e1, g1.Centre);
+  Extended along = rel.x * u.x + rel.y * u.y;
+  Osy mirror{g1.Centre.x + 2 * along * u.x - rel.x, g1.Centre.y + 2 * along * u.y - rel.y};
+  // Nearly tangent circles: both crossings crowd at the joint.
+  if (Dist2D(mirror, e1) <= 100 * Eps * (1 + g1.Radius + g2.Radius)) return false;
+  return ClearlyOffArc(mirror, s1, e1, alfa1, g1) || ClearlyOffArc(mirror, s2, e2, alfa2, g2);
+}
+
 int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const Osy& e2, Extended alfa2,
              Osy& p1, Osy& p2) {
   bool arc1 = IsArc(alfa1), arc2 = IsArc(alfa2);

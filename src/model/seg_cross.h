@@ -42,3 +42,8 @@ int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const 
 // segment (not read for a line). The results are SegCross's, to the last bit.
 int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
                Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2);
+// Whether segment 1 ending where segment 2 starts certainly gives SegCross at most one point, the
+// joint: tested on vectors with a margin around the primitives' own angle tests. False when unsure,
+// and always for arcs near a full turn; g1 and g2 as for SegCrossOf.
+bool MeetOnlyAtJoint(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
+                     Extended alfa2, const TArcGeom& g2);

@@ -243,4 +243,37 @@ TEST(SegCrossProperty, MeasuredOnceGivesTheSameBits) {
   }
 }
 
+// The joint shortcut never hides a second point: random pairs joined end to start, lines folding
+// back exactly, arcs turning back along their circle or a tangent and arcs crossing again, in both
+// senses. It does take most random pairs.
+TEST(SegCrossProperty, JointShortcutNeverHidesASecondPoint) {
+  std::mt19937 rng(8086);
+  std::uniform_real_distribution<double> coord(-10, 10), angle(-6, 6), small(-0.01, 0.01);
+  std::bernoulli_distribution arc(0.5);
+  auto geom = [](const Osy& s, const Osy& e, Extended a) { return IsArc(a) ? ArcGeom(s, e, a) : TArcGeom{}; };
+  int cases = 0, randomTaken = 0;
+  auto check = [&](const Osy& s1, const Osy& e1, Extended a1, const Osy& e2, Extended a2) {
+    Osy p1, p2;
+    int n = SegCross(s1, e1, a1, e1, e2, a2, p1, p2);
+    bool shortcut = MeetOnlyAtJoint(s1, e1, a1, geom(s1, e1, a1), e1, e2, a2, geom(e1, e2, a2));
+    if (shortcut) EXPECT_LE(n, 1) << "case " << cases;
+    cases++;
+    return shortcut;
+  };
+  constexpr int Pairs = 6000;
+  for (int i = 0; i < Pairs; i++) {
+    Osy s1{coord(rng), coord(rng)}, e1{coord(rng), coord(rng)}, e2{coord(rng), coord(rng)};
+    Extended a1 = arc(rng) ? angle(rng) : 0, a2 = arc(rng) ? angle(rng) : 0;
+    randomTaken += check(s1, e1, a1, e2, a2);
+    // Turning back: along the same chord, or onto the first point itself, barely bent.
+    Osy back{e1.x + (s1.x - e1.x) * 0.5L, e1.y + (s1.y - e1.y) * 0.5L};
+    check(s1, e1, a1, back, a1 == 0 ? 0 : -a1 * 0.5L);
+    check(s1, e1, 0, back, small(rng));
+    check(s1, e1, small(rng), s1, -small(rng));
+    // The same circle continued, and a circle of another radius through the joint.
+    check(s1, e1, a1 == 0 ? 1 : a1, s1, a1 == 0 ? 1 : a1);
+  }
+  EXPECT_GT(randomTaken, Pairs / 2);
+}
+
 }  // namespace
