@@ -54,6 +54,19 @@ void RangeOf(const TArcGeom& g, Extended alfa, Extended& lower, Extended& upper)
   if (alfa < 0) std::swap(lower, upper);
 }
 
+// Whether segment q lies on one side of the line through p, farther than 3 Eps from it: then the
+// measured sides (slack Eps) cannot meet nor lie on the line, and a crossing of the lines lies more
+// than the slack beyond q's ends. Found on vectors, before any angle is measured.
+bool ClearlyApart(const Osy& ps, const Osy& pe, const Osy& qs, const Osy& qe) {
+  Extended dx = pe.x - ps.x, dy = pe.y - ps.y;
+  Extended len = sqrtl(dx * dx + dy * dy);
+  if (len <= 2 * Eps) return false;
+  Extended sideS = (dx * (qs.y - ps.y) - dy * (qs.x - ps.x)) / len;
+  Extended sideE = (dx * (qe.y - ps.y) - dy * (qe.x - ps.x)) / len;
+  constexpr Extended Margin = 3 * Eps;
+  return (sideS > Margin && sideE > Margin) || (sideS < -Margin && sideE < -Margin);
+}
+
 // Line with arc; the two public variants differ only in how two crossings are ordered.
 // known is the arc's ArcGeom when the caller has it, else null.
 int LineArc(const Osy& ls, const Osy& le, const Osy& as, const Osy& ae, Extended alfa, const TArcGeom* known,
@@ -252,6 +265,8 @@ int SegCrossLL(const Osy& s1, const Osy& e1, const Osy& s2, const Osy& e2, Osy& 
   if (std::min(s2.x, e2.x) - std::max(s1.x, e1.x) > Eps || std::min(s1.x, e1.x) - std::max(s2.x, e2.x) > Eps ||
       std::min(s2.y, e2.y) - std::max(s1.y, e1.y) > Eps || std::min(s1.y, e1.y) - std::max(s2.y, e2.y) > Eps)
     return 0;
+
+  if (ClearlyApart(s1, e1, s2, e2) || ClearlyApart(s2, e2, s1, e1)) return 0;
 
   // Segments joined end to start meet only at the joint, unless segment 2 folds back along 1.
   Extended phi = DirAngle(s1, e1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -241,6 +242,40 @@ TEST(SegCrossProperty, MeasuredOnceGivesTheSameBits) {
       EXPECT_TRUE(p.x == q.x && p.y == q.y) << "case " << i;
     }
   }
+}
+
+// Lines passing each other closely: a pair nearer than half the tolerance always meets, one farther
+// than four tolerances never does, whichever segment comes first.
+TEST(SegCrossProperty, CloseLinesMeetWithinTheTolerance) {
+  std::mt19937 rng(6809);
+  std::uniform_real_distribution<double> coord(-10, 10), dir(0, 2 * M_PI), len(1e-4, 5), gap(-6e-6, 6e-6), at(-0.2, 1.2);
+  int near = 0, far = 0;
+  for (int i = 0; i < 20000; i++) {
+    Osy s1{coord(rng), coord(rng)}, e1{coord(rng), coord(rng)};
+    // Segment 2 passes a point beside segment 1 (or beside its line, past its ends) at a small gap.
+    Extended t = at(rng), g = gap(rng), phi = dir(rng), l = len(rng), u = at(rng);
+    Extended dx = e1.x - s1.x, dy = e1.y - s1.y, n = sqrtl(dx * dx + dy * dy);
+    Osy q{s1.x + t * dx - g * dy / n, s1.y + t * dy + g * dx / n};
+    Osy s2{q.x - u * l * cosl(phi), q.y - u * l * sinl(phi)}, e2{q.x + (1 - u) * l * cosl(phi), q.y + (1 - u) * l * sinl(phi)};
+    Extended apart = std::min({DistToSeg(s2, s1, e1, 0), DistToSeg(e2, s1, e1, 0), DistToSeg(s1, s2, e2, 0),
+                               DistToSeg(e1, s2, e2, 0)});
+    Osy p1, p2;
+    bool crossing = SegCross(s1, e1, 0, s2, e2, 0, p1, p2) > 0, crossing21 = SegCross(s2, e2, 0, s1, e1, 0, p1, p2) > 0;
+    // Segments that cross properly are apart by nothing, whatever their end points say.
+    Extended c1 = dx * (s2.y - s1.y) - dy * (s2.x - s1.x), c2 = dx * (e2.y - s1.y) - dy * (e2.x - s1.x);
+    Extended fx = e2.x - s2.x, fy = e2.y - s2.y;
+    Extended c3 = fx * (s1.y - s2.y) - fy * (s1.x - s2.x), c4 = fx * (e1.y - s2.y) - fy * (e1.x - s2.x);
+    if ((c1 < 0) != (c2 < 0) && (c3 < 0) != (c4 < 0)) apart = 0;
+    if (apart < Eps / 2) {
+      EXPECT_TRUE(crossing && crossing21) << "case " << i;
+      near++;
+    } else if (apart > 4 * Eps) {
+      EXPECT_FALSE(crossing || crossing21) << "case " << i;
+      far++;
+    }
+  }
+  EXPECT_GT(near, 2000);
+  EXPECT_GT(far, 2000);
 }
 
 // The joint shortcut never hides a second point: random pairs joined end to start, lines folding
