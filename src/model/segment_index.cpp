@@ -376,7 +376,8 @@ TBoxGrid::TBoxGrid(const TBox& area, int64_t cellsWanted) {
   if (FiniteBox(area) && w >= 0 && h >= 0 && (w > 0 || h > 0)) {
     X0 = area.MinX;
     Y0 = area.MinY;
-    Cell = std::max(sqrtl(w * h / Extended(cells)), std::max(w, h) / Extended(MaxGridSide));
+    // A flat area (all boxes in a row) gets a row of cells, no more of them than wanted.
+    Cell = std::max(sqrtl(w * h / Extended(cells)), std::max(w, h) / Extended(std::min(cells, MaxGridSide)));
     Nx = std::clamp<int64_t>(int64_t(ceill(w / Cell)), 1, MaxGridSide);
     Ny = std::clamp<int64_t>(int64_t(ceill(h / Cell)), 1, MaxGridSide);
   }
