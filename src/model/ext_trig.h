@@ -28,6 +28,16 @@ inline bool Reduce(long double x, long double& r, int& quadrant) {
   return true;
 }
 
+// sin(r + quadrant * pi/2) of a reduced angle.
+inline long double QuadrantSin(long double r, int quadrant) {
+  switch (quadrant & 3) {
+    case 0: return sinl(r);
+    case 1: return cosl(r);
+    case 2: return -sinl(r);
+    default: return -cosl(r);
+  }
+}
+
 }  // namespace ext_trig_detail
 
 inline void SinCosExt(long double x, long double& s, long double& c) {
@@ -52,22 +62,12 @@ inline long double SinExt(long double x) {
   long double r;
   int q;
   if (!ext_trig_detail::Reduce(x, r, q)) return sinl(x);
-  switch (q) {
-    case 0: return sinl(r);
-    case 1: return cosl(r);
-    case 2: return -sinl(r);
-    default: return -cosl(r);
-  }
+  return ext_trig_detail::QuadrantSin(r, q);
 }
 
 inline long double CosExt(long double x) {
   long double r;
   int q;
   if (!ext_trig_detail::Reduce(x, r, q)) return cosl(x);
-  switch (q) {
-    case 0: return cosl(r);
-    case 1: return -sinl(r);
-    case 2: return -cosl(r);
-    default: return sinl(r);
-  }
+  return ext_trig_detail::QuadrantSin(r, q + 1);
 }
