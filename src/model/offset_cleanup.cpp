@@ -60,27 +60,47 @@ Extended BoxDist2(const TBox& box, const Osy& p) {
   return dx * dx + dy * dy;
 }
 
-// The least distance, below limit, that DistPoint measures from pt to a segment under the node (to the
-// foot on it, else to its end); limit itself when none is below it. Boxes are compared squared.
-Extended NearestBelow(const TSegTree& tree, Adr src, int32_t node, const Osy& pt, Extended limit) {
-  if (limit <= 0 || BoxDist2(tree.NodeSlack(node), pt) >= limit * limit) return limit;
-  if (!tree.IsBlock(node)) {
-    limit = NearestBelow(tree, src, 2 * node, pt, limit);
-    if (tree.NodeFirst(2 * node + 1) < tree.Count()) limit = NearestBelow(tree, src, 2 * node + 1, pt, limit);
+// The least distance below a limit that DistPoint measures from a point to a segment of the source
+// (to the foot on it, else to its end); the limit itself when none is below it. The search stops
+// as soon as the distance falls below Stop, when the caller needs no more; nearer children come
+// first so that it stops soon. Boxes are compared squared.
+struct TNearBelow {
+  const TSegTree& Tree;
+  Adr Src;
+  Osy Pt;
+  Extended Stop;
+
+  Extended Search(int32_t node, Extended limit) const {
+    if (limit <= 0 || limit < Stop) return limit;
+    if (Tree.IsBlock(node)) return InBlock(node, limit);
+    int32_t near = 2 * node, far = near + 1;
+    if (Tree.NodeFirst(far) >= Tree.Count()) return Within(near, limit);
+    Extended dNear = BoxDist2(Tree.NodeSlack(near), Pt), dFar = BoxDist2(Tree.NodeSlack(far), Pt);
+    if (dFar < dNear) {
+      std::swap(near, far);
+      std::swap(dNear, dFar);
+    }
+    if (dNear >= limit * limit) return limit;
+    limit = Search(near, limit);
+    return dFar < limit * limit ? Search(far, limit) : limit;
+  }
+  Extended Within(int32_t node, Extended limit) const {
+    return BoxDist2(Tree.NodeSlack(node), Pt) < limit * limit ? Search(node, limit) : limit;
+  }
+  Extended InBlock(int32_t node, Extended limit) const {
+    for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node) && limit >= Stop; i++) {
+      if (BoxDist2(Tree.SegSlack(i), Pt) >= limit * limit) continue;
+      TSeg seg = ReadSeg(PlineSegAdr(Src, i));
+      if (SegDistFloor(Tree, i, seg, Pt) >= limit) continue;
+      Extended d;
+      Osy foot;
+      bool onSeg = IsArc(seg.Alfa) ? PerpArc(Pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(Pt, seg.S, seg.E, d, foot);
+      if (!onSeg) d = Dist2D(seg.E, Pt);
+      if (d < limit) limit = d;
+    }
     return limit;
   }
-  for (int32_t i = tree.NodeFirst(node); i < tree.NodeEnd(node); i++) {
-    if (BoxDist2(tree.SegSlack(i), pt) >= limit * limit) continue;
-    TSeg seg = ReadSeg(PlineSegAdr(src, i));
-    if (SegDistFloor(tree, i, seg, pt) >= limit) continue;
-    Extended d;
-    Osy foot;
-    bool onSeg = IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
-    if (!onSeg) d = Dist2D(seg.E, pt);
-    if (d < limit) limit = d;
-  }
-  return limit;
-}
+};
 
 // Whether the middle of some segment of the piece lies nearer to the source than dist allows
 // (DistPoint d with dist - d > OffsetMargin). DistPoint answers one of the distances it measures
@@ -96,10 +116,11 @@ bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
   for (int32_t i = 0; i < count; i++) {
     TSeg seg = ReadSeg(PlineSegAdr(piece, i));
     Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
-    Extended m = NearestBelow(tree, src, 1, mid, limit);
+    Extended tooNear = limit - 100 * Eps;
+    Extended m = TNearBelow{tree, src, mid, tooNear}.Within(1, limit);
     if (open) m = fminl(m, Dist2D(start, mid));
     if (m >= limit && limit < ClosedDistStart) continue;
-    if (m < limit - 100 * Eps) return true;
+    if (m < tooNear) return true;
     Adr adrSect;
     Extended d = IndexedDistPoint(tree, src, mid, adrSect);
     if (dist - d > OffsetMargin) return true;
@@ -209,11 +230,8 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
   int32_t count = PlineSegCount(rec);
   std::vector<std::vector<TCut>> cuts(static_cast<size_t>(count));
   TSegTree tree(rec);
-  TSpanList spans;
-  AppendTreeSpans(tree, 0, count, 0, spans);
   bool closed = SamePoint(FirstPt(rec), LastPt(rec));
-  ForEachSpanPair(spans, spans, [&](int32_t i, int32_t j) {
-    if (i >= j) return;
+  ForEachSelfPair(tree, [&](int32_t i, int32_t j) {
     TSeg a = ReadSeg(PlineSegAdr(rec, i)), b = ReadSeg(PlineSegAdr(rec, j));
     // Neighbours count only with a second point; most certainly have none.
     if (j == i + 1 && MeetOnlyAtJoint(a.S, a.E, a.Alfa, tree.Arc(i), b.S, b.E, b.Alfa, tree.Arc(j))) return;

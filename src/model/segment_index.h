@@ -142,6 +142,27 @@ void VisitAll(const TSegSpan& a, const TSegSpan& b, F& f) {
     ForChildren(b, [&](const TSegSpan& c) { VisitAll(a, c, f); });
 }
 
+// Every pair i < j under one span, each once.
+template <class F>
+void VisitSelf(const TSegSpan& s, F& f) {
+  if (s.Node == 0) return;
+  const TSegTree& t = *s.Tree;
+  if (t.IsBlock(s.Node)) {
+    int32_t first = t.NodeFirst(s.Node), end = t.NodeEnd(s.Node);
+    for (int32_t i = first; i < end; i++)
+      for (int32_t j = i + 1; j < end; j++)
+        if (BoxesMeet(t.SegSlack(i), t.SegSlack(j))) f(s.Lo + (i - first), s.Lo + (j - first));
+    return;
+  }
+  TSegSpan left{&t, 2 * s.Node, s.Lo, t.NodeSlack(2 * s.Node)};
+  VisitSelf(left, f);
+  int32_t right = 2 * s.Node + 1;
+  if (t.NodeFirst(right) >= t.Count()) return;
+  TSegSpan rightSpan{&t, right, s.Lo + (t.NodeFirst(right) - t.NodeFirst(2 * s.Node)), t.NodeSlack(right)};
+  VisitSelf(rightSpan, f);
+  VisitAll(left, rightSpan, f);
+}
+
 }  // namespace span_detail
 
 // The first pair (i, j), in the order of i and then of j, whose boxes meet and for which test(i, j)
@@ -167,6 +188,14 @@ void ForEachSpanPair(const TSpanList& a, const TSpanList& b, F f) {
 // PerpLine / PerpArc accept, else to the end point. Found without trigonometry, less an allowance
 // for rounding.
 Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Osy& p);
+
+// Calls f(i, j), i < j, once for every pair of the tree's segments whose boxes meet, in no
+// particular order.
+template <class F>
+void ForEachSelfPair(const TSegTree& tree, F f) {
+  if (tree.Count() == 0) return;
+  span_detail::VisitSelf(TSegSpan{&tree, 1, 0, tree.NodeSlack(1)}, f);
+}
 
 // DistPoint of a polyline through its tree: the same distance and segment as TEnPline::DistPoint,
 // visiting only the segments that could become the nearest one.
