@@ -244,7 +244,7 @@ Extended DirAngle(const Osy& a, const Osy& b) {
   Extended adx = std::fabs(dx), ady = std::fabs(dy);
   if (adx <= Eps && ady <= Eps) return 0;
   // The arctangent of the smaller over the larger side stays well conditioned.
-  Extended phi = adx <= ady ? HalfPi - std::atan(adx / ady) : std::atan(ady / adx);
+  Extended phi = adx <= ady ? HalfPi - AtanExt(adx / ady) : AtanExt(ady / adx);
   if (dx < 0) phi = Pi - phi;
   if (dy < 0) phi = TwoPi - phi;
   if (phi > TwoPi - AngleSnapTol) phi = 0;

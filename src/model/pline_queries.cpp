@@ -32,9 +32,11 @@ Extended TurnSum(Adr adresa, bool& reversal) {
   };
   for (Adr a = PlineFirstSeg(adresa) + PlineSegSize; a < PlineEndAdr(adresa); a += PlineSegSize) {
     TSeg seg = ReadSeg(a);
-    addTurn(SegStartTangent(seg));
+    Extended start, end;
+    SegTangents(seg, start, end);
+    addTurn(start);
     total += seg.Alfa;
-    prevEnd = SegEndTangent(seg);
+    prevEnd = end;
   }
   addTurn(SegStartTangent(first));
   return total;

@@ -67,6 +67,14 @@ Extended SegEndTangent(const TSeg& seg) {
   return a;
 }
 
+void SegTangents(const TSeg& seg, Extended& start, Extended& end) {
+  Extended phi = DirAngle(seg.S, seg.E);
+  start = phi - seg.Alfa / 2;
+  end = phi + seg.Alfa / 2;
+  NormAngle(start);
+  NormAngle(end);
+}
+
 Extended HalfTurn(Extended angle) {
   if (angle > Pi) return angle - 2 * Pi;
   if (angle <= -Pi) return angle + 2 * Pi;

@@ -63,6 +63,8 @@ Extended SegDistLowerBound(const TSeg& seg, const Osy& p);
 // Directions of travel at the segment's start and end, normalised.
 Extended SegStartTangent(const TSeg& seg);
 Extended SegEndTangent(const TSeg& seg);
+// Both tangents with the chord's direction measured once.
+void SegTangents(const TSeg& seg, Extended& start, Extended& end);
 // An angle difference brought into (-pi, pi].
 Extended HalfTurn(Extended angle);
 // An angle measured along an arc of angle alfa (from its start, or back from its end) brought into

@@ -200,7 +200,7 @@ int ArcArc(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, con
     Extended cos1 = (d * d + r1 * r1 - r2 * r2) / (2 * d * r1);
     Extended cos2 = (d * d + r2 * r2 - r1 * r1) / (2 * d * r2);
     if (!(cos1 >= -1 && cos1 <= 1 && cos2 >= -1 && cos2 <= 1)) return 0;
-    Extended beta1 = acosl(cos1), beta2 = acosl(cos2);
+    Extended beta1 = AcosExt(cos1), beta2 = AcosExt(cos2);
     on1[0] = dir - beta1;
     on2[0] = dir + Pi + beta2;
     on1[1] = dir + beta1;

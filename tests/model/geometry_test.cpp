@@ -284,31 +284,47 @@ TEST(Arcs, SemicircleMidPointsAndBoxes) {
   EXPECT_EQ(max.y, 4);
 }
 
-// The quick reduction agrees with the library's exact one within a few units in the last place,
-// on quadrant angles, beside them, over the range drawings use and past its end, where the library
-// answers itself; what is not a number stays not a number.
-TEST(Trig, QuickReductionAgreesWithTheLibrary) {
+// The extended sine, cosine, arctangent and arccosine agree with the library's within a few units
+// in the last place: on quadrant angles and beside them, over the range drawings use and past its
+// end (where the library answers itself), near 0 and 1 for the arctangent and near +-1 for the
+// arccosine; what is not a number stays not a number.
+TEST(Trig, AgreesWithTheLibrary) {
+  constexpr Extended Unit = 1.0842021724855044340e-19L;  // 2^-63
   std::vector<Extended> angles = {0,          -0.0L,      1e-30L,       HalfPi / 2, HalfPi,   Pi,
                                   ThreeHalfPi, TwoPi,      -Pi,          -HalfPi,    Pi + 1e-18L, 710,
                                   999999.5L,  -999999.5L, 1000000.5L,   1e30L,      -1e300L};
   std::mt19937 rng(5150);
-  std::uniform_real_distribution<double> wide(-2000, 2000), near(-1e-3, 1e-3);
+  std::uniform_real_distribution<double> wide(-2000, 2000), near(-1e-3, 1e-3), unit(0, 1);
   for (int i = 0; i < 20000; i++) angles.push_back(i % 2 ? Extended(wide(rng)) : (i % 16) * HalfPi / 2 + near(rng));
-  constexpr Extended Tol = 4 * 1.0842021724855044340e-19L;  // four units of 2^-63
   for (Extended x : angles) {
     SCOPED_TRACE(static_cast<double>(x));
     Extended s, c;
     SinCosExt(x, s, c);
-    EXPECT_LE(fabsl(s - sinl(x)), Tol);  // compared in extended: EXPECT_NEAR would round to double
-    EXPECT_LE(fabsl(c - cosl(x)), Tol);
+    EXPECT_LE(fabsl(s - sinl(x)), 4 * Unit);  // compared in extended: EXPECT_NEAR would round to double
+    EXPECT_LE(fabsl(c - cosl(x)), 4 * Unit);
     EXPECT_EQ(SinExt(x), s);
     EXPECT_EQ(CosExt(x), c);
+  }
+  std::vector<Extended> ratios = {0, 1e-30L, 1.0L / 128, 1.0L / 64, 0.5L, 1, 1 + 1e-18L, 64, 1e30L};
+  for (int i = 0; i < 20000; i++) ratios.push_back(i % 3 ? Extended(unit(rng)) : 1 / Extended(unit(rng) + 1e-9));
+  for (Extended t : ratios)
+    for (Extended x : {t, -t}) {
+      SCOPED_TRACE(static_cast<double>(x));
+      EXPECT_LE(fabsl(AtanExt(x) - atanl(x)), 3 * Unit * fabsl(atanl(x)) + 1e-4900L);
+    }
+  std::vector<Extended> cosines = {-1, -1 + 1e-18L, -0.5L, 0, 1e-30L, 0.5L, 1 - 1e-18L, 1};
+  for (int i = 0; i < 20000; i++) cosines.push_back(2 * Extended(unit(rng)) - 1);
+  for (Extended c : cosines) {
+    SCOPED_TRACE(static_cast<double>(c));
+    EXPECT_LE(fabsl(AcosExt(c) - acosl(c)), 4 * Unit * (1 + acosl(c)));
   }
   for (Extended bad : {Extended(NAN), Extended(INFINITY), -Extended(INFINITY)}) {
     Extended s, c;
     SinCosExt(bad, s, c);
     EXPECT_TRUE(std::isnan(s) && std::isnan(c) && std::isnan(SinExt(bad)) && std::isnan(CosExt(bad)));
   }
+  EXPECT_TRUE(std::isnan(AtanExt(NAN)) && std::isnan(AcosExt(NAN)) && std::isnan(AcosExt(1.5L)));
+  EXPECT_EQ(AtanExt(INFINITY), HalfPi);
 }
 
 // Smallest angle between two directions.
