@@ -53,43 +53,44 @@ bool TouchesVertex(Adr piece, const TVertexSet& srcPts) {
   return touches;
 }
 
-// The squared distance from p to the nearest point of the box; 0 inside.
-Extended BoxDist2(const TBox& box, const Osy& p) {
-  Extended dx = std::max(std::max(box.MinX - p.x, p.x - box.MaxX), 0.0L);
-  Extended dy = std::max(std::max(box.MinY - p.y, p.y - box.MaxY), 0.0L);
-  return dx * dx + dy * dy;
-}
-
 // The least distance below a limit that DistPoint measures from a point to a segment of the source
 // (to the foot on it, else to its end); the limit itself when none is below it. The search stops
 // as soon as the distance falls below Stop, when the caller needs no more; nearer children come
-// first so that it stops soon. Boxes are compared squared.
+// first so that it stops soon.
 struct TNearBelow {
   const TSegTree& Tree;
   Adr Src;
   Osy Pt;
   Extended Stop;
+  // Boxes are pruned in doubles: a box is passed over when its distance in doubles exceeds the
+  // limit by more than the rounding of the point and of the distance itself could make up.
+  double X = double(Pt.x), Y = double(Pt.y);
+  double Slack = 1e-9 + 1e-15 * (std::fabs(X) + std::fabs(Y));
 
+  double Prune2(Extended limit) const {
+    double d = double(limit) * (1 + 1e-14) + Slack;
+    return d * d;
+  }
   Extended Search(int32_t node, Extended limit) const {
     if (limit <= 0 || limit < Stop) return limit;
     if (Tree.IsBlock(node)) return InBlock(node, limit);
     int32_t near = 2 * node, far = near + 1;
     if (Tree.NodeFirst(far) >= Tree.Count()) return Within(near, limit);
-    Extended dNear = BoxDist2(Tree.NodeSlack(near), Pt), dFar = BoxDist2(Tree.NodeSlack(far), Pt);
+    double dNear = BoxDist2D(Tree.NodeSlackD(near), X, Y), dFar = BoxDist2D(Tree.NodeSlackD(far), X, Y);
     if (dFar < dNear) {
       std::swap(near, far);
       std::swap(dNear, dFar);
     }
-    if (dNear >= limit * limit) return limit;
+    if (dNear >= Prune2(limit)) return limit;
     limit = Search(near, limit);
-    return dFar < limit * limit ? Search(far, limit) : limit;
+    return dFar < Prune2(limit) ? Search(far, limit) : limit;
   }
   Extended Within(int32_t node, Extended limit) const {
-    return BoxDist2(Tree.NodeSlack(node), Pt) < limit * limit ? Search(node, limit) : limit;
+    return BoxDist2D(Tree.NodeSlackD(node), X, Y) < Prune2(limit) ? Search(node, limit) : limit;
   }
   Extended InBlock(int32_t node, Extended limit) const {
     for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node) && limit >= Stop; i++) {
-      if (BoxDist2(Tree.SegSlack(i), Pt) >= limit * limit) continue;
+      if (BoxDist2D(Tree.SegSlackD(i), X, Y) >= Prune2(limit)) continue;
       TSeg seg = ReadSeg(PlineSegAdr(Src, i));
       if (SegDistFloor(Tree, i, seg, Pt) >= limit) continue;
       Extended d;

@@ -134,6 +134,18 @@ Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Os
   return tree.Arc(i).Radius > 0 ? ArcFloor(seg, tree.Arc(i), p) : LineFloor(seg, p);
 }
 
+TBoxD OuterBoxD(const TBox& box) {
+  auto down = [](Extended v) {
+    double d = double(v);
+    return d > v ? std::nextafter(d, -HUGE_VAL) : d;
+  };
+  auto up = [](Extended v) {
+    double d = double(v);
+    return d < v ? std::nextafter(d, HUGE_VAL) : d;
+  };
+  return TBoxD{down(box.MinX), down(box.MinY), up(box.MaxX), up(box.MaxY)};
+}
+
 // ---- TSegTree ----
 
 TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
@@ -156,6 +168,10 @@ TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
     Exact_[size_t(node)] = Exact_[size_t(2 * node)];
     Unite(Exact_[size_t(node)], Exact_[size_t(2 * node + 1)]);
   }
+  SegSlackD_.resize(size_t(Count_));
+  for (int32_t i = 0; i < Count_; i++) SegSlackD_[size_t(i)] = OuterBoxD(SegSlack_[size_t(i)]);
+  SlackD_.resize(Slack_.size());
+  for (size_t node = 1; node < Slack_.size(); node++) SlackD_[node] = OuterBoxD(Slack_[node]);
 }
 
 int32_t TSegTree::NodeFirst(int32_t node) const {

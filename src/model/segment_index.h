@@ -33,6 +33,20 @@ bool BoxesApart(const TBox& a, const TBox& b);
 // Distance from p to the nearest point of the box; 0 inside.
 Extended BoxDist(const TBox& box, const Osy& p);
 
+// A box in doubles that contains an extended one (its sides rounded outwards), for quick pruning.
+struct TBoxD {
+  double MinX, MinY, MaxX, MaxY;
+};
+TBoxD OuterBoxD(const TBox& box);
+// The squared distance from (x, y) to the box; 0 inside.
+inline double BoxDist2D(const TBoxD& b, double x, double y) {
+  double dx = b.MinX - x > x - b.MaxX ? b.MinX - x : x - b.MaxX;
+  double dy = b.MinY - y > y - b.MaxY ? b.MinY - y : y - b.MaxY;
+  dx = dx > 0 ? dx : 0;
+  dy = dy > 0 ? dy : 0;
+  return dx * dx + dy * dy;
+}
+
 // The segments of one polyline record, in stored order, in blocks of SegBlock under a binary tree of
 // boxes. The tree keeps boxes only: the segments are read from whichever record holds them, so an
 // identical copy of the record can use the tree of the original.
@@ -51,6 +65,9 @@ class TSegTree {
   // Nodes: 1 is the root, 2k and 2k+1 the children of k; the leaves are the blocks.
   int32_t Leaves() const { return Leaves_; }
   const TBox& NodeSlack(int32_t node) const { return Slack_[size_t(node)]; }
+  // The slack boxes in doubles, containing the extended ones.
+  const TBoxD& NodeSlackD(int32_t node) const { return SlackD_[size_t(node)]; }
+  const TBoxD& SegSlackD(int32_t i) const { return SegSlackD_[size_t(i)]; }
   const TBox& NodeExact(int32_t node) const { return Exact_[size_t(node)]; }
   int32_t NodeFirst(int32_t node) const;  // first segment under the node
   int32_t NodeEnd(int32_t node) const;    // one past the last, at most Count
@@ -62,6 +79,7 @@ class TSegTree {
   std::vector<TBox> SegSlack_;
   std::vector<TArcGeom> Arcs_;
   std::vector<TBox> Slack_, Exact_;  // per node
+  std::vector<TBoxD> SegSlackD_, SlackD_;
 };
 
 // A run of consecutive segments of a path for the pair scans: a tree node (all its segments), one
