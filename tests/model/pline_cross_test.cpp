@@ -240,6 +240,21 @@ TEST_F(CrossTest, DistanceFloorNeverExceedsTheMeasuredDistance) {
   EXPECT_GT(tight, 1000);  // the bound is exact where the foot lies on the segment
 }
 
+// The double boxes the distance search prunes with contain their extended boxes, also where the
+// sides are not doubles, and pass infinite and empty boxes on.
+TEST(BoxD, ContainsItsExtendedBox) {
+  const Extended sides[] = {0, 0.1L, 1.0L / 3, -1.0L / 3, 1590.5494309189535L, -1e-30L, 1e300L, 123456789.000000001L};
+  for (Extended a : sides)
+    for (Extended b : sides) {
+      TBox box{std::min(a, b), std::min(-a, b), std::max(a, b), std::max(-a, b)};
+      TBoxD d = OuterBoxD(box);
+      EXPECT_TRUE(d.MinX <= box.MinX && d.MinY <= box.MinY && d.MaxX >= box.MaxX && d.MaxY >= box.MaxY);
+    }
+  TBoxD empty = OuterBoxD(EmptyBox()), all = OuterBoxD(TBox{-INFINITY, -INFINITY, INFINITY, INFINITY});
+  EXPECT_TRUE(empty.MinX > empty.MaxX && std::isinf(all.MinX) && std::isinf(all.MaxY));
+  EXPECT_EQ(BoxDist2D(OuterBoxD(TBox{0, 0, 1, 1}), 4, 5), 25.0);
+}
+
 TEST_F(CrossTest, GridAnswersEveryMeetingBoxInOrder) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> where(-50, 50), size(0, 8);
