@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "model/pline.h"
@@ -82,23 +83,24 @@ TLoopHit LoopTestSweep(Adr adresa) {
   if (CannotLoop(p)) return TLoopHit{};
   std::vector<TBox> boxes(p.Count);
   std::vector<TArcGeom> arcs(p.Count);
-  std::vector<int32_t> order(p.Count);
+  // Boxes in the order of their left sides, each under a key in doubles no greater than its left side.
+  std::vector<std::pair<double, int32_t>> order(p.Count);
   for (int32_t i = 0; i < p.Count; ++i) {
     TBox exact;
     SegBoxes(ReadSeg(PlineSegAdr(adresa, i)), exact, boxes[i], arcs[i]);
-    order[i] = i;
+    order[i] = {OuterBoxD(boxes[i]).MinX, i};
   }
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return boxes[a].MinX < boxes[b].MinX || (boxes[a].MinX == boxes[b].MinX && a < b);
-  });
+  std::sort(order.begin(), order.end());
 
-  // Every pair whose boxes meet is a candidate; the smallest (i, j) that counts is the answer.
+  // Every pair whose boxes meet is a candidate; the smallest (i, j) that counts is the answer. A box
+  // leaves the active ones once it ends before the key of the box at hand: every later box starts
+  // after that key.
   TLoopHit best;
   int32_t bestI = p.Count, bestJ = p.Count;
   std::vector<int32_t> active;
-  for (int32_t k : order) {
+  for (auto [key, k] : order) {
     const TBox& box = boxes[k];
-    std::erase_if(active, [&](int32_t a) { return boxes[a].MaxX < box.MinX; });
+    std::erase_if(active, [&](int32_t a) { return boxes[a].MaxX < key; });
     for (int32_t a : active) {
       if (boxes[a].MinY > box.MaxY || box.MinY > boxes[a].MaxY) continue;
       int32_t i = std::min(a, k), j = std::max(a, k);
