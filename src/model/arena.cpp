@@ -104,6 +104,7 @@ bool EnsureReserved() {
       continue;
     }
     Arena.Base = static_cast<uint8_t*>(base);
+    arena_detail::ReservedBase = Arena.Base;
     Arena.StartMap = static_cast<uint64_t*>(map);
     Arena.Limit = bytes - TopSlack;
     Arena.PageSize = sysconf(_SC_PAGESIZE);
@@ -153,7 +154,9 @@ Adr PopFree(int cls) {
 
 }  // namespace
 
-uint8_t* ArenaBase() {
+uint8_t* arena_detail::ReservedBase = nullptr;
+
+uint8_t* arena_detail::Reserve() {
   EnsureReserved();
   return Arena.Base;
 }

@@ -8,9 +8,19 @@
 // is addressed inside its record, the end point is the last 20 bytes, ...).
 using Adr = int32_t;
 
+namespace arena_detail {
+// The base once the region is reserved: set once, never moved. Every record access reads it, so
+// the test for it is inline.
+extern uint8_t* ReservedBase;
+uint8_t* Reserve();
+}  // namespace arena_detail
+
 // Base of the arena; AdrPtr(a) is the first byte of the record at a.
 // Contract: a names memory inside the arena (a live record or inside one).
-uint8_t* ArenaBase();
+inline uint8_t* ArenaBase() {
+  uint8_t* base = arena_detail::ReservedBase;
+  return base ? base : arena_detail::Reserve();
+}
 inline uint8_t* AdrPtr(Adr a) { return ArenaBase() + a; }
 
 // Allocates a block of at least size bytes (size > 0) and returns its address, or 0
