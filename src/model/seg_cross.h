@@ -43,7 +43,8 @@ int SegCross(const Osy& s1, const Osy& e1, Extended alfa1, const Osy& s2, const 
 int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
                Extended alfa2, const TArcGeom& g2, Osy& p1, Osy& p2);
 // Whether segment 1 ending where segment 2 starts certainly gives SegCross at most one point, the
-// joint: tested on vectors with a margin around the primitives' own angle tests. False when unsure,
-// and always for arcs near a full turn; g1 and g2 as for SegCrossOf.
+// joint: tested on vectors with a margin around the primitives' own angle tests. False when unsure
+// (short chords, arcs near a full turn, nearly tangent or concentric circles); g1 and g2 as for
+// SegCrossOf.
 bool MeetOnlyAtJoint(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, const Osy& s2, const Osy& e2,
                      Extended alfa2, const TArcGeom& g2);
