@@ -151,27 +151,25 @@ TBoxD OuterBoxD(const TBox& box) {
 TSegTree::TSegTree(Adr rec) : Count_(PlineSegCount(rec)) {
   int32_t blocks = std::max<int32_t>(1, (Count_ + SegBlock - 1) / SegBlock);
   Leaves_ = int32_t(std::bit_ceil(uint32_t(blocks)));
-  SegSlack_.resize(size_t(Count_));
-  Arcs_.resize(size_t(Count_));
-  Slack_.assign(size_t(2 * Leaves_), EmptyBox());
-  Exact_.assign(size_t(2 * Leaves_), EmptyBox());
+  Segs_.resize(size_t(Count_));
+  Nodes_.assign(size_t(2 * Leaves_), TNodeEntry{EmptyBox(), EmptyBox(), TBoxD{}});
   for (int32_t i = 0; i < Count_; i++) {
+    TSegEntry& seg = Segs_[size_t(i)];
     TBox exact;
-    SegBoxes(ReadSeg(PlineSegAdr(rec, i)), exact, SegSlack_[size_t(i)], Arcs_[size_t(i)]);
-    size_t leaf = size_t(Leaves_ + i / SegBlock);
-    Unite(Slack_[leaf], SegSlack_[size_t(i)]);
-    Unite(Exact_[leaf], exact);
+    SegBoxes(ReadSeg(PlineSegAdr(rec, i)), exact, seg.Slack, seg.Arc);
+    seg.SlackD = OuterBoxD(seg.Slack);
+    TNodeEntry& leaf = Nodes_[size_t(Leaves_ + i / SegBlock)];
+    Unite(leaf.Slack, seg.Slack);
+    Unite(leaf.Exact, exact);
   }
   for (int32_t node = Leaves_ - 1; node >= 1; node--) {
-    Slack_[size_t(node)] = Slack_[size_t(2 * node)];
-    Unite(Slack_[size_t(node)], Slack_[size_t(2 * node + 1)]);
-    Exact_[size_t(node)] = Exact_[size_t(2 * node)];
-    Unite(Exact_[size_t(node)], Exact_[size_t(2 * node + 1)]);
+    TNodeEntry& n = Nodes_[size_t(node)];
+    n.Slack = Nodes_[size_t(2 * node)].Slack;
+    Unite(n.Slack, Nodes_[size_t(2 * node + 1)].Slack);
+    n.Exact = Nodes_[size_t(2 * node)].Exact;
+    Unite(n.Exact, Nodes_[size_t(2 * node + 1)].Exact);
   }
-  SegSlackD_.resize(size_t(Count_));
-  for (int32_t i = 0; i < Count_; i++) SegSlackD_[size_t(i)] = OuterBoxD(SegSlack_[size_t(i)]);
-  SlackD_.resize(Slack_.size());
-  for (size_t node = 1; node < Slack_.size(); node++) SlackD_[node] = OuterBoxD(Slack_[node]);
+  for (TNodeEntry& n : Nodes_) n.SlackD = OuterBoxD(n.Slack);
 }
 
 int32_t TSegTree::NodeFirst(int32_t node) const {
@@ -217,7 +215,7 @@ TBox TSegTree::Envelope(Adr rec, int32_t first, int32_t end) const {
   TBox box = EmptyBox();
   DecomposeRange(
       *this, first, end, [&](int32_t i) { Unite(box, SegBox(ReadSeg(PlineSegAdr(rec, i)))); },
-      [&](int32_t node) { Unite(box, Exact_[size_t(node)]); });
+      [&](int32_t node) { Unite(box, Nodes_[size_t(node)].Exact); });
   return box;
 }
 

@@ -56,19 +56,19 @@ class TSegTree {
  public:
   explicit TSegTree(Adr rec);
   int32_t Count() const { return Count_; }
-  const TBox& SegSlack(int32_t i) const { return SegSlack_[size_t(i)]; }
+  const TBox& SegSlack(int32_t i) const { return Segs_[size_t(i)].Slack; }
   // ArcGeom of an arc segment; radius 0 for a line.
-  const TArcGeom& Arc(int32_t i) const { return Arcs_[size_t(i)]; }
+  const TArcGeom& Arc(int32_t i) const { return Segs_[size_t(i)].Arc; }
   // The exact envelope of segments first..end-1 of rec (first < end).
   TBox Envelope(Adr rec, int32_t first, int32_t end) const;
 
   // Nodes: 1 is the root, 2k and 2k+1 the children of k; the leaves are the blocks.
   int32_t Leaves() const { return Leaves_; }
-  const TBox& NodeSlack(int32_t node) const { return Slack_[size_t(node)]; }
+  const TBox& NodeSlack(int32_t node) const { return Nodes_[size_t(node)].Slack; }
   // The slack boxes in doubles, containing the extended ones.
-  const TBoxD& NodeSlackD(int32_t node) const { return SlackD_[size_t(node)]; }
-  const TBoxD& SegSlackD(int32_t i) const { return SegSlackD_[size_t(i)]; }
-  const TBox& NodeExact(int32_t node) const { return Exact_[size_t(node)]; }
+  const TBoxD& NodeSlackD(int32_t node) const { return Nodes_[size_t(node)].SlackD; }
+  const TBoxD& SegSlackD(int32_t i) const { return Segs_[size_t(i)].SlackD; }
+  const TBox& NodeExact(int32_t node) const { return Nodes_[size_t(node)].Exact; }
   int32_t NodeFirst(int32_t node) const;  // first segment under the node
   int32_t NodeEnd(int32_t node) const;    // one past the last, at most Count
   bool IsBlock(int32_t node) const { return node >= Leaves_; }
@@ -76,10 +76,18 @@ class TSegTree {
  private:
   int32_t Count_ = 0;
   int32_t Leaves_ = 1;  // blocks rounded up to a power of two
-  std::vector<TBox> SegSlack_;
-  std::vector<TArcGeom> Arcs_;
-  std::vector<TBox> Slack_, Exact_;  // per node
-  std::vector<TBoxD> SegSlackD_, SlackD_;
+  // What a query reads of one segment or node lies together.
+  struct TSegEntry {
+    TBox Slack;
+    TBoxD SlackD;
+    TArcGeom Arc;
+  };
+  struct TNodeEntry {
+    TBox Slack, Exact;
+    TBoxD SlackD;
+  };
+  std::vector<TSegEntry> Segs_;
+  std::vector<TNodeEntry> Nodes_;
 };
 
 // A run of consecutive segments of a path for the pair scans: a tree node (all its segments), one
