@@ -44,13 +44,12 @@ class TVertexSet {
   std::vector<Osy> Pts;
 };
 
-// Whether some vertex of the piece equals a vertex of the source.
-bool TouchesVertex(Adr piece, const TVertexSet& srcPts) {
-  bool touches = false;
-  ForEachVertex(piece, PlineLayout, [&](Adr v) {
-    if (!touches) touches = srcPts.Has(GetXY(v));
-  });
-  return touches;
+// Whether some vertex of the piece (its first point or a segment end) equals a vertex of the source.
+bool TouchesVertex(const TOffsChain& piece, const TVertexSet& srcPts) {
+  if (srcPts.Has(piece.Start)) return true;
+  for (const TSeg& seg : piece.Segs)
+    if (srcPts.Has(seg.E)) return true;
+  return false;
 }
 
 // The least distance below a limit that DistPoint measures from a point to a segment of the source
@@ -109,13 +108,11 @@ struct TNearBelow {
 // but through a chain of ties each within Eps of the last. So the least distance m decides: a
 // middle is kept when m is not below the limit, and is too near when m lies below it by more than
 // a chain of 100 ties could make up; in between DistPoint itself decides.
-bool TooNear(Adr piece, const TSegTree& tree, Adr src, Extended dist) {
+bool TooNear(const TOffsChain& piece, const TSegTree& tree, Adr src, Extended dist) {
   Extended limit = dist - OffsetMargin;
   bool open = (RecExtra(src) & ExtraClosed) == 0;  // as DistPoint reads it
   Osy start = FirstPt(src);
-  int32_t count = PlineSegCount(piece);
-  for (int32_t i = 0; i < count; i++) {
-    TSeg seg = ReadSeg(PlineSegAdr(piece, i));
+  for (const TSeg& seg : piece.Segs) {
     Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
     Extended tooNear = limit - 100 * Eps;
     Extended m = TNearBelow{tree, src, mid, tooNear}.Within(1, limit);
@@ -254,17 +251,26 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
 
 }  // namespace
 
-void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
+namespace {
+
+// SplitAtCrossings, writing only the pieces keep(piece) accepts: a piece is judged by itself alone,
+// so the pieces that a later step would delete need not be written at all.
+template <class FKeep>
+void SplitKeeping(Adr rec, Adr& startAdr, Adr& endAdr, FKeep keep) {
   if (RecKind(rec) != KindPline) return;
   std::vector<std::vector<TCut>> cuts = SelfCuts(rec);
   uint8_t layer = RecLayer(rec);
   Adr pieceStart = 0, pieceEnd = 0;
   TOffsChain piece;
+  bool cut = false;  // some piece had segments: the polyline gives way to the kept ones
   // A piece is written as the builder would write it; only a closed one needs its direction found.
   auto finish = [&](const Osy& next) {
-    if (Adr written = ChainRecord(piece, layer)) {
-      LinkRec(written, pieceStart, pieceEnd);
-      if (!EnPline.OpenPline(written)) EnPline.FindDir(written);
+    cut = cut || !piece.Segs.empty();
+    if (!piece.Segs.empty() && keep(piece)) {
+      if (Adr written = ChainRecord(piece, layer)) {
+        LinkRec(written, pieceStart, pieceEnd);
+        if (!EnPline.OpenPline(written)) EnPline.FindDir(written);
+      }
     }
     piece.Begin(next);
   };
@@ -272,15 +278,15 @@ void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
   for (int32_t i = 0; i < PlineSegCount(rec); i++) {
     TSeg seg = ReadSeg(PlineSegAdr(rec, i));
     Extended done = 0;  // the part of the segment already written
-    for (const TCut& cut : cuts[size_t(i)]) {
-      piece.Seg(cut.P, IsArc(seg.Alfa) ? cut.At - done : 0);
-      done = cut.At;
-      if (!piece.Segs.empty()) finish(cut.P);
+    for (const TCut& at : cuts[size_t(i)]) {
+      piece.Seg(at.P, IsArc(seg.Alfa) ? at.At - done : 0);
+      done = at.At;
+      if (!piece.Segs.empty()) finish(at.P);
     }
     piece.Seg(seg.E, IsArc(seg.Alfa) ? seg.Alfa - done : 0);
   }
   finish(Osy{});
-  if (pieceStart == 0) return;
+  if (!cut) return;
   // The pieces take the polyline's place.
   Adr before = RecPrev(rec);
   DeleteRec(rec, startAdr, endAdr);
@@ -293,6 +299,12 @@ void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
   }
 }
 
+}  // namespace
+
+void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr) {
+  SplitKeeping(rec, startAdr, endAdr, [](const TOffsChain&) { return true; });
+}
+
 Adr JoinedRecord(Adr q, Adr p) {
   int32_t qSize = RecSize(q), pSegs = RecSize(p) - OffPlineFirstSeg;
   Adr rec = NewRecord(qSize + pSegs, KindPline, RecLayer(q));
@@ -303,23 +315,19 @@ Adr JoinedRecord(Adr q, Adr p) {
 }
 
 void CleanOffset(Adr src, Extended dist, Adr& startAdr, Adr& endAdr) {
-  for (Adr rec = startAdr; rec != 0;) {
-    Adr next = RecNext(rec);
-    SplitAtCrossings(rec, startAdr, endAdr);
-    rec = next;
-  }
-
+  // The pieces touching a source vertex and those coming too near the source are judged as they are
+  // cut, each by itself; the others are written in order, where their polyline stood.
   TVertexSet srcPts(src);
-  for (Adr rec = startAdr; rec != 0;) {
-    Adr next = RecNext(rec);
-    if (RecKind(rec) != KindPline || TouchesVertex(rec, srcPts)) DeleteRec(rec, startAdr, endAdr);
-    rec = next;
-  }
-
   TSegTree tree(src);
+  auto keep = [&](const TOffsChain& piece) {
+    return !TouchesVertex(piece, srcPts) && !TooNear(piece, tree, src, dist);
+  };
   for (Adr rec = startAdr; rec != 0;) {
     Adr next = RecNext(rec);
-    if (TooNear(rec, tree, src, dist)) DeleteRec(rec, startAdr, endAdr);
+    if (RecKind(rec) == KindPline)
+      SplitKeeping(rec, startAdr, endAdr, keep);
+    else
+      DeleteRec(rec, startAdr, endAdr);
     rec = next;
   }
 }
