@@ -98,7 +98,9 @@ TLoopHit LoopTestSweep(Adr adresa) {
   TLoopHit best;
   int32_t bestI = p.Count, bestJ = p.Count;
   std::vector<int32_t> active;
-  for (auto [key, k] : order) {
+  for (const auto& entry : order) {
+    double key = entry.first;
+    int32_t k = entry.second;
     const TBox& box = boxes[k];
     std::erase_if(active, [&](int32_t a) { return boxes[a].MaxX < key; });
     for (int32_t a : active) {
