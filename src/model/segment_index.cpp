@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -135,13 +136,18 @@ Extended SegDistFloor(const TSegTree& tree, int32_t i, const TSeg& seg, const Os
 }
 
 TBoxD OuterBoxD(const TBox& box) {
-  auto down = [](Extended v) {
+  // A step of at least one unit in the last place outwards, where rounding went inwards.
+  auto step = [](double d) { return std::fabs(d) * 0x1p-52 + 0x1p-1074; };
+  // Beyond the doubles' range a side rounds to an infinity; the largest double lies within.
+  auto down = [&](Extended v) {
     double d = double(v);
-    return d > v ? std::nextafter(d, -HUGE_VAL) : d;
+    if (d <= v) return d;
+    return std::isinf(d) ? DBL_MAX : d - step(d);
   };
-  auto up = [](Extended v) {
+  auto up = [&](Extended v) {
     double d = double(v);
-    return d < v ? std::nextafter(d, HUGE_VAL) : d;
+    if (d >= v) return d;
+    return std::isinf(d) ? -DBL_MAX : d + step(d);
   };
   return TBoxD{down(box.MinX), down(box.MinY), up(box.MaxX), up(box.MaxY)};
 }

@@ -241,14 +241,16 @@ TEST_F(CrossTest, DistanceFloorNeverExceedsTheMeasuredDistance) {
 }
 
 // The double boxes the distance search prunes with contain their extended boxes, also where the
-// sides are not doubles, and pass infinite and empty boxes on.
+// sides are not doubles or lie beyond their range, and pass infinite and empty boxes on.
 TEST(BoxD, ContainsItsExtendedBox) {
-  const Extended sides[] = {0, 0.1L, 1.0L / 3, -1.0L / 3, 1590.5494309189535L, -1e-30L, 1e300L, 123456789.000000001L};
+  const Extended sides[] = {0,      0.1L,    1.0L / 3, -1.0L / 3, 1590.5494309189535L, -1e-30L, 1e300L,
+                           1e400L, -1e400L, 123456789.000000001L};
   for (Extended a : sides)
     for (Extended b : sides) {
       TBox box{std::min(a, b), std::min(-a, b), std::max(a, b), std::max(-a, b)};
       TBoxD d = OuterBoxD(box);
       EXPECT_TRUE(d.MinX <= box.MinX && d.MinY <= box.MinY && d.MaxX >= box.MaxX && d.MaxY >= box.MaxY);
+      EXPECT_FALSE(std::isnan(d.MinX) || std::isnan(d.MinY) || std::isnan(d.MaxX) || std::isnan(d.MaxY));
     }
   TBoxD empty = OuterBoxD(EmptyBox()), all = OuterBoxD(TBox{-INFINITY, -INFINITY, INFINITY, INFINITY});
   EXPECT_TRUE(empty.MinX > empty.MaxX && std::isinf(all.MinX) && std::isinf(all.MaxY));
