@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   if (script != stdin) std::fclose(script);
 
   // The end of the script closes the program as EXIT does.
+  EndOfScript(ui);
   if (!ShutDown()) std::fprintf(stderr, "%s: %s\n", program.c_str(), Glob.LogRing.LastLogLine.c_str());
   for (const std::string& leftover : ScriptLeftovers(dialogs)) {
     std::fprintf(stderr, "%s\n", leftover.c_str());

@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr const char* ProgramName = "Quillmark";
 constexpr const char* KdfExtension = ".kdf";
+// The last folder of the open and save dialogs, as one UTF-8 line (any path the system allows).
+constexpr const char* LastFolderFileName = "LastDir";
+constexpr size_t MaxLastFolderBytes = 65536;
 
 TDialogHost& Dialogs() {
   return *MainVars.Ports.Dialogs;
@@ -52,14 +54,31 @@ std::string FolderOf(const std::string& path) {
 void NameDrawing(const std::string& path) {
   Glob.DrawingPath = path;
   Glob.JmSouboru = path.empty() ? "" : std::filesystem::path(path).stem().string();
-  MainVars.Ports.Ui->SetTitle(path.empty() ? ProgramName : Glob.JmSouboru);
+  MainVars.Ports.Ui->SetTitle(Glob.JmSouboru);
 }
 
-// Where the open and save dialogs start: the last folder, with the drawing's file name for saving.
+// Where the open and save dialogs start: the current drawing's folder, else the last folder used,
+// with the drawing's file name for saving.
 std::string DialogStart(bool withName) {
-  std::string start = Glob.IniDirOpenSave.empty() ? "" : Glob.IniDirOpenSave + "/";
+  const std::string folder = Glob.DrawingPath.empty() ? Glob.IniDirOpenSave : FolderOf(Glob.DrawingPath);
+  std::string start = folder.empty() ? "" : folder + "/";
   if (withName && !Glob.JmSouboru.empty()) start += Glob.JmSouboru + KdfExtension;
   return start;
+}
+
+std::string LastFolderFile() {
+  return ProgramFilePath(Glob.ProgramDir, LastFolderFileName);
+}
+
+// The folder of a chosen drawing file becomes the last folder used, kept for the next start too.
+// A failed write only costs the next start its folder, so it is logged and nothing more.
+void RememberFolder(const std::string& folder) {
+  if (folder == Glob.IniDirOpenSave) return;
+  Glob.IniDirOpenSave = folder;
+  if (Glob.ProgramDir.empty()) return;
+  if (WriteFileAtomic(LastFolderFile(), folder + "\n") != TWriteResult::Ok) {
+    Log("Err:Save last folder FAILED (" + LastFolderFile() + ")");
+  }
 }
 
 // An empty, unnamed drawing with no operations, shown as such.
@@ -112,7 +131,7 @@ bool SaveAsChosenFile() {
     }
     Log("Usr:Yes");
   }
-  Glob.IniDirOpenSave = FolderOf(path);
+  RememberFolder(FolderOf(path));
   return SaveTo(path);
 }
 
@@ -133,7 +152,7 @@ bool RunSave() {
 // OPEN after its dialog: the drawing goes, then the chosen file is checked and read.
 void OpenChosenFile(const std::string& chosen) {
   const std::string path = DrawingFilePath(chosen);
-  Glob.IniDirOpenSave = FolderOf(path);
+  RememberFolder(FolderOf(path));
   const std::string extension = Extension(path);
   if (!IsKdfExtension(extension)) {
     ClearDrawing();
@@ -145,6 +164,13 @@ void OpenChosenFile(const std::string& chosen) {
 }
 
 }  // namespace
+
+void LoadLastFolder() {
+  std::string bytes;
+  if (!ReadFileBytes(LastFolderFile(), bytes, MaxLastFolderBytes)) return;
+  const std::string folder = bytes.substr(0, bytes.find_first_of("\r\n"));
+  if (!folder.empty() && IsValidUtf8(folder) && DirExists(folder)) Glob.IniDirOpenSave = folder;
+}
 
 bool OpenDrawingFile(const std::string& chosen) {
   const std::string path = DrawingFilePath(chosen);
@@ -169,9 +195,18 @@ bool OpenDrawingFile(const std::string& chosen) {
 
 bool OfferToSave() {
   if (MainVars.FileSaved) return true;
-  if (!Dialogs().Question("Uložit soubor ?")) {
-    Log("Usr:No");
-    return true;
+  switch (Dialogs().SaveQuestion("Uložit soubor ?")) {
+    case TSaveAnswer::Cancel:
+      Log("Usr:cancel");
+      return false;
+    case TSaveAnswer::NotAnswered:
+      Log("Usr:No (nothing queued)");
+      return true;
+    case TSaveAnswer::No:
+      Log("Usr:No");
+      return true;
+    case TSaveAnswer::Yes:
+      break;
   }
   Log("Usr:Yes");
   const bool saved = Glob.DrawingPath.empty() ? RunSaveAs() : RunSave();

@@ -7,10 +7,12 @@
 void ComUndo() {
   Log("Sys:ComUndo Start");
   MainVars.ComCnt = -1;
+  const std::string undone = UndoNextName();
   if (RestoreSnapshot()) {
+    MainVars.ComResult = "Zpět: " + undone;
     // Only a restored drawing is a change: UNDO with nothing to undo leaves a saved drawing saved.
     MainVars.FileSaved = false;
-    MainVars.Ports.Ui->SetTitle(Glob.DrawingPath.empty() ? "Quillmark" : Glob.JmSouboru);
+    MainVars.Ports.Ui->SetTitle(Glob.JmSouboru);
     RecalcLayerUse();
   } else {
     Log("Err:nothing to undo");

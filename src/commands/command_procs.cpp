@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/pointer_input.h"
 #include "model/state.h"
@@ -39,9 +40,10 @@ void SnapDown() {
   SnapStepDown();
 }
 
-// The window itself runs the shutdown when it closes.
+// EXIT asks what closing the window asks, and the window closes (running the shutdown) only when
+// the drawing may go.
 void CloseMain() {
-  MainVars.Ports.Ui->CloseMainWindow();
+  if (OfferToSave()) MainVars.Ports.Ui->CloseMainWindow();
 }
 
 // In table order. A null procedure belongs to a subsystem that is not built yet.

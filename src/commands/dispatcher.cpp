@@ -121,6 +121,7 @@ void CancelCommand(bool keepSearch) {
   MainVars.Mouse.NextDown = mdNone;
   MainVars.ComLine2 += " CANCEL";
   MainVars.ComLine1 = MainVars.ComLine2;
+  MainVars.ComLine1Error = false;
   AddHistory(MainVars.ComLine1);
   MainVars.ComLine2 = IdleLine;
   MainVars.Command[0].clear();
@@ -129,6 +130,53 @@ void CancelCommand(bool keepSearch) {
   RecalcLayerUse();
   MainVars.LabelParam.clear();
   MainVars.Ports.Ui->Redraw();
+}
+
+// Passes every dialog on to the host and counts the message boxes, so that Enter can tell whether a
+// step showed its error itself.
+class TMessageWatch : public TDialogHost {
+ public:
+  explicit TMessageWatch(TDialogHost& host) : Host(host) {}
+  void Message(const std::string& text) override {
+    ++Shown;
+    Host.Message(text);
+  }
+  bool Question(const std::string& text) override { return Host.Question(text); }
+  TSaveAnswer SaveQuestion(const std::string& text) override { return Host.SaveQuestion(text); }
+  bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override {
+    return Host.OpenFile(title, filter, path);
+  }
+  bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override {
+    return Host.SaveFile(title, filter, path);
+  }
+  void ShowText(const std::string& title, const std::string& text) override { Host.ShowText(title, text); }
+  bool ShowForm(TDialogForm& form) override { return Host.ShowForm(form); }
+
+  TDialogHost& Host;
+  int Shown = 0;
+};
+
+// The text of the first "Err:" entry written to the log since the ring's write index was at since,
+// without the prefix; empty when there is none.
+std::string FirstErrorSince(int since) {
+  const TLogRing& ring = Glob.LogRing;
+  const int size = static_cast<int>(ring.Entries.size());
+  if (size == 0 || since >= size) return "";
+  for (int i = since; i != ring.WriteIndex; i = (i + 1) % size) {
+    const std::string& entry = ring.Entries[i];
+    const size_t text = entry.find("] ");
+    if (text != std::string::npos && entry.compare(text + 2, 4, "Err:") == 0) return entry.substr(text + 6);
+  }
+  return "";
+}
+
+// A step that ended in an error without a message box of its own: the echo line shows the input
+// and the error ("Kam> ABC — Wrong pickpoint (ABC)") until the next input.
+void EchoError(const std::string& processed, const std::string& error) {
+  const std::string prompt = processed.substr(0, InputStart(processed));
+  const std::string input = UpCaseText(Trim(processed.substr(prompt.size())));
+  MainVars.ComLine1 = prompt + (input.empty() ? "" : " " + input) + " — " + error;
+  MainVars.ComLine1Error = true;
 }
 
 // Step 2 of Enter: what an empty line repeats is the alias, the name the user types.
@@ -221,6 +269,11 @@ int DecNumDecimals() {
   return static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, 18));
 }
 
+// Factors and sizes given by a click: six decimals, the user's format while grid snap is on.
+int FactorDecimals() {
+  return Glob.SnapOnMnu ? DecNumDecimals() : 6;
+}
+
 std::string FixedText(Extended value, int decimals) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
@@ -231,8 +284,7 @@ std::string FixedText(Extended value, int decimals) {
 
 // A click that types two numbers into the input line and sends it; readBack receives the numbers
 // as typed (the click's point is what the command will read, not the unrounded pointer).
-void TypeNumbers(Extended a, Extended b, Osy* readBack) {
-  const int decimals = Glob.SnapOnMnu ? DecNumDecimals() : 6;
+void TypeNumbers(Extended a, Extended b, Osy* readBack, int decimals) {
   const std::string x = FixedText(a, decimals);
   const std::string y = FixedText(b, decimals);
   if (readBack != nullptr) {
@@ -247,7 +299,8 @@ void LeftButton(const Osy& p) {
   const Osy& base = MainVars.SavePick;
   switch (MainVars.Mouse.Down) {
     case mdCoord:
-      TypeNumbers(p.x, p.y, &MainVars.PickPoint);
+      // A clicked point echoes alike whether object snap moved it or not.
+      TypeNumbers(p.x, p.y, &MainVars.PickPoint, DecNumDecimals());
       break;
     case mdSel:
       MainVars.PickPoint = p;
@@ -257,11 +310,11 @@ void LeftButton(const Osy& p) {
     case mdScale: {
       // A selection without width or height has no factor to give.
       const Extended w = MainVars.SelEnv3.x - MainVars.SelEnv1.x, h = MainVars.SelEnv3.y - MainVars.SelEnv1.y;
-      if (w > Eps && h > Eps) TypeNumbers(std::abs(p.x - base.x) / w, std::abs(p.y - base.y) / h, nullptr);
+      if (w > Eps && h > Eps) TypeNumbers(std::abs(p.x - base.x) / w, std::abs(p.y - base.y) / h, nullptr, FactorDecimals());
       break;
     }
     case mdSize:
-      TypeNumbers(2 * std::abs(p.x - base.x), 2 * std::abs(p.y - base.y), nullptr);
+      TypeNumbers(2 * std::abs(p.x - base.x), 2 * std::abs(p.y - base.y), nullptr, FactorDecimals());
       break;
     case mdNone:
       break;
@@ -298,6 +351,7 @@ void ResetCommandState() {
   MainVars.PickPoint = MainVars.SavePick = Osy{};
   MainVars.PosMouse = MainVars.SavedPosMouse = Osy{};
   MainVars.ComLine1.clear();
+  MainVars.ComLine1Error = false;
   MainVars.ComLine2 = IdleLine;
   MainVars.PanelSelect = "0";
   MainVars.LabelParam.clear();
@@ -355,7 +409,12 @@ void EnterKey() {
     return;
   }
   MainVars.ComLine1 = MainVars.ComLine2;
+  MainVars.ComLine1Error = false;
   const std::string processed = MainVars.ComLine1;
+  TDialogHost* host = MainVars.Ports.Dialogs;
+  TMessageWatch watch(*host);
+  MainVars.Ports.Dialogs = &watch;
+  const int logFrom = Glob.LogRing.WriteIndex;
   if (tooMany) {
     // Command[1..10] is all there is: a command that asks for more ends here.
     Log("Err:" + MainVars.Command[0] + " ended, more than " + std::to_string(MaxComInputs) + " inputs");
@@ -365,9 +424,12 @@ void EnterKey() {
   } else {
     RunStep();
   }
+  if (MainVars.Ports.Dialogs == &watch) MainVars.Ports.Dialogs = host;
   // The processed line, not the idle prompt a finished command leaves behind.
   AddHistory(processed);
   ShowComResult();
+  const std::string error = FirstErrorSince(logFrom);
+  if (!error.empty() && watch.Shown == 0) EchoError(processed, error);
   LineChanged();
 }
 

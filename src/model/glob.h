@@ -156,6 +156,7 @@ struct TGlob {
   int CrossHairWidth = 1;
   int RasterWidth = 1;
   int PrevSelContWidth = 5;
+  bool Antialias = true;  // the drawing area painted antialiased; off for slow machines
 
   // Grid, snap, pointer and zoom.
   Osy GridStart{0, 0};

@@ -151,6 +151,7 @@ struct TMainVars {
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;
+  bool ComLine1Error = false;  // ComLine1 shows an error: the UI shows it in the error colour
   std::string ComLine2 = "?>";
   std::string PanelSelect = "0";
   std::string LabelParam;

@@ -10,6 +10,14 @@ struct TPixelPt {
   bool operator==(const TPixelPt&) const = default;
 };
 
+// A point of the drawing area to a fraction of a pixel, on the axes of TPixelPt: (5, 5) is the
+// centre of pixel (5, 5).
+struct TPixelF {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const TPixelF&) const = default;
+};
+
 // The part of a picture to show, as fractions of its width and height from its top-left corner.
 struct TPictureSpan {
   double Left = 0, Top = 0, Right = 1, Bottom = 1;
@@ -37,6 +45,12 @@ class TCanvas {
   // One stroke through count points, joined, so a translucent pen blends once; a single point
   // paints a dot of the pen's width.
   virtual void Polyline(const TPixelPt* points, int count) = 0;
+  // One stroke like Polyline through points given to a fraction of a pixel (curves stay smooth on
+  // an antialiased canvas). This default rounds each point to its pixel (ties to even), merges
+  // neighbours that fall on one pixel and draws Polyline. Points lie within a few window sizes.
+  virtual void PolylineF(const TPixelF* points, int count);
+  // Device pixels per pixel of the area (2 on a doubled screen): how finely curves must be cut.
+  virtual double DevicePixelRatio() const { return 1; }
   // An ellipse about a pixel centre with radii in pixels: filled with the pen's colour, or outlined.
   virtual void Ellipse(TPixelPt centre, double rx, double ry, bool filled) = 0;
   // A circular arc about a pixel centre from startAngle through sweep (radians, counter-clockwise as

@@ -13,6 +13,7 @@ class TNullCanvas : public TCanvas {
   void SetPen(uint32_t, int, float) override {}
   void Line(TPixelPt, TPixelPt) override {}
   void Polyline(const TPixelPt*, int) override {}
+  void PolylineF(const TPixelF*, int) override {}
   void Ellipse(TPixelPt, double, double, bool) override {}
   void Arc(TPixelPt, double, double, double) override {}
   void Text(TPixelPt, const std::string&) override {}

@@ -27,9 +27,10 @@ class TUiHost {
   // Which layers hold records changed (TLayer.Use).
   virtual void RefreshLayerPanel() {}
   virtual void RefreshStatusBar() {}
-  // The window title shows the drawing's name.
+  // The window title shows the drawing's name (empty for a drawing without a file).
   virtual void SetTitle(const std::string& /*title*/) {}
-  // "Konec" / EXIT: close the main window (which runs the program's shutdown).
+  // "Konec" / EXIT, after its save question: close the main window without asking again (which runs
+  // the program's shutdown).
   virtual void CloseMainWindow() {}
   // A debug dump's lines for the debug panel (shown only when started with "debug").
   virtual void ShowDebugText(const std::vector<std::string>& /*lines*/) {}
@@ -48,6 +49,10 @@ struct TDialogForm {
   std::vector<TFormField> Fields;
 };
 
+// The answer to a question about losing work. NotAnswered: a script had no answer queued (callers
+// take it as No and say so in the log).
+enum class TSaveAnswer { Yes, No, Cancel, NotAnswered };
+
 // Message boxes, questions, file dialogs and form dialogs.
 // Headless, answers come from the script's queue; with none queued, Cancel / No.
 class TDialogHost {
@@ -57,6 +62,9 @@ class TDialogHost {
   virtual void Message(const std::string& /*text*/) {}
   // A yes/no question; true for Yes.
   virtual bool Question(const std::string& /*text*/) { return false; }
+  // A question about losing work, with the buttons "Ano", "Ne" and "Zpět". Escape and the box's
+  // window button answer Zpět (Cancel): what was asked is abandoned and the work stays.
+  virtual TSaveAnswer SaveQuestion(const std::string& /*text*/) { return TSaveAnswer::NotAnswered; }
   // File dialogs: true with the chosen path, false on Cancel. filter as "Name (*.ext)|*.ext".
   virtual bool OpenFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
     return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "commands/com_file.h"
 #include "model/geometry.h"
 #include "model/log.h"
 #include "model/object_snap.h"
@@ -325,6 +326,22 @@ bool TScriptDialogHost::Question(const std::string& text) {
   return false;
 }
 
+TSaveAnswer TScriptDialogHost::SaveQuestion(const std::string& /*text*/) {
+  if (Answers.empty()) return TSaveAnswer::NotAnswered;
+  const TScriptAnswer answer = Answers.front().Answer;
+  Answers.pop_front();
+  switch (answer) {
+    case TScriptAnswer::Yes:
+    case TScriptAnswer::Ok:
+      return TSaveAnswer::Yes;
+    case TScriptAnswer::No:
+      return TSaveAnswer::No;
+    case TScriptAnswer::Cancel:
+      return TSaveAnswer::Cancel;
+  }
+  return TSaveAnswer::NotAnswered;
+}
+
 bool TScriptDialogHost::NextFile(const std::string& title, std::string& path) {
   if (Files.empty()) {
     Log("Sys:File dialog answered by default (Cancel): " + OneLine(title));
@@ -462,6 +479,10 @@ std::vector<std::string> ScriptLeftovers(const TScriptDialogHost& dialogs) {
   for (const auto& [line, text] : found) messages.push_back("line " + std::to_string(line) + ": " + text);
   messages.insert(messages.end(), dialogs.Problems.begin(), dialogs.Problems.end());
   return messages;
+}
+
+void EndOfScript(const TScriptUi& ui) {
+  if (!ui.Closed) OfferToSave();
 }
 
 int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err) {

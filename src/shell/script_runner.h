@@ -42,11 +42,13 @@ struct TQueuedDialog {
 
 // Answers message boxes, questions, file dialogs and form dialogs from the script's queues. With
 // nothing queued a box is acknowledged, a question answered No, a file or form dialog cancelled,
-// and each such default answer is logged ("Sys:... answered by default ...").
+// and each such default answer is logged ("Sys:... answered by default ..."); a question about
+// losing work answers NotAnswered and its caller logs it. On such a question :cancel is Zpět.
 class TScriptDialogHost : public TDialogHost {
  public:
   void Message(const std::string& text) override;
   bool Question(const std::string& text) override;
+  TSaveAnswer SaveQuestion(const std::string& text) override;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool ShowForm(TDialogForm& form) override;
@@ -102,6 +104,11 @@ bool RunScriptLine(TScriptSession& session, int number, const std::string& line,
 // The queued answers no dialog took and the problems met while answering, one message each
 // ("line 4: :yes was not used ...").
 std::vector<std::string> ScriptLeftovers(const TScriptDialogHost& dialogs);
+
+// The end of a script acts as EXIT: unless EXIT closed the program already, the save question is
+// asked (and answered from the queue, "Usr:No (nothing queued)" when nothing is). The program then
+// ends whatever the answer, since no input can follow.
+void EndOfScript(const TScriptUi& ui);
 
 constexpr size_t MaxScriptLine = 65536;
 

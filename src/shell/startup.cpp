@@ -109,6 +109,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   SetGlobDefaults(Glob);
   Glob.IniDirOpenSave = CurrentFolder();
   Glob.IniDirImport = Glob.IniDirOpenSave;
+  LoadLastFolder();
   ResetCommandState();
 
   LoadFonts();

@@ -1,10 +1,15 @@
 // The command line under the drawing.
 #include "ui/command_line_widget.h"
 
+#include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace {
+
+// Errors are red, as in the log viewer.
+constexpr QRgb ErrorColour = 0xFFC00000;
 
 // Keys typed anywhere in the window reach the dispatcher, so the lines only display.
 QLineEdit* CommandLineEdit(const char* name, QWidget* parent) {
@@ -28,8 +33,11 @@ TCommandLineWidget::TCommandLineWidget(QWidget* parent)
   layout->addWidget(ComLine2);
 }
 
-void TCommandLineWidget::Show(const std::string& comLine1, const std::string& comLine2) {
+void TCommandLineWidget::Show(const std::string& comLine1, bool comLine1Error, const std::string& comLine2) {
   ComLine1->setText(QString::fromStdString(comLine1));
+  QPalette palette = ComLine1->palette();
+  palette.setColor(QPalette::Text, comLine1Error ? QColor(ErrorColour) : ComLine2->palette().color(QPalette::Text));
+  ComLine1->setPalette(palette);
   ComLine2->setText(QString::fromStdString(comLine2));
   ComLine2->setCursorPosition(ComLine2->text().size());
 }

@@ -9,8 +9,9 @@ class TCommandLineWidget : public QWidget {
   Q_OBJECT
  public:
   explicit TCommandLineWidget(QWidget* parent = nullptr);
-  // Shows the texts the dispatcher keeps in MainVars.
-  void Show(const std::string& comLine1, const std::string& comLine2);
+  // Shows the texts the dispatcher keeps in MainVars; an echo line that reports an error is shown in
+  // the error colour.
+  void Show(const std::string& comLine1, bool comLine1Error, const std::string& comLine2);
 
  private:
   QLineEdit* ComLine1;

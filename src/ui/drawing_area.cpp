@@ -16,6 +16,12 @@ namespace {
 // One notch of a mouse wheel.
 constexpr int WheelStep = 120;
 
+// Glob keeps colours as 0x00BBGGRR.
+QColor BackgroundColour() {
+  const uint32_t c = Glob.BackColor;
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 TPixelPt PixelOf(const QPointF& position) {
   return TPixelPt{static_cast<int>(position.x()), static_cast<int>(position.y())};
 }
@@ -55,6 +61,12 @@ void TDrawingArea::paintEvent(QPaintEvent*) {
     PictureStale = false;
   }
   QPainter painter(this);
+  if (Panning) {
+    // The kept picture moved with the pointer; what it uncovers is background until the release.
+    painter.fillRect(rect(), BackgroundColour());
+    painter.drawImage(PanShift, Picture);
+    return;
+  }
   painter.drawImage(0, 0, Picture);
   PaintOverlay(painter, Pictures);
 }
@@ -65,6 +77,11 @@ void TDrawingArea::resizeEvent(QResizeEvent* event) {
 }
 
 void TDrawingArea::mouseMoveEvent(QMouseEvent* event) {
+  if (Panning) {
+    PanShift = (event->position() - PanFrom).toPoint();
+    update();
+    return;
+  }
   PointerMoved(PixelOf(event->position()));
 }
 
@@ -82,6 +99,9 @@ void TDrawingArea::mousePressEvent(QMouseEvent* event) {
       break;
     case Qt::MiddleButton:
       PointerPress(TMouseButton::Middle);
+      Panning = true;
+      PanFrom = event->position();
+      PanShift = QPoint();
       break;
     default:
       break;
@@ -89,11 +109,12 @@ void TDrawingArea::mousePressEvent(QMouseEvent* event) {
 }
 
 void TDrawingArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) Panning = false;
   PointerMoved(PixelOf(event->position()));
   if (event->button() == Qt::LeftButton) {
     PointerRelease(TMouseButton::Left);
   } else if (event->button() == Qt::MiddleButton) {
-    MiddleButtonUp();
+    MiddleButtonUp();  // redraws in full
   }
 }
 

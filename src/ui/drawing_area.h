@@ -32,4 +32,9 @@ class TDrawingArea : public QWidget {
   TQtPictureCache Pictures;
   // Wheel rotation not yet taken as a step (touchpads send parts of a step).
   int WheelRest = 0;
+  // While the middle button is held the kept picture follows the pointer by this many pixels from
+  // where the button went down; the view itself moves once, on release.
+  bool Panning = false;
+  QPointF PanFrom;
+  QPoint PanShift;
 };

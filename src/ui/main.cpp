@@ -13,6 +13,7 @@
 #include "ui/gui_style.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_host.h"
+#include "ui/qt_translation.h"
 #include "ui/qt_ui_host.h"
 #include "ui/window_script_view.h"
 
@@ -34,6 +35,7 @@ void RunScriptFile(std::FILE* script, TMainWindow& window, TScriptDialogHost& di
   TScriptSession session{dialogs, view};
   int status = RunScript(script, session, window.UiHost(), stderr);
   std::fclose(script);
+  EndOfScript(window.UiHost());
   for (const std::string& leftover : ScriptLeftovers(dialogs)) {
     std::fprintf(stderr, "%s\n", leftover.c_str());
     status = ExitScriptProblem;
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     return ExitBadUsage;
   }
 
+  InstallQtTranslation(app, "cs");
   int status = 0;
   {
     TMainWindow window;

@@ -213,7 +213,7 @@ void TMainWindow::BuildDebugPanel() {
 }
 
 void TMainWindow::ShowCommandLine() {
-  CommandLine->Show(MainVars.ComLine1, MainVars.ComLine2);
+  CommandLine->Show(MainVars.ComLine1, MainVars.ComLine1Error, MainVars.ComLine2);
   PanelSelect->setText(QString::fromStdString(MainVars.PanelSelect));
   LabelParam->setText(QString::fromStdString(MainVars.LabelParam));
   LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
@@ -248,6 +248,7 @@ void TMainWindow::ShowItemStates() {
 }
 
 void TMainWindow::ShowState() {
+  setWindowModified(!MainVars.FileSaved);
   ShowCommandLine();
   ShowSwitches();
   ShowItemStates();
@@ -265,13 +266,14 @@ void TMainWindow::ShowPointer() {
 }
 
 void TMainWindow::ShowTitle(const std::string& title) {
-  setWindowTitle(title.empty() ? QString("Quillmark") : QString::fromStdString(title));
+  const QString name = title.empty() ? QString("bez názvu") : QString::fromStdString(title);
+  setWindowTitle("Quillmark – " + name + "[*]");
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
   // Closing never loses unsaved work: the drawing is offered for saving, and the window stays
-  // open when the user wanted it saved and the save did not happen.
-  if (!OfferToSave()) {
+  // open when the user cancelled, or wanted it saved and the save did not happen.
+  if (!CloseAsked && !OfferToSave()) {
     event->ignore();
     return;
   }
@@ -279,6 +281,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::CloseLater() {
+  CloseAsked = true;
   QTimer::singleShot(0, this, &QWidget::close);
 }
 

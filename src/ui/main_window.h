@@ -38,9 +38,11 @@ class TMainWindow : public QMainWindow {
   void RedrawDrawing();
   // The pointer moved: its coordinates and what lies over the drawing.
   void ShowPointer();
-  // The drawing's name, or "Quillmark" for an empty title.
+  // "Quillmark – " and the drawing's name ("bez názvu" for none), marked modified while the drawing
+  // has unsaved changes (ShowState keeps the mark).
   void ShowTitle(const std::string& title);
-  // Closes the window once the running event has been handled.
+  // Closes the window once the running event has been handled, without the save question (EXIT has
+  // asked it).
   void CloseLater();
   // The debug panel: shown only for a run started with "debug"; dumps fill it either way.
   void SetDebugPanelVisible(bool visible);
@@ -88,4 +90,5 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<QtDialogHost> Dialogs;
   TPorts SavedPorts;
   bool Shown = false;
+  bool CloseAsked = false;  // EXIT asked the save question; the close that follows does not
 };

@@ -37,7 +37,7 @@ qint64 ModifiedTime(const QString& path) {
 }  // namespace
 
 TQtCanvas::TQtCanvas(QPainter& painter, TQtPictureCache& pictures)
-    : Painter(painter), Pictures(pictures), Base(painter.worldTransform()) {
+    : Painter(painter), Pictures(pictures), Base(painter.worldTransform()), Antialias(Glob.Antialias) {
   Font.setPixelSize(TextPixels);
 }
 
@@ -57,7 +57,7 @@ void TQtCanvas::EndFrame() {
 void TQtCanvas::SmoothMode(bool smooth) {
   if (smooth == Smooth) return;
   Smooth = smooth;
-  Painter.setRenderHint(QPainter::Antialiasing, smooth);
+  Painter.setRenderHint(QPainter::Antialiasing, smooth && Antialias);
   Painter.setWorldTransform(smooth ? QTransform::fromTranslate(0.5, 0.5) * Base : Base);
 }
 
@@ -85,20 +85,50 @@ void TQtCanvas::SetPen(uint32_t color, int width, float opacity) {
 }
 
 void TQtCanvas::Line(TPixelPt a, TPixelPt b) {
-  SmoothMode(PenWidth > 1);
+  SmoothMode(PenWidth > 1 || Antialias);
   Painter.drawLine(ToQPoint(a), ToQPoint(b));
 }
 
 void TQtCanvas::Polyline(const TPixelPt* points, int count) {
   if (count <= 0) return;
-  SmoothMode(PenWidth > 1);
   if (count == 1) {
+    // A dot of a one-pixel pen is its pixel, antialiased or not.
+    SmoothMode(PenWidth > 1);
     Painter.drawPoint(ToQPoint(points[0]));
     return;
   }
+  SmoothMode(PenWidth > 1 || Antialias);
   Points.resize(count);
   for (int i = 0; i < count; ++i) Points[i] = ToQPoint(points[i]);
   Painter.drawPolyline(Points.data(), count);
+}
+
+void TQtCanvas::PolylineF(const TPixelF* points, int count) {
+  if (!Antialias) {
+    TCanvas::PolylineF(points, count);
+    return;
+  }
+  if (count <= 0) return;
+  SmoothMode(true);
+  // Points nearer than this to the last one kept add nothing that can be seen, only work.
+  constexpr double MergePixels = 0.125;
+  PointsF.clear();
+  for (int i = 0; i < count; ++i) {
+    const QPointF p(points[i].X, points[i].Y);
+    if (!PointsF.empty() && i + 1 < count && std::abs(p.x() - PointsF.back().x()) < MergePixels &&
+        std::abs(p.y() - PointsF.back().y()) < MergePixels)
+      continue;
+    PointsF.push_back(p);
+  }
+  if (PointsF.size() == 1) {
+    Painter.drawPoint(PointsF[0]);
+    return;
+  }
+  Painter.drawPolyline(PointsF.data(), static_cast<int>(PointsF.size()));
+}
+
+double TQtCanvas::DevicePixelRatio() const {
+  return Painter.device() != nullptr ? Painter.device()->devicePixelRatioF() : 1;
 }
 
 void TQtCanvas::Ellipse(TPixelPt centre, double rx, double ry, bool filled) {

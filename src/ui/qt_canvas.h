@@ -18,8 +18,10 @@ struct TQtPictureCache {
   QImage Picture;
 };
 
-// Pens one pixel wide are drawn aliased, exactly on their pixel rows and columns; wider pens,
-// ellipses, arcs and texts antialiased, about pixel centres.
+// Strokes, ellipses and arcs are drawn about pixel centres, antialiased while Glob.Antialias is on
+// (lines along a pixel row or column stay crisp); strokes given between pixels keep their
+// fractions. With Antialias off, pens one pixel wide are drawn aliased exactly on their pixel rows
+// and columns, and strokes between pixels are rounded to pixels first.
 class TQtCanvas : public TCanvas {
  public:
   TQtCanvas(QPainter& painter, TQtPictureCache& pictures);
@@ -31,6 +33,8 @@ class TQtCanvas : public TCanvas {
   void SetPen(uint32_t color, int width, float opacity) override;
   void Line(TPixelPt a, TPixelPt b) override;
   void Polyline(const TPixelPt* points, int count) override;
+  void PolylineF(const TPixelF* points, int count) override;
+  double DevicePixelRatio() const override;
   void Ellipse(TPixelPt centre, double rx, double ry, bool filled) override;
   void Arc(TPixelPt centre, double radius, double startAngle, double sweep) override;
   void Text(TPixelPt topLeft, const std::string& text) override;
@@ -52,6 +56,8 @@ class TQtCanvas : public TCanvas {
   bool Smooth = false;
   QFont Font;
   std::vector<QPoint> Points;
+  std::vector<QPointF> PointsF;
+  const bool Antialias;
 };
 
 // The static picture of the drawing area (RenderStatic) into image, which has the area's size.

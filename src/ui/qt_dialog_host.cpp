@@ -65,6 +65,20 @@ bool QtDialogHost::Question(const std::string& text) {
   return box.clickedButton() == yes;
 }
 
+// Zpět is the escape button, so Escape and the box's window button cancel as it does.
+TSaveAnswer QtDialogHost::SaveQuestion(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, "Quillmark", Text(text), QMessageBox::NoButton, Parent);
+  QPushButton* yes = box.addButton("Ano", QMessageBox::YesRole);
+  QPushButton* no = box.addButton("Ne", QMessageBox::NoRole);
+  QPushButton* back = box.addButton("Zpět", QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(back);
+  box.exec();
+  if (box.clickedButton() == yes) return TSaveAnswer::Yes;
+  if (box.clickedButton() == no) return TSaveAnswer::No;
+  return TSaveAnswer::Cancel;
+}
+
 bool QtDialogHost::OpenFile(const std::string& title, const std::string& filter, std::string& path) {
   const QString chosen = QFileDialog::getOpenFileName(Parent, Text(title), Text(path), QtFileFilter(filter));
   if (chosen.isEmpty()) return false;

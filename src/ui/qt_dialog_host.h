@@ -12,6 +12,7 @@ class QtDialogHost : public TDialogHost {
   explicit QtDialogHost(QWidget* parent) : Parent(parent) {}
   void Message(const std::string& text) override;
   bool Question(const std::string& text) override;
+  TSaveAnswer SaveQuestion(const std::string& text) override;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   void ShowText(const std::string& title, const std::string& text) override;

@@ -39,7 +39,8 @@ void QtUiHost::SetTitle(const std::string& title) {
   Window->ShowTitle(title);
 }
 
-// Closing is queued: the core asks from inside a command step, which must finish first.
+// Closing is queued: the core asks from inside a command step, which must finish first. EXIT has
+// asked its save question already, so the window does not ask again.
 void QtUiHost::CloseMainWindow() {
   TScriptUi::CloseMainWindow();
   Window->CloseLater();

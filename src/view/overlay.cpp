@@ -183,7 +183,10 @@ void PointerUpdate() {
   }
   OsnapSearch(MainVars.PosMouse, MainVars.PickPoint, OsnapRadius());
   MainVars.LabelParam = MeasureText();
-  MainVars.LabelCoord = DecNumText(MainVars.PosMouse.x) + "  " + DecNumText(MainVars.PosMouse.y);
+  // While a snap marker is shown, a click takes its point: the status bar shows that one.
+  const TOsnapAuto& os = mouse.OsnapAuto;
+  const Osy& shown = os.PointFound ? os.LastPoint : MainVars.PosMouse;
+  MainVars.LabelCoord = DecNumText(shown.x) + "  " + DecNumText(shown.y);
 }
 
 void PointerMoved(TPixelPt pixel) {

@@ -1,5 +1,5 @@
 // Strokes of drawing geometry on the canvas: clipped to the visible window, arcs as chords within
-// half a pixel, runs of one pixel merged.
+// a quarter of a device pixel, points kept to a fraction of a pixel.
 #include "view/stroke.h"
 
 #include <algorithm>
@@ -66,9 +66,9 @@ void StrokeLine(TDrawPass& pass, const Osy& s, const Osy& e, bool whole) {
   if (b.x != e.x || b.y != e.y) FlushStroke(pass);
 }
 
-// The chords of a piece that lies within the clip window, each within half a pixel of the arc.
+// The chords of a piece that lies within the clip window, each within ArcTolerance of the arc.
 void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece) {
-  const Extended tolerance = 0.5L / pass.Scale;
+  const Extended tolerance = pass.ArcTolerance;
   const Extended turn = fabsl(piece.T1 - piece.T0);
   Extended chords = 1;
   if (arc.Radius > tolerance) chords = floorl(turn / (2 * acosl((arc.Radius - tolerance) / arc.Radius))) + 1;
@@ -79,10 +79,10 @@ void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece
 }
 
 // An arc partly in the clip window: halved until each piece lies within the window, lies outside it
-// (and ends the stroke), or strays less than half a pixel from its chord. The halving follows the
+// (and ends the stroke), or strays less than ArcTolerance from its chord. The halving follows the
 // travel, so the stroke runs in order; it stops at the precision of the numbers.
 void StrokeArcClipped(TDrawPass& pass, const TArcPath& arc) {
-  const Extended tolerance = 0.5L / pass.Scale;
+  const Extended tolerance = pass.ArcTolerance;
   // Pieces of at most a quarter turn, so that each lies within half its chord of the chord's middle.
   const int quarters = std::max(1, static_cast<int>(ceill(fabsl(arc.Alfa) / (Pi / 2))));
   pass.ArcPieces.clear();
@@ -124,7 +124,7 @@ void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
   Osy centre;
   Extended radius;
   ArcCentre(seg.S, seg.E, seg.Alfa, centre, radius);
-  const Extended tolerance = 0.5L / pass.Scale;
+  const Extended tolerance = pass.ArcTolerance;
   Extended chords = 1;
   if (radius > tolerance) chords = floorl(fabsl(seg.Alfa) / (2 * acosl((radius - tolerance) / radius))) + 1;
   const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
@@ -148,6 +148,7 @@ TDrawPass::TDrawPass(TCanvas& canvas)
     : Canvas(canvas),
       ZoomMin(Glob.ZoomMin),
       Scale(Glob.BoduNaMm),
+      ArcTolerance(ArcToleranceDevicePixels / (Glob.BoduNaMm * canvas.DevicePixelRatio())),
       Left(Glob.OknoStart.x),
       Bottom(Glob.OknoStart.y + Glob.Okno.y) {
   VisibleWindow(VisMin, VisMax);
@@ -218,10 +219,11 @@ bool ClipLine(const Osy& min, const Osy& max, Osy& a, Osy& b) {
 }
 
 void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
-  // An arc of at most a half turn whose chord is under a pixel strays less than half a pixel from it.
+  // An arc of at most a half turn strays at most half its chord from it: one whose chord is under
+  // twice the tolerance is its chord.
   const Extended dx = seg.E.x - seg.S.x, dy = seg.E.y - seg.S.y;
-  const Extended pixelChord2 = (dx * dx + dy * dy) * (pass.Scale * pass.Scale);
-  if (!IsArc(seg.Alfa) || (fabsl(seg.Alfa) <= Pi && pixelChord2 < 1)) {
+  const Extended limit = 2 * pass.ArcTolerance;
+  if (!IsArc(seg.Alfa) || (fabsl(seg.Alfa) <= Pi && dx * dx + dy * dy < limit * limit)) {
     StrokeLine(pass, seg.S, seg.E, whole);
     return;
   }
@@ -239,8 +241,10 @@ void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
     }
     whole = BoxInClip(pass, min, max);
   }
+  pass.InArc = true;
   if (whole) {
     StrokeArcWhole(pass, seg);
+    pass.InArc = false;
     return;
   }
   TArcPath path;
@@ -250,6 +254,7 @@ void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
   path.Radius = chord / (2 * SinExt(fabsl(seg.Alfa) / 2));
   path.StartDir = DirAngle(seg.S, seg.E) - seg.Alfa / 2;
   StrokeArcClipped(pass, path);
+  pass.InArc = false;
 }
 
 bool PassPixel(const TDrawPass& pass, const Osy& p, TPixelPt& pixel) {
@@ -261,19 +266,24 @@ bool PassPixel(const TDrawPass& pass, const Osy& p, TPixelPt& pixel) {
 }
 
 void StrokePoint(TDrawPass& pass, const Osy& p) {
-  // A segment starts where the one before it ended: that point is in the stroke already.
-  if (!pass.Stroke.empty() && p.x == pass.StrokeEnd.x && p.y == pass.StrokeEnd.y) return;
-  TPixelPt pixel;
-  if (!PassPixel(pass, p, pixel)) {
+  const Extended x = pass.Left + pass.Scale * (p.x - pass.ZoomMin.x);
+  const Extended y = pass.Bottom - pass.Scale * (p.y - pass.ZoomMin.y);
+  if (!(fabsl(x) <= MaxPixelCoord && fabsl(y) <= MaxPixelCoord)) {  // also NaN
     FlushStroke(pass);
     return;
   }
+  const TPixelF point = pass.InArc
+                            ? TPixelF{static_cast<double>(x), static_cast<double>(y)}
+                            : TPixelF{static_cast<double>(RoundPixel(x)), static_cast<double>(RoundPixel(y))};
+  // A segment starts where the one before it ended: that point is in the stroke already.
+  if (!pass.Stroke.empty() && p.x == pass.StrokeEnd.x && p.y == pass.StrokeEnd.y && pass.Stroke.back() == point)
+    return;
   pass.StrokeEnd = p;
-  if (pass.Stroke.empty() || !(pass.Stroke.back() == pixel)) pass.Stroke.push_back(pixel);
+  if (pass.Stroke.empty() || !(pass.Stroke.back() == point)) pass.Stroke.push_back(point);
 }
 
 void FlushStroke(TDrawPass& pass) {
-  if (!pass.Stroke.empty()) pass.Canvas.Polyline(pass.Stroke.data(), static_cast<int>(pass.Stroke.size()));
+  if (!pass.Stroke.empty()) pass.Canvas.PolylineF(pass.Stroke.data(), static_cast<int>(pass.Stroke.size()));
   pass.Stroke.clear();
 }
 

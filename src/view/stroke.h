@@ -1,5 +1,5 @@
 // Strokes of drawing geometry on the canvas: clipped to the visible window, arcs as chords within
-// half a pixel, runs of one pixel merged.
+// a quarter of a device pixel, points kept to a fraction of a pixel.
 #pragma once
 #include <cstring>
 #include <vector>
@@ -34,11 +34,17 @@ struct TDrawPass {
   // The view transform as this pass applies it (the values of Glob when the pass began).
   Osy ZoomMin;
   Extended Scale = 1;
+  // How far a chord may stray from its arc, in drawing units: a quarter of a device pixel.
+  Extended ArcTolerance = 0;
   Extended Left = 0, Bottom = 0;     // OknoStart.x and OknoStart.y + Okno.y
   Osy VisMin, VisMax;                // the drawing window the area shows
   Osy ClipMin, ClipMax;              // the window geometry is clipped to: VisMin..VisMax widened by the pen
   Osy RapidFrom;                     // where the next rapid move starts
-  std::vector<TPixelPt> Stroke;      // the stroke being built
+  std::vector<TPixelF> Stroke;       // the stroke being built
+  // An arc is being stroked: its points keep their fractions of a pixel, so that curves stay
+  // smooth; the points of lines are rounded to their pixels, so that lines along a row or column
+  // stay crisp (where a line meets an arc the stroke holds both forms of the point).
+  bool InArc = false;
   Osy StrokeEnd;                     // the drawing point of its last pixel
   std::vector<TDirMark> Marks;       // the direction marks of the record being drawn
   std::vector<TArcPiece> ArcPieces;  // the pieces of an arc being cut to the clip window
@@ -68,6 +74,9 @@ bool BoxInClip(const TDrawPass& pass, const Osy& min, const Osy& max);
 bool PointInClip(const TDrawPass& pass, const Osy& p);
 bool PointVisible(const TDrawPass& pass, const Osy& p);
 
+// Chords may stray this many device pixels from their arc.
+constexpr Extended ArcToleranceDevicePixels = 0.25L;
+
 // A box that holds the segment, cheaper than ArcBox: an arc of at most a half turn lies within half
 // its chord of the chord's middle; a longer one gets its exact box.
 void SegBound(const TSeg& seg, Osy& min, Osy& max);
@@ -76,7 +85,7 @@ bool ClipLine(const Osy& min, const Osy& max, Osy& a, Osy& b);
 
 // Adds a segment to the stroke being built. With whole the caller knows it lies within the clip
 // window; otherwise it is clipped, and a part cut away ends the stroke piece there. Arcs become
-// chords that stray at most half a pixel from the arc.
+// chords that stray at most ArcTolerance (a quarter of a device pixel) from the arc.
 void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole);
 // Adds one point to the stroke (a point that cannot become a pixel ends the piece).
 void StrokePoint(TDrawPass& pass, const Osy& p);

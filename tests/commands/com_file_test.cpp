@@ -31,6 +31,21 @@ struct TQueuedDialogs : TDialogHost {
     Answers.pop_front();
     return yes;
   }
+  // The question about losing work takes the same queue (true Yes, false No); Cancels answers Zpět
+  // that many times first.
+  TSaveAnswer SaveQuestion(const std::string& text) override {
+    if (Cancels > 0) {
+      Cancels--;
+      Shown.push_back("question " + text);
+      return TSaveAnswer::Cancel;
+    }
+    if (Answers.empty()) {
+      Shown.push_back("question " + text);
+      return TSaveAnswer::NotAnswered;
+    }
+    return Question(text) ? TSaveAnswer::Yes : TSaveAnswer::No;
+  }
+  int Cancels = 0;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override {
     return File("open", title, filter, path);
   }
@@ -189,7 +204,29 @@ TEST_F(FileCommandTest, AFailedSaveLeavesTheDrawingUnsavedAndNewKeepsIt) {
   EXPECT_TRUE(MainVars.FileSaved);
   EXPECT_TRUE(Glob.JmSouboru.empty());
   EXPECT_TRUE(Glob.DrawingPath.empty());
-  EXPECT_EQ(TitleUi.Title, "Quillmark");
+  EXPECT_EQ(TitleUi.Title, "");
+}
+
+// Zpět (Escape, the box's window button) on the question about unsaved work abandons NEW and OPEN:
+// the drawing stays as it is, unsaved, and OPEN shows no file dialog.
+TEST_F(FileCommandTest, CancelOnTheSaveQuestionKeepsTheDrawing) {
+  for (const std::string command : {"NEW", "OPEN"}) {
+    SCOPED_TRACE(command);
+    DrawLine();
+    const size_t records = Drawing().size();
+    Queued.Shown.clear();
+    Queued.Cancels = 1;
+    Logged.clear();
+    Type(command);
+    EXPECT_EQ(Queued.Shown, Lines{"question Uložit soubor ?"});
+    EXPECT_EQ(Drawing().size(), records);
+    EXPECT_FALSE(MainVars.FileSaved);
+    EXPECT_TRUE(LoggedWith("Usr:cancel"));
+  }
+  // With nothing queued the drawing is given up, and the log says why.
+  Type("NEW");
+  EXPECT_TRUE(Drawing().empty());
+  EXPECT_TRUE(LoggedWith("Usr:No (nothing queued)"));
 }
 
 TEST_F(FileCommandTest, OpenBringsASavedDrawingBack) {

@@ -295,11 +295,12 @@ TEST_F(CommandTest, LeftClickTypesCoordinates) {
   Type("LINE");
   MainVars.Mouse.Down = MainVars.Mouse.NextDown;  // the pointer redraw makes the command's mode current
   MouseButton(TMouseButton::Left, Osy{1.23456789L, 2});
-  EXPECT_EQ(MainVars.ComLine1, "Odkud>1.234568 2.000000");
-  EXPECT_NEAR(MainVars.PickPoint.x, 1.234568L, 1e-15L);
+  // A clicked point echoes in the user's number format, with grid snap or without.
+  EXPECT_EQ(MainVars.ComLine1, "Odkud>1.235 2.000");
+  EXPECT_NEAR(MainVars.PickPoint.x, 1.235L, 1e-15L);
   EXPECT_EQ(MainVars.SavePick.y, 2);
 
-  Glob.SnapOnMnu = true;  // with grid snap the user's number format is used
+  Glob.SnapOnMnu = true;
   Glob.DecNum = "0.00";
   MouseButton(TMouseButton::Left, Osy{-3.14159L, 4});
   EXPECT_EQ(Logged[2], "Sys:LineTo La:68 X:-3.14 Y:4");

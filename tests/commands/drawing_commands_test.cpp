@@ -311,7 +311,9 @@ TEST_F(DrawingCommandTest, DistShowsItsMeasureAfterTheCommand) {
 
   Logged.clear();
   TypeAll({"DIST", "1 1", "FOO"});
-  EXPECT_EQ(MainVars.ComLine1, "?>");
+  // The error shows in the echo line, since DIST shows no message of its own.
+  EXPECT_EQ(MainVars.ComLine1, "Kam> FOO — Wrong pickpoint (FOO)");
+  EXPECT_TRUE(MainVars.ComLine1Error);
   EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:DIST", "Sys:ComDist Start", "Err:Wrong pickpoint (FOO)",
                                               "Sys:ComDist End"}));
 }

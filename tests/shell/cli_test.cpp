@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -127,6 +128,30 @@ TEST_F(CliTest, ExitStatuses) {
     const CliRun run = RunCli(HomeArg() + " " + c.args, c.input);
     EXPECT_EQ(run.Status, c.status) << c.args << " / " << c.input << run.Err;
     EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.args << " / " << c.input << " gave: " << run.Err;
+  }
+}
+
+// EXIT, and the end of the script acting as EXIT, ask the save question: a queued :yes saves the
+// drawing (here through SAVEAS's file dialog), with nothing queued it is given up and logged so.
+TEST_F(CliTest, ExitAndTheScriptsEndAskToSave) {
+  const struct {
+    const char* input;
+    const char* file;  // written when not empty
+    const char* logged;
+  } cases[] = {
+      {"LINE\n0 0\n10 10\n:esc\n:yes\n:file exit.kdf\nEXIT\n", "exit.kdf", "Usr:Yes"},
+      {"LINE\n0 0\n10 10\n:esc\n:yes\n:file end.kdf\n", "end.kdf", "Usr:Yes"},
+      {"LINE\n0 0\n10 10\n:esc\n", "", "Usr:No (nothing queued)"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(HomeArg(), c.input);
+    EXPECT_EQ(run.Status, 0) << c.input << run.Err;
+    if (*c.file != 0) {
+      EXPECT_TRUE(FileExists(Home + "/" + c.file)) << c.input;
+    }
+    const std::vector<std::string> log = SavedLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end()) << c.input;
+    std::filesystem::remove_all(Home + "/Logs");
   }
 }
 

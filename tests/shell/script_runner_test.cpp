@@ -275,3 +275,48 @@ TEST_F(ScriptTest, OverlongLinesAreRefused) {
   EXPECT_NE(errors.find("line 1: xxx"), std::string::npos);
   EXPECT_NE(errors.find("longer than 65536 bytes"), std::string::npos) << errors;
 }
+
+// :cancel answers the question about unsaved work as Zpět: NEW and EXIT are abandoned and the drawing
+// stays, unsaved; :no gives it up. The end of the script asks like EXIT.
+TEST_F(ScriptTest, CancelKeepsTheDrawingThatNoGivesUp) {
+  for (const std::string line : {"LINE", "0 0", "10 10", ":esc", ":cancel", "NEW"}) Run(line);
+  EXPECT_NE(MainVars.DataStart, 0);
+  EXPECT_FALSE(MainVars.FileSaved);
+  Run(":cancel");
+  Run("EXIT");
+  EXPECT_FALSE(Ui.Closed);
+  EXPECT_NE(MainVars.DataStart, 0);
+  EXPECT_TRUE(InOrder(LogTexts(), {"Usr:NEW", "Usr:cancel", "Usr:EXIT", "Usr:cancel"}));
+
+  Run(":no");
+  Run("NEW");
+  EXPECT_EQ(MainVars.DataStart, 0);
+  EXPECT_TRUE(MainVars.FileSaved);
+  EXPECT_TRUE(ScriptLeftovers(Dialogs).empty());
+
+  for (const std::string line : {"POINT", "1 1"}) Run(line);
+  EndOfScript(Ui);
+  EXPECT_TRUE(InOrder(LogTexts(), {"Sys:PointTo La:68 X:1 Y:1", "Usr:No (nothing queued)"}));
+}
+
+// An error without a message of its own shows in the echo line until the next input; UNDO says what
+// it undid.
+TEST_F(ScriptTest, ErrorsAndUndoShowInTheEchoLine) {
+  Run("LINE");
+  Run("abc");
+  EXPECT_NE(MainVars.ComLine1.find("ABC"), std::string::npos) << MainVars.ComLine1;
+  EXPECT_NE(MainVars.ComLine1.find("Wrong pickpoint"), std::string::npos) << MainVars.ComLine1;
+  EXPECT_TRUE(MainVars.ComLine1Error);
+  Run("LINE");
+  EXPECT_FALSE(MainVars.ComLine1Error);
+  Run("0 0");
+  Run("10 10");
+  Run(":esc");
+  Run("UNDO");
+  EXPECT_EQ(MainVars.ComLine1, "Zpět: LINE");
+  EXPECT_FALSE(MainVars.ComLine1Error);
+  Run("UNDO");  // the first LINE, ended by the error, took its snapshot too
+  Run("UNDO");
+  EXPECT_EQ(MainVars.ComLine1, "?> U — nothing to undo");  // U: UNDO's alias
+  EXPECT_TRUE(MainVars.ComLine1Error);
+}

@@ -91,9 +91,24 @@ void TDrawingAreaTest::wheelZoomsAboutThePointer() {
   QCOMPARE(Glob.BoduNaMm, scale);
 }
 
+// While the button is held the kept picture follows the pointer (the view itself moves on release).
 void TDrawingAreaTest::middleDragMovesThePictureByTheDrag() {
+  Glob.TabLayer[LayerOrig].Show = true;
+  Glob.TabLayer[LayerOrig].Color = 0xFFFFFF;
+  Adr line = NewRecord(OffPlineFirstSeg + PlineSegSize, KindPline, LayerOrig);
+  PutOsy(line + OffPlineStart, Under(QPoint(0, 60)));
+  PutSeg(line + OffPlineFirstSeg, Under(QPoint(150, 60)), 0);
+  LinkRec(line, MainVars.DataStart, MainVars.DataEnd);
+  MainVars.Ports.Ui->Redraw();
+  const QImage before = Area()->grab().toImage();
   const Osy grabbed = Under(QPoint(100, 100));
+  const Osy viewMin = Glob.ZoomMin;
   QTest::mousePress(Area(), Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(Area(), QPoint(160, 130));
+  const QImage during = Area()->grab().toImage();
+  QCOMPARE(Glob.ZoomMin.x, viewMin.x);
+  QCOMPARE(during.pixel(60 + 40, 30 + 60), qRgb(255, 255, 255));  // the line's pixel (40, 60), moved
+  QVERIFY(before.pixel(40, 60) == qRgb(255, 255, 255) && before.pixel(100, 90) != qRgb(255, 255, 255));
   QTest::mouseRelease(Area(), Qt::MiddleButton, Qt::NoModifier, QPoint(160, 130));
   const Osy now = Under(QPoint(160, 130));
   QVERIFY(fabsl(now.x - grabbed.x) < 1e-9L && fabsl(now.y - grabbed.y) < 1e-9L);

@@ -15,6 +15,7 @@
 #include "commands/menu_layout.h"
 #include "model/state.h"
 #include "platform/text_files.h"
+#include "shell/script_runner.h"
 #include "shell/startup.h"
 #include "ui/drawing_area.h"
 #include "ui/history_window.h"
@@ -51,6 +52,8 @@ class TMainWindowTest : public QObject {
   void historyWindowShowsTheLines();
   void undoItemAndButtonFollowTheRing();
   void closingOffersToSaveUnsavedWork();
+  void titleFollowsUnsavedWork();
+  void errorsReachTheEchoLine();
 
  private:
   QString Line(const char* name) const { return Window->findChild<QLineEdit*>(name)->text(); }
@@ -247,24 +250,13 @@ void TMainWindowTest::undoItemAndButtonFollowTheRing() {
   QCOMPARE(MainVars.DataStart, 0);
 }
 
-int RunMainWindowTests(int argc, char** argv) {
-  TMainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
 
-#include "main_window_test.moc"
-
-// Closing the window with unsaved changes offers to save them; when the user wants them saved and
-// the save does not happen (here the file dialog is cancelled), the window stays open.
+// Closing the window with unsaved changes asks with Ano/Ne/Zpět: Zpět (a queued :cancel) keeps the
+// window open and the drawing as it was; Ano whose save does not happen (its file dialog cancelled)
+// keeps it open too; Ne closes. EXIT asks the same question once, and the close it starts does not
+// ask again.
 void TMainWindowTest::closingOffersToSaveUnsavedWork() {
-  struct TAnswers : TDialogHost {
-    bool Yes = false;
-    int Asked = 0;
-    bool Question(const std::string&) override {
-      Asked++;
-      return Yes;
-    }
-  } answers;
+  TScriptDialogHost answers;
   TDialogHost* previous = MainVars.Ports.Dialogs;
   MainVars.Ports.Dialogs = &answers;
   Type(Window.get(), "LINE");
@@ -272,11 +264,57 @@ void TMainWindowTest::closingOffersToSaveUnsavedWork() {
   Type(Window.get(), "10 10");
   QTest::keyClick(Window.get(), Qt::Key_Escape);
 
-  answers.Yes = true;
+  answers.Answers = {{TScriptAnswer::Cancel, 1}, {TScriptAnswer::Yes, 2}};
   QVERIFY(!Window->close());
   QVERIFY(Window->isVisible());
-  answers.Yes = false;
-  QVERIFY(Window->close());
-  QCOMPARE(answers.Asked, 2);
+  QVERIFY(MainVars.DataStart != 0);
+  QVERIFY(!Window->close());  // Ano, then the save dialog cancelled
+  QVERIFY(Window->isVisible());
+
+  answers.Answers = {{TScriptAnswer::Cancel, 3}};
+  Type(Window.get(), "EXIT");
+  QTest::qWait(20);
+  QVERIFY(Window->isVisible());
+
+  answers.Answers = {{TScriptAnswer::No, 4}};
+  Type(Window.get(), "EXIT");
+  QTRY_VERIFY(!Window->isVisible());
+  QVERIFY(answers.Answers.empty());
   MainVars.Ports.Dialogs = previous;
 }
+
+// The title names the drawing and carries the modified mark while there is unsaved work.
+void TMainWindowTest::titleFollowsUnsavedWork() {
+  QCOMPARE(Window->windowTitle(), "Quillmark – bez názvu[*]");
+  QVERIFY(!Window->isWindowModified());
+  Type(Window.get(), "POINT");
+  Type(Window.get(), "1 1");
+  QVERIFY(Window->isWindowModified());
+
+  TScriptDialogHost answers;
+  TDialogHost* previous = MainVars.Ports.Dialogs;
+  MainVars.Ports.Dialogs = &answers;
+  answers.Files = {{Home->filePath("plan.kdf").toStdString(), 1}};
+  Type(Window.get(), "SAVE");
+  MainVars.Ports.Dialogs = previous;
+  QCOMPARE(Window->windowTitle(), "Quillmark – plan[*]");
+  QVERIFY(!Window->isWindowModified());
+}
+
+// An error the command shows no message for reaches the echo line, in the error colour.
+void TMainWindowTest::errorsReachTheEchoLine() {
+  Type(Window.get(), "LINE");
+  Type(Window.get(), "abc");
+  auto* echo = Window->findChild<QLineEdit*>("ComLine1");
+  QVERIFY2(echo->text().contains("ABC") && echo->text().contains("Wrong pickpoint"), qPrintable(echo->text()));
+  const QColor errorColour = echo->palette().color(QPalette::Text);
+  Type(Window.get(), "LINE");
+  QVERIFY(echo->palette().color(QPalette::Text) != errorColour);
+}
+
+int RunMainWindowTests(int argc, char** argv) {
+  TMainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ui/qt_translation.h"
 #include "ui_tests.h"
 
 namespace {
@@ -39,6 +41,9 @@ class TDialogHostTest : public QObject {
   void fileFilters();
   void questionAnswers_data();
   void questionAnswers();
+  void saveQuestionAnswers_data();
+  void saveQuestionAnswers();
+  void fileDialogSpeaksCzech();
   void formDialogReturnsTheFields();
 
  private:
@@ -90,6 +95,51 @@ void TDialogHostTest::questionAnswers() {
   });
   QCOMPARE(Host.Question("Uložit změny?"), yes);
   QVERIFY(bothButtons);
+}
+
+void TDialogHostTest::saveQuestionAnswers_data() {
+  QTest::addColumn<QString>("button");  // empty: Escape; "close": the box's window button
+  QTest::addColumn<int>("answer");
+  QTest::newRow("Ano") << "Ano" << int(TSaveAnswer::Yes);
+  QTest::newRow("Ne") << "Ne" << int(TSaveAnswer::No);
+  QTest::newRow("Zpět") << "Zpět" << int(TSaveAnswer::Cancel);
+  QTest::newRow("Escape") << "" << int(TSaveAnswer::Cancel);
+  QTest::newRow("window button") << "close" << int(TSaveAnswer::Cancel);
+}
+
+// Only "Ne" gives up the work: Escape and closing the box go back like "Zpět".
+void TDialogHostTest::saveQuestionAnswers() {
+  QFETCH(QString, button);
+  QFETCH(int, answer);
+  bool threeButtons = false;
+  WhenModalOpens([&](QWidget* box) {
+    threeButtons = ButtonNamed(box, "Ano") && ButtonNamed(box, "Ne") && ButtonNamed(box, "Zpět");
+    if (button.isEmpty()) {
+      QTest::keyClick(box, Qt::Key_Escape);
+    } else if (button == "close") {
+      box->close();
+    } else if (QPushButton* chosen = ButtonNamed(box, button)) {
+      chosen->click();
+    }
+  });
+  QCOMPARE(int(Host.SaveQuestion("Uložit soubor ?")), answer);
+  QVERIFY(threeButtons);
+}
+
+// With Qt's Czech translation installed (as the program does at start) the file dialog's own
+// buttons are Czech.
+void TDialogHostTest::fileDialogSpeaksCzech() {
+  QVERIFY(InstallQtTranslation(*QCoreApplication::instance(), "cs"));
+  QStringList captions;
+  WhenModalOpens([&](QWidget* dialog) {
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+      captions << b->text().remove('&');
+    dialog->close();
+  });
+  QFileDialog dialog(nullptr, "Otevřít");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.exec();
+  QVERIFY2(captions.contains("Zrušit") && captions.contains("Otevřít"), qPrintable(captions.join(", ")));
 }
 
 // Switch fields become check boxes, the others lines; OK returns the edits, Storno keeps the form.

@@ -271,6 +271,55 @@ TEST_F(RenderTest, ArcsBecomeChordsWithinHalfAPixel) {
   }
 }
 
+// A canvas that keeps the strokes as drawn between pixels, at the device pixel ratio given.
+class TFineCanvas : public TRecordingCanvas {
+ public:
+  explicit TFineCanvas(double ratio) : Ratio(ratio) {}
+  void PolylineF(const TPixelF* points, int count) override { Strokes.emplace_back(points, points + count); }
+  double DevicePixelRatio() const override { return Ratio; }
+  std::vector<std::vector<TPixelF>> Strokes;
+  double Ratio;
+};
+
+// The chord rule: at every scale, whole in view or cut by its edge, every chord of an arc strays at
+// most a quarter of a device pixel from it, and its points between the ends lie on it. A 1 mm
+// circle (two half turns) and a 2 mm arc, from a few pixels across to far larger than the area.
+TEST_F(RenderTest, ChordsStrayAtMostAQuarterOfADevicePixel) {
+  const Osy c{50, 25};
+  for (const double ratio : {1.0, 2.0}) {
+    for (const Extended scale : {2.0L, 15.0L, 90.0L, 400.0L, 3000.0L}) {
+      for (const bool circle : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio << " scale " << double(scale) << " circle " << circle);
+        while (MainVars.DataStart != 0) DeleteRec(MainVars.DataStart, MainVars.DataStart, MainVars.DataEnd);
+        const Extended r = circle ? 0.5L : 1.25L;
+        // The view centred on the arc's lowest point, so that some of it is in view at every scale.
+        SetView(Osy{c.x - 100 / scale, c.y - r - 50 / scale}, scale);
+        if (circle) {
+          AddPline(Osy{c.x - r, c.y}, {{Pi, Osy{c.x + r, c.y}}, {Pi, Osy{c.x - r, c.y}}});
+        } else {
+          AddPline(Osy{c.x - 1, c.y - 0.75L}, {{2 * asinl(0.8L), Osy{c.x + 1, c.y - 0.75L}}});
+        }
+        TFineCanvas canvas(ratio);
+        ComRedraw(canvas);
+        const double pc[2] = {100, 50 - double(r * scale)}, pr = double(r * scale);  // centre, radius in pixels
+        size_t chords = 0;
+        for (const auto& stroke : canvas.Strokes) {
+          for (size_t k = 0; k + 1 < stroke.size(); ++k) {
+            const TPixelF& a = stroke[k];
+            const TPixelF& b = stroke[k + 1];
+            // The chord's middle is its farthest point from the arc (for a chord cut by the edge,
+            // no farther than the whole chord's).
+            const double mx = (a.X + b.X) / 2, my = (a.Y + b.Y) / 2;
+            EXPECT_LE(std::abs(std::hypot(mx - pc[0], my - pc[1]) - pr), 0.25 / ratio + 1e-6) << k;
+            ++chords;
+          }
+        }
+        EXPECT_GT(chords, 2u);
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, GridStepsOnTheScreen) {
   Glob.GridOnMnu = true;
   Glob.GridStart = Osy{0, 0};
