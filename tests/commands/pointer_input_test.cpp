@@ -3,6 +3,7 @@
 #include "commands/pointer_input.h"
 
 #include "command_fixture.h"
+#include "commands/history.h"
 #include "commands/command_steps.h"
 #include "model/object_snap.h"
 #include "model/pline.h"
@@ -78,15 +79,23 @@ TEST_F(PointerTest, OrthoFromTheLastPointInARubberBand) {
   ExpectPos(Osy{3, 10});
 }
 
-// A click types the snapped point, not the pointer's.
+// A click types the snapped point, not the pointer's, in the same number format as any other click;
+// the status bar shows the point while its marker is shown.
 TEST_F(PointerTest, ClickTakesTheObjectSnapPoint) {
   EnPline.LineAdd(Osy{0, 0}, Osy{20, 0}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
   MainVars.Mouse.OsnapAuto.Enabled = true;
   SetOsnapKind(OsnapEnd, true);
   Type("POINT");
+  MoveTo(Osy{19.5L, 0.3L});
+  EXPECT_EQ(MainVars.LabelCoord, "20.000  0.000");
   Click(Osy{19.5L, 0.3L});
   EXPECT_EQ(Logged.back(), "Sys:ComPoint End");
   EXPECT_NE(std::find(Logged.begin(), Logged.end(), "Sys:PointTo La:68 X:20 Y:0"), Logged.end());
+  EXPECT_NE(HistoryText().find("20.000 0.000"), std::string::npos) << HistoryText();
+  Type("POINT");
+  Click(Osy{50.04L, 40});  // far from the line: no snap
+  EXPECT_EQ(MainVars.LabelCoord, "50.000  40.000");
+  EXPECT_NE(HistoryText().find("50.000 40.000"), std::string::npos) << HistoryText();
 }
 
 // Left to right a window, right to left a crossing, a still click a pick.
