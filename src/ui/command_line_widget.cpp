@@ -36,7 +36,8 @@ TCommandLineWidget::TCommandLineWidget(QWidget* parent)
 void TCommandLineWidget::Show(const std::string& comLine1, bool comLine1Error, const std::string& comLine2) {
   ComLine1->setText(QString::fromStdString(comLine1));
   QPalette palette = ComLine1->palette();
-  palette.setColor(QPalette::Text, comLine1Error ? QColor(ErrorColour) : ComLine2->palette().color(QPalette::Text));
+  palette.setColor(QPalette::Text,
+                   comLine1Error ? QColor(ErrorColour) : ComLine2->palette().color(QPalette::Text));
   ComLine1->setPalette(palette);
   ComLine2->setText(QString::fromStdString(comLine2));
   ComLine2->setCursorPosition(ComLine2->text().size());

@@ -276,7 +276,8 @@ void StrokePoint(TDrawPass& pass, const Osy& p) {
                             ? TPixelF{static_cast<double>(x), static_cast<double>(y)}
                             : TPixelF{static_cast<double>(RoundPixel(x)), static_cast<double>(RoundPixel(y))};
   // A segment starts where the one before it ended: that point is in the stroke already.
-  if (!pass.Stroke.empty() && p.x == pass.StrokeEnd.x && p.y == pass.StrokeEnd.y && pass.Stroke.back() == point)
+  if (!pass.Stroke.empty() && p.x == pass.StrokeEnd.x && p.y == pass.StrokeEnd.y &&
+      pass.Stroke.back() == point)
     return;
   pass.StrokeEnd = p;
   if (pass.Stroke.empty() || !(pass.Stroke.back() == point)) pass.Stroke.push_back(point);

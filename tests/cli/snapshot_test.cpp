@@ -173,11 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
 // pixels to the millimetre.
 INSTANTIATE_TEST_SUITE_P(
     Curves, CliSnapshotTest,
-    ::testing::Values(std::make_pair("circle_1mm", std::vector<const char*>{":view 200 150", "CIRCLE", "50 50", "D1",
-                                                                           "ZOOMW", "48 48.5", "52 51.5"}),
-                      std::make_pair("arc_2mm", std::vector<const char*>{":view 200 150", "ARC", "60 50",
-                                                                        "62 50", "1.25", "ZOOMW", "59 48.5",
-                                                                        "63 51.5"})),
+    ::testing::Values(
+        std::make_pair("circle_1mm", std::vector<const char*>{":view 200 150", "CIRCLE", "50 50", "D1",
+                                                              "ZOOMW", "48 48.5", "52 51.5"}),
+        std::make_pair("arc_2mm", std::vector<const char*>{":view 200 150", "ARC", "60 50", "62 50", "1.25",
+                                                           "ZOOMW", "59 48.5", "63 51.5"})),
     [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -306,7 +306,8 @@ void TMainWindowTest::errorsReachTheEchoLine() {
   Type(Window.get(), "LINE");
   Type(Window.get(), "abc");
   auto* echo = Window->findChild<QLineEdit*>("ComLine1");
-  QVERIFY2(echo->text().contains("ABC") && echo->text().contains("Wrong pickpoint"), qPrintable(echo->text()));
+  QVERIFY2(echo->text().contains("ABC") && echo->text().contains("Wrong pickpoint"),
+           qPrintable(echo->text()));
   const QColor errorColour = echo->palette().color(QPalette::Text);
   Type(Window.get(), "LINE");
   QVERIFY(echo->palette().color(QPalette::Text) != errorColour);

@@ -289,7 +289,8 @@ TEST_F(RenderTest, ChordsStrayAtMostAQuarterOfADevicePixel) {
   for (const double ratio : {1.0, 2.0}) {
     for (const Extended scale : {2.0L, 15.0L, 90.0L, 400.0L, 3000.0L}) {
       for (const bool circle : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "ratio " << ratio << " scale " << double(scale) << " circle " << circle);
+        SCOPED_TRACE(testing::Message()
+                     << "ratio " << ratio << " scale " << double(scale) << " circle " << circle);
         while (MainVars.DataStart != 0) DeleteRec(MainVars.DataStart, MainVars.DataStart, MainVars.DataEnd);
         const Extended r = circle ? 0.5L : 1.25L;
         // The view centred on the arc's lowest point, so that some of it is in view at every scale.
@@ -301,7 +302,8 @@ TEST_F(RenderTest, ChordsStrayAtMostAQuarterOfADevicePixel) {
         }
         TFineCanvas canvas(ratio);
         ComRedraw(canvas);
-        const double pc[2] = {100, 50 - double(r * scale)}, pr = double(r * scale);  // centre, radius in pixels
+        // The arc's centre and radius in pixels.
+        const double pc[2] = {100, 50 - double(r * scale)}, pr = double(r * scale);
         size_t chords = 0;
         for (const auto& stroke : canvas.Strokes) {
           for (size_t k = 0; k + 1 < stroke.size(); ++k) {
