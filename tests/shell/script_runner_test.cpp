@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/text_files.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 
@@ -319,4 +320,20 @@ TEST_F(ScriptTest, ErrorsAndUndoShowInTheEchoLine) {
   Run("UNDO");
   EXPECT_EQ(MainVars.ComLine1, "?> U — nothing to undo");  // U: UNDO's alias
   EXPECT_TRUE(MainVars.ComLine1Error);
+}
+
+// The open and save dialogs start in the drawing's folder, else in the last folder used, which the
+// next start remembers.
+TEST_F(ScriptTest, TheLastFolderIsRememberedAcrossStarts) {
+  const std::string folder = Home + "/plans";
+  ASSERT_TRUE(MakeDirs(folder));
+  for (const std::string& line :
+       std::vector<std::string>{"POINT", "1 1", ":file " + folder + "/a.kdf", "SAVEAS", "NEW"})
+    Run(line);
+  EXPECT_EQ(Glob.IniDirOpenSave, folder);
+  ShutDown();
+  Glob.IniDirOpenSave.clear();
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  EXPECT_EQ(Glob.IniDirOpenSave, folder);
 }
