@@ -154,6 +154,7 @@ class TObjectReader {
   // Ends what the file left open: the record being read and the open groups, as if closed.
   void Finish();
   bool OutOfMemory() const { return NoMemory; }
+  int Problems() const { return Issues; }
   // Logs the count of the problems not logged one by one.
   void LogUnlisted() const;
   // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
@@ -518,39 +519,50 @@ bool ParseKdfNumber(std::string_view text, Extended& value) {
   return ParsePlainNumber(text, value) || (!text.empty() && text[0] != ' ' && TextToExt(text, value));
 }
 
-void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks) {
+TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min,
+                              bool keepOpLinks) {
   // Records are read with the builder's finest merge distance.
   const Extended inputFiltr = Glob.InputFiltr;
   Glob.InputFiltr = Eps;
   TObjectReader reader(startAdr, endAdr, max, min, keepOpLinks);
+  TKdfReadReport report;
   std::string_view rest = file;
   int lineNo = 0;
   if (!SkipTo(rest, lineNo, "OBJECTS")) {
     Log("Err:Load KDF, no OBJECTS section");
-  } else if (!ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
+  } else if (report.Objects = true; !ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
     Log("Err:Load KDF, the file ends before ENDOBJECTS");
+    report.EndedEarly = true;
   } else if (!reader.OutOfMemory() && SkipTo(rest, lineNo, "TECH") &&
              !ReadSection(rest, lineNo, reader, "ENDTECH")) {
     Log("Err:Load KDF, the file ends before ENDTECH");
+    report.EndedEarly = true;
   }
   reader.LogUnlisted();
   if (reader.OutOfMemory()) Log("Err:Load KDF, out of record memory, the rest of the file was not read");
+  report.OutOfMemory = reader.OutOfMemory();
+  report.Problems = reader.Problems();
   Glob.InputFiltr = inputFiltr;
+  return report;
 }
 
-bool LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
+TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
   Log("Sys:Load KDF Start (" + fileName + ")");
+  TKdfLoadResult result;
   std::string bytes;
-  bool read = false;
-  if (!FileExists(fileName)) {
-    Log("Err:FAILED Load KDF, file not exist");
-  } else if (!(read = ReadFileBytes(fileName, bytes, MaxKdfBytes))) {
-    Log("Err:FAILED Load KDF, the file cannot be read or is larger than " + std::to_string(MaxKdfBytes) +
-        " bytes");
+  std::string_view rest;
+  int lineNo = 0;
+  if (!ReadFileBytes(fileName, bytes, MaxKdfBytes, &result.Problem)) {
+    Log("Err:FAILED Load KDF, " + result.Problem);
+  } else if (rest = bytes; !SkipTo(rest, lineNo, "OBJECTS")) {
+    // Nothing of a file that is not a drawing is taken, not even its settings.
+    result.Outcome = TKdfLoad::NotADrawing;
+    Log("Err:FAILED Load KDF, not a drawing, no OBJECTS section");
   } else {
+    result.Outcome = TKdfLoad::Read;
     ReadKdfSections(bytes, flags);
-    ReadKdfObjects(bytes, MainVars.DataStart, MainVars.DataEnd, max, min, flags.Ops);
+    result.Records = ReadKdfObjects(bytes, MainVars.DataStart, MainVars.DataEnd, max, min, flags.Ops);
   }
   Log("Sys:Load KDF End");
-  return read;
+  return result;
 }

@@ -189,7 +189,7 @@ TEST_F(KdfTest, LoadDrawingReadsTheAskedSectionsAndAppendsTheRecords) {
   TKdfReadFlags flags;
   flags.Tools = true;
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  EXPECT_TRUE(LoadDrawing(path, flags, max, min));
+  EXPECT_TRUE(LoadDrawing(path, flags, max, min).Records.Whole());
   EXPECT_EQ(calls, std::vector<std::string>{"tools " + std::to_string(file.size())});
   EXPECT_EQ(Drawing().size(), 2u);
   EXPECT_EQ(Logged.front(), "Sys:Load KDF Start (" + path + ")");
@@ -199,9 +199,20 @@ TEST_F(KdfTest, LoadDrawingReadsTheAskedSectionsAndAppendsTheRecords) {
 TEST_F(KdfTest, AMissingOrUnreadableFileLeavesTheDrawingAsItWas) {
   EnPoint.Add(Osy{0, 0}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  EXPECT_FALSE(LoadDrawing(Dir + "/missing.kdf", TKdfReadFlags{}, max, min));
-  EXPECT_TRUE(LoggedWith("Err:FAILED Load KDF, file not exist"));
-  EXPECT_FALSE(LoadDrawing(Dir, TKdfReadFlags{}, max, min));  // a folder
+  WriteBytes(Dir + "/settings.kdf", "SETUP\r\nENDSETUP\r\n");
+  const struct {
+    std::string path;
+    TKdfLoad outcome;
+    std::string logged;
+  } cases[] = {
+      {Dir + "/missing.kdf", TKdfLoad::Unreadable, "Err:FAILED Load KDF, file not exist"},
+      {Dir, TKdfLoad::Unreadable, "Err:FAILED Load KDF, it is a folder"},
+      {Dir + "/settings.kdf", TKdfLoad::NotADrawing, "Err:FAILED Load KDF, not a drawing, no OBJECTS section"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadDrawing(c.path, TKdfReadFlags{}, max, min).Outcome, c.outcome) << c.path;
+    EXPECT_TRUE(LoggedWith(c.logged)) << c.logged;
+  }
   EXPECT_EQ(Drawing().size(), 1u);
 }
 
