@@ -51,10 +51,11 @@ void CircleRadius() {
       Log("Err:Wrong radius (" + MainVars.Command[2] + ")");  // a circle of no size
     } else {
       Log("Sys:CircleTo" + CoordText(MainVars.PickPoint));
+      const Adr lastBefore = MainVars.DataEnd;
       if (EnPline.CircleAdd(MainVars.SavePick, r, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) !=
           0) {
         MainVars.FileSaved = false;
-        RecalcLayerUse();
+        LayerUseAppended(lastBefore);
       } else {
         Log("Err:Circle not stored");
       }

@@ -126,7 +126,6 @@ void CancelCommand(bool keepSearch) {
   MainVars.Command[0].clear();
   MainVars.ComCnt = -1;
   if (!keepSearch) MainVars.Mouse.OsnapAuto.Search = false;
-  RecalcLayerUse();
   MainVars.LabelParam.clear();
   MainVars.Ports.Ui->Redraw();
 }

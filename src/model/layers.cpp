@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/entity_common.h"
 #include "model/entity_store.h"
 #include "model/log.h"
 #include "model/records.h"
@@ -20,14 +21,26 @@ bool IsContainer(Adr rec) {
   return RecKind(rec) == KindGroup;
 }
 
-void MarkUsedLayers(Adr startAdr, std::array<bool, LayerCount + 1>& used) {
-  for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) {
-    if (IsContainer(rec)) {
-      MarkUsedLayers(GroupStart(rec), used);
-    } else if (RecLayer(rec) >= 1 && RecLayer(rec) <= LayerCount) {
-      used[RecLayer(rec)] = true;
-    }
+using TLayerCounts = std::array<int32_t, LayerCount + 1>;
+
+// Counts the layer of every record from first to the end of its list, at any depth.
+void CountFrom(Adr first, TLayerCounts& counts) {
+  ForEachDeep(first, [&](Adr rec) {
+    const uint8_t layer = RecLayer(rec);
+    if (!IsContainer(rec) && layer >= 1 && layer <= LayerCount) ++counts[layer];
+    return true;
+  });
+}
+
+// TLayer.Use from the counts; true when a mark changed.
+bool UseFromCounts() {
+  bool changed = false;
+  for (int n = 1; n <= LayerCount; n++) {
+    const uint8_t use = MainVars.LayerRecords[n] > 0 ? 1 : 0;
+    changed = changed || Glob.TabLayer[n].Use != use;
+    Glob.TabLayer[n].Use = use;
   }
+  return changed;
 }
 
 // Deletes the records of layer from the list; returns how many records the list keeps.
@@ -115,10 +128,17 @@ bool HasKindOnLayer(uint8_t kind, uint8_t layer, Adr startAdr, Adr /*endAdr*/) {
 }
 
 void RecalcLayerUse() {
-  std::array<bool, LayerCount + 1> used{};
-  MarkUsedLayers(MainVars.DataStart, used);
-  for (int n = 1; n <= LayerCount; n++) Glob.TabLayer[n].Use = used[n] ? 1 : 0;
+  MainVars.LayerRecords = {};
+  CountFrom(MainVars.DataStart, MainVars.LayerRecords);
+  UseFromCounts();
   MainVars.Ports.Ui->RefreshLayerPanel();
+}
+
+void LayerUseAppended(Adr lastBefore) {
+  const Adr first = lastBefore == 0 ? MainVars.DataStart : RecNext(lastBefore);
+  if (first == 0) return;
+  CountFrom(first, MainVars.LayerRecords);
+  if (UseFromCounts()) MainVars.Ports.Ui->RefreshLayerPanel();
 }
 
 bool AdrDump() {

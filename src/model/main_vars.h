@@ -128,6 +128,11 @@ struct TMainVars {
 
   bool FileSaved = true;
 
+  // How many records of the drawing list stand on each layer 1..68, members of groups included
+  // and groups themselves not: the layer panel's marks (TLayer.Use) are read from it
+  // (model/layers.cpp: RecalcLayerUse, LayerUseAppended).
+  std::array<int32_t, LayerCount + 1> LayerRecords{};
+
   // The undo ring (model/undo.h): UndoIndex is the slot the next snapshot goes to, UndoCount how many
   // snapshots can be undone, UndoRingSize how many slots the ring runs over (Glob.MaxUndo as the
   // ring last followed it; 0 before the first snapshot).
