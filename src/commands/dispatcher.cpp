@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "commands/command_procs.h"
 #include "commands/command_table.h"
@@ -220,20 +219,12 @@ int DecNumDecimals() {
   return static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, 18));
 }
 
-std::string FixedText(Extended value, int decimals) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
-  std::string text = buf;
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
-}
-
 // A click that types two numbers into the input line and sends it; readBack receives the numbers
 // as typed (the click's point is what the command will read, not the unrounded pointer).
 void TypeNumbers(Extended a, Extended b, Osy* readBack) {
   const int decimals = Glob.SnapOnMnu ? DecNumDecimals() : 6;
-  const std::string x = FixedText(a, decimals);
-  const std::string y = FixedText(b, decimals);
+  const std::string x = FixedNumText(a, decimals);
+  const std::string y = FixedNumText(b, decimals);
   if (readBack != nullptr) {
     ParseNumber(x, readBack->x, false);
     ParseNumber(y, readBack->y, false);
@@ -323,7 +314,7 @@ void TypeText(const std::string& text) {
     MainVars.ComLine2.append(text, at, length);
     at += length;
   }
-  if (tooLong) Log("Err:Input line too long, the rest of the typed text was dropped");
+  if (tooLong) MainVars.OverlongInput = MainVars.ComLine2;
   LineChanged();
 }
 
@@ -338,6 +329,15 @@ void Backspace() {
 }
 
 void EnterKey() {
+  if (!MainVars.OverlongInput.empty() && MainVars.OverlongInput == MainVars.ComLine2) {
+    // What was typed did not fit: nothing of it runs, the command waits for its input again.
+    MainVars.OverlongInput.clear();
+    Log("Err:Input line longer than " + std::to_string(MaxInputLine) + " bytes, refused");
+    MainVars.ComLine2.erase(InputStart(MainVars.ComLine2));
+    LineChanged();
+    return;
+  }
+  MainVars.OverlongInput.clear();
   MainVars.OrigText = Trim(MainVars.ComLine2.substr(InputStart(MainVars.ComLine2)));
   std::string input = UpCaseText(MainVars.OrigText);
   LastComToAlias();

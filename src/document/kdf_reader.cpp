@@ -71,6 +71,15 @@ bool ParsePlainNumber(std::string_view text, Extended& value) {
   return true;
 }
 
+Osy3D Flat(const Osy& p) {
+  return Osy3D{p.x, p.y, 0};
+}
+
+// Nothing beyond MaxCoordinate can be drawn, offset or machined: such points are not read.
+bool InRange(const Osy3D& p) {
+  return CoordinateInRange(Osy{p.x, p.y}) && std::fabs(p.z) <= MaxCoordinate;
+}
+
 Extended DegToRad(Extended degrees) {
   return degrees * Pi / 180;
 }
@@ -197,6 +206,7 @@ class TObjectReader {
   uint8_t Layer = LayerOrig;
   TOpSet Ops;
   bool Started = false;  // POINT, PLINE, PLINE3D: a START line came
+  bool Refused = false;  // its START lies beyond MaxCoordinate: the record is skipped
   Osy Start;             // POINT
   int32_t Segments = 0;  // PLINE, PLINE3D: segments added
   ParText Text;          // TEXT
@@ -278,6 +288,7 @@ void TObjectReader::BeginLeaf(TBlock block) {
   Layer = LayerOrig;
   Ops = TOpSet{};
   Started = false;
+  Refused = false;
   Segments = 0;
   if (block == TBlock::Text) Text = Glob.TextStyle;
 }
@@ -299,20 +310,25 @@ void TObjectReader::ShapeLine(std::string_view trimmed) {
   }
   if (upper.find("LINETO") != std::string_view::npos) return Segment(upper, false);
   if (upper.find("ARCTO") != std::string_view::npos) return Segment(upper, true);
-  if (upper.find("START") == std::string_view::npos) return;
+  if (upper.find("START") == std::string_view::npos || Refused) return;
+  const Osy3D start = Block == TBlock::Pline3D ? Point3DOf(upper) : Flat(PointOf(upper));
+  if (!InRange(start)) {
+    Refused = true;
+    return Issue("a coordinate beyond 1e15 mm, the record skipped");
+  }
   Started = true;
   Segments = 0;
   if (Block == TBlock::Point) {
-    Start = PointOf(upper);
+    Start = Osy{start.x, start.y};
   } else if (Block == TBlock::Pline) {
-    PlineBegin(PointOf(upper));
+    PlineBegin(Osy{start.x, start.y});
   } else {
-    Pline3DBegin(Point3DOf(upper));
+    Pline3DBegin(start);
   }
 }
 
 void TObjectReader::Segment(std::string_view upper, bool arc) {
-  if (Block == TBlock::Point) return;
+  if (Block == TBlock::Point || Refused) return;
   if (!Started) return Issue("a segment before the Start line, skipped");
   if (Segments >= PlineMaxSegs) {
     if (Segments++ == PlineMaxSegs)
@@ -322,8 +338,10 @@ void TObjectReader::Segment(std::string_view upper, bool arc) {
   const Extended alfa = arc ? DegToRad(Number(upper, "A=")) : 0;
   if (!std::isfinite(alfa) || std::fabs(alfa) >= 2 * Pi)
     return Issue("an arc of 360 degrees or more, skipped");
+  const Osy3D end = Block == TBlock::Pline ? Flat(PointOf(upper)) : Point3DOf(upper);
+  if (!InRange(end)) return Issue("a coordinate beyond 1e15 mm, the segment skipped");
   const bool added =
-      Block == TBlock::Pline ? PlineSeg(PointOf(upper), alfa, Eps) : Pline3DSeg(Point3DOf(upper), alfa, Eps);
+      Block == TBlock::Pline ? PlineSeg(Osy{end.x, end.y}, alfa, Eps) : Pline3DSeg(end, alfa, Eps);
   if (added) ++Segments;
 }
 
@@ -390,7 +408,7 @@ void TObjectReader::FinishLeaf() {
     }
     return Made(AddStoredText(Text, Layer, TargetStart(), TargetEnd()), TOpSet{});
   }
-  if (!Started) return;  // no Start line: nothing to make
+  if (!Started) return;  // no Start line (or one beyond the range): nothing to make
   switch (block) {
     case TBlock::Point:
       return Made(EnPoint.Add(Start, Layer, TargetStart(), TargetEnd()), Ops);

@@ -106,6 +106,9 @@ struct TMainVars {
   int ComCnt = -1;
   std::string LastCom;
   std::string OrigText;
+  // The input line as it stood when typed text would have made it longer than the limit: Enter
+  // refuses that line whole instead of running what was cut off. Empty otherwise.
+  std::string OverlongInput;
   Osy PickPoint, SavePick;
   // The segment under construction (ARC, POLYLINE) and the direction in which the polyline under
   // construction leaves its last point, in radians.

@@ -309,6 +309,17 @@ TEST_F(DrawingCommandTest, DistShowsItsMeasureAfterTheCommand) {
   TypeAll({"DIST", "1 1", "@-2 0"});
   EXPECT_EQ(MainVars.ComLine1, "d=2.0, u=180.0, dx=-2.0, dy=0.0");
 
+  // Every digit of a measure across the largest coordinates; points beyond them are refused.
+  Glob.DecNum = "0.000";
+  TypeAll({"DIST", "-1e15 0", "1e15 0"});
+  EXPECT_EQ(MainVars.ComLine1, "d=2000000000000000.000, u=0.000, dx=2000000000000000.000, dy=0.000");
+  Logged.clear();
+  TypeAll({"POINT", "1E16 0"});
+  EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:POINT", "Sys:ComPoint Start", "Err:Wrong pickpoint (1E16 0)",
+                                              "Sys:ComPoint End"}));
+  TypeAll({"DIST", "0 0", "@-1E15 -1E15"});
+  EXPECT_EQ(MainVars.ComLine1.substr(0, 25), "d=1414213562373095.049, u");
+
   Logged.clear();
   TypeAll({"DIST", "1 1", "FOO"});
   EXPECT_EQ(MainVars.ComLine1, "?>");
