@@ -322,3 +322,28 @@ TEST_F(FileCommandTest, ADrawingNotReadWholeNeverOverwritesItsFileOrItsBackup) {
   EXPECT_NE(Objects(In("bad_line-obnoveno.kdf")).find("LineTo x=1.0 y=1.0"), std::string::npos);
   EXPECT_EQ(ReadBytes(In("bad_line.kdf")), cases[0].bytes);
 }
+
+// SAVE of a drawing opened through a symbolic link writes the file the link points to (the link
+// stays), and a name of 250 bytes saves like any other.
+TEST_F(FileCommandTest, SaveFollowsSymbolicLinksAndTakesLongNames) {
+  Glob.SaveBakFiles = true;
+  std::filesystem::create_directories(Home / "real");
+  DrawLine();
+  Queued.Files = {In("real/target.kdf")};
+  Type("SAVEAS");
+  const std::string first = ReadBytes(In("real/target.kdf"));
+  std::filesystem::create_symlink("real/target.kdf", Home / "link.kdf");
+  Queued.Files = {In("link.kdf")};
+  TypeAll({"NEW", "OPEN", "LINE", "0 0", "5 0", ":esc", "SAVE"});
+  EXPECT_EQ(Glob.DrawingPath, In("link.kdf"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Home / "link.kdf"));
+  EXPECT_NE(Objects(In("real/target.kdf")).find("LineTo x=5.0 y=0.0"), std::string::npos);
+  EXPECT_EQ(ReadBytes(In("link.bak")), first);
+  EXPECT_FALSE(std::filesystem::is_symlink(Home / "link.bak"));
+
+  const std::string longName = std::string(246, 'n') + ".kdf";
+  Queued.Files = {In(longName)};
+  Type("SAVEAS");
+  EXPECT_TRUE(MainVars.FileSaved);
+  EXPECT_EQ(Objects(In(longName)), Objects(In("real/target.kdf")));
+}
