@@ -219,8 +219,8 @@ void AddSegment() {
   MainVars.ArcStart = MainVars.SavePick = MainVars.PickPoint = e;
   // After a tangent line the natural next piece is the arc leaving it.
   if (MainVars.UseTangLine) SetMode(true, false);
-  // The growing record keeps its layer: the layer marks stay as they are.
   NextSegmentPrompt();
+  MainVars.Ports.Ui->RefreshLayerPanel();  // the growing record keeps its layer: nothing to count
   Log("Sys:ComPolyLine End");
 }
 

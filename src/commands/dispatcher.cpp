@@ -125,6 +125,7 @@ void CancelCommand(bool keepSearch) {
   MainVars.Command[0].clear();
   MainVars.ComCnt = -1;
   if (!keepSearch) MainVars.Mouse.OsnapAuto.Search = false;
+  MainVars.Ports.Ui->RefreshLayerPanel();  // the marks are current: nothing to count
   MainVars.LabelParam.clear();
   MainVars.Ports.Ui->Redraw();
 }

@@ -60,8 +60,9 @@ void FindDirAll(Adr startAdr, Adr endAdr);
 // record of the drawing on the layer. RecalcLayerUse counts the whole drawing anew and refreshes
 // the panel: for a command that replaced the drawing (OPEN, NEW, UNDO) or may have changed any of
 // it (a plug-in). A command that appends records to the drawing calls LayerUseAppended with the
-// drawing's last record from before (0 when it was empty), which counts only the new ones; the
-// panel is refreshed when a mark changed. Commands that change the drawing otherwise must recount.
+// drawing's last record from before (0 when it was empty), which counts only the new ones, and
+// refreshes the panel. A step that leaves the records' layers as they were only refreshes the
+// panel (TUiHost::RefreshLayerPanel); one that changes the drawing otherwise must recount.
 void RecalcLayerUse();
 void LayerUseAppended(Adr lastBefore);
 // Writes Logs/AdrDump.txt under the program folder; false when it cannot be written.

@@ -32,15 +32,10 @@ void CountFrom(Adr first, TLayerCounts& counts) {
   });
 }
 
-// TLayer.Use from the counts; true when a mark changed.
-bool UseFromCounts() {
-  bool changed = false;
-  for (int n = 1; n <= LayerCount; n++) {
-    const uint8_t use = MainVars.LayerRecords[n] > 0 ? 1 : 0;
-    changed = changed || Glob.TabLayer[n].Use != use;
-    Glob.TabLayer[n].Use = use;
-  }
-  return changed;
+// TLayer.Use from the counts, and the panel shows them.
+void ShowLayerUse() {
+  for (int n = 1; n <= LayerCount; n++) Glob.TabLayer[n].Use = MainVars.LayerRecords[n] > 0 ? 1 : 0;
+  MainVars.Ports.Ui->RefreshLayerPanel();
 }
 
 // Deletes the records of layer from the list; returns how many records the list keeps.
@@ -130,15 +125,13 @@ bool HasKindOnLayer(uint8_t kind, uint8_t layer, Adr startAdr, Adr /*endAdr*/) {
 void RecalcLayerUse() {
   MainVars.LayerRecords = {};
   CountFrom(MainVars.DataStart, MainVars.LayerRecords);
-  UseFromCounts();
-  MainVars.Ports.Ui->RefreshLayerPanel();
+  ShowLayerUse();
 }
 
 void LayerUseAppended(Adr lastBefore) {
   const Adr first = lastBefore == 0 ? MainVars.DataStart : RecNext(lastBefore);
-  if (first == 0) return;
-  CountFrom(first, MainVars.LayerRecords);
-  if (UseFromCounts()) MainVars.Ports.Ui->RefreshLayerPanel();
+  if (first != 0) CountFrom(first, MainVars.LayerRecords);
+  ShowLayerUse();
 }
 
 bool AdrDump() {
