@@ -530,6 +530,11 @@ bool SkipTo(std::string_view& rest, int& lineNo, std::string_view keyword) {
   return false;
 }
 
+bool HasObjectsSection(std::string_view file) {
+  int lineNo = 0;
+  return SkipTo(file, lineNo, "OBJECTS");
+}
+
 }  // namespace
 
 bool ParseKdfNumber(std::string_view text, Extended& value) {
@@ -546,9 +551,10 @@ TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr,
   TKdfReadReport report;
   std::string_view rest = file;
   int lineNo = 0;
-  if (!SkipTo(rest, lineNo, "OBJECTS")) {
+  report.Objects = SkipTo(rest, lineNo, "OBJECTS");
+  if (!report.Objects) {
     Log("Err:Load KDF, no OBJECTS section");
-  } else if (report.Objects = true; !ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
+  } else if (!ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
     Log("Err:Load KDF, the file ends before ENDOBJECTS");
     report.EndedEarly = true;
   } else if (!reader.OutOfMemory() && SkipTo(rest, lineNo, "TECH") &&
@@ -568,11 +574,9 @@ TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& fla
   Log("Sys:Load KDF Start (" + fileName + ")");
   TKdfLoadResult result;
   std::string bytes;
-  std::string_view rest;
-  int lineNo = 0;
   if (!ReadFileBytes(fileName, bytes, MaxKdfBytes, &result.Problem)) {
     Log("Err:FAILED Load KDF, " + result.Problem);
-  } else if (rest = bytes; !SkipTo(rest, lineNo, "OBJECTS")) {
+  } else if (!HasObjectsSection(bytes)) {
     // Nothing of a file that is not a drawing is taken, not even its settings.
     result.Outcome = TKdfLoad::NotADrawing;
     Log("Err:FAILED Load KDF, not a drawing, no OBJECTS section");
