@@ -106,7 +106,14 @@ TEST_F(CliTest, WithoutLogNothingIsPrintedButTheFileIsWritten) {
   EXPECT_TRUE(InOrder(SavedLog(), {"Sys:PointTo La:68 X:2 Y:3", "Quillmark END"}));
 }
 
+// Inputs that once blocked the runner, spun forever or were silently passed over (pipes, devices,
+// folders, a parameter that is not a drawing) end at once with their status and a reason too.
 TEST_F(CliTest, ExitStatuses) {
+  ASSERT_EQ(mkfifo((Home + "/pipe.qms").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((Home + "/pipe.kdf").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeDirs(Home + "/folder.qms"));
+  ASSERT_TRUE(MakeDirs(Home + "/folder.kdf"));
+  std::ofstream(Home + "/notes.txt") << "x";
   const struct {
     const char* args;
     const char* input;
@@ -122,43 +129,23 @@ TEST_F(CliTest, ExitStatuses) {
       {"", "EXIT\nPOINT\n", 1, "line 2: POINT: the program was closed by EXIT"},
       {"--bogus", "", 2, "unknown option --bogus"},
       {"--script", "", 2, "--script needs a value"},
-      {"--script /nonexistent/s.qms", "", 2, "cannot read the script /nonexistent/s.qms"},
+      {"--script /nonexistent/s.qms", "", 2, "cannot read the script /nonexistent/s.qms: file not exist"},
       {"a.kdf b.kdf", "", 2, "more than one drawing"},
+      {"--script pipe.qms", "", 2, "cannot read the script pipe.qms: not a regular file"},
+      {"--script /dev/zero", "", 2, "cannot read the script /dev/zero: not a regular file"},
+      {"--script folder.qms", "", 2, "cannot read the script folder.qms: it is a folder"},
+      {"notes.txt", "", 2, "notes.txt is not a .kdf drawing"},
+      {"pipe.kdf", "", 2, "cannot open the drawing pipe.kdf: not a regular file"},
+      {"folder.kdf", "", 2, "cannot open the drawing folder.kdf: it is a folder"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(HomeArg() + " " + c.args, c.input);
     EXPECT_EQ(run.Status, c.status) << c.args << " / " << c.input << run.Err;
     EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.args << " / " << c.input << " gave: " << run.Err;
   }
-}
-
-// Inputs that once blocked the runner, spun forever or were silently passed over: each ends at
-// once with its status and a reason, and nothing that is not a regular file is read.
-TEST_F(CliTest, InputsThatAreNotScriptsOrDrawingsEndTheRunAtOnce) {
-  ASSERT_EQ(mkfifo((Home + "/pipe.qms").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((Home + "/pipe.kdf").c_str(), 0600), 0);
-  ASSERT_TRUE(MakeDirs(Home + "/folder.qms"));
-  ASSERT_TRUE(MakeDirs(Home + "/folder.kdf"));
-  std::ofstream(Home + "/notes.txt") << "x";
-  const struct {
-    std::string args, stdinPath;
-    int status;
-    std::string err;
-  } cases[] = {
-      {"--script pipe.qms", ".stdin", 2, "cannot read the script pipe.qms: not a regular file"},
-      {"--script /dev/zero", ".stdin", 2, "cannot read the script /dev/zero: not a regular file"},
-      {"--script folder.qms", ".stdin", 2, "cannot read the script folder.qms: it is a folder"},
-      {"notes.txt", ".stdin", 2, "notes.txt is not a .kdf drawing"},
-      {"pipe.kdf", ".stdin", 2, "cannot open the drawing pipe.kdf: not a regular file"},
-      {"folder.kdf", ".stdin", 2, "cannot open the drawing folder.kdf: it is a folder"},
-  };
-  for (const auto& c : cases) {
-    const CliRun run = RunCli(HomeArg() + " " + c.args, "", c.stdinPath);
-    EXPECT_EQ(run.Status, c.status) << c.args << " < " << c.stdinPath << ": " << run.Err;
-    EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.args << " gave: " << run.Err;
-  }
   // Standard input that never ends its line stops at the line limit; the line is quoted printable.
   const CliRun endless = RunCli(HomeArg(), "", "/dev/zero");
+  EXPECT_EQ(endless.Status, 1);
   EXPECT_NE(endless.Err.find("line 1: \\x00\\x00"), std::string::npos) << endless.Err.substr(0, 100);
   EXPECT_NE(endless.Err.find("the line is longer than 65536 bytes"), std::string::npos);
 }
