@@ -47,8 +47,10 @@ void CircleRadius() {
   EndDrawingStep();
   Extended r = 0;
   if (Radius(MainVars.Command[2], r)) {
-    if (r <= Eps) {
-      Log("Err:Wrong radius (" + MainVars.Command[2] + ")");  // a circle of no size
+    const Osy& c = MainVars.SavePick;
+    // A circle of no size, or one that reaches beyond the coordinates anything can be drawn at.
+    if (r <= Eps || !CoordinateInRange(Osy{std::fabs(c.x) + r, std::fabs(c.y) + r})) {
+      Log("Err:Wrong radius (" + MainVars.Command[2] + ")");
     } else {
       Log("Sys:CircleTo" + CoordText(MainVars.PickPoint));
       const Adr lastBefore = MainVars.DataEnd;

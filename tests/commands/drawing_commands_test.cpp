@@ -108,7 +108,7 @@ TEST_F(DrawingCommandTest, CircleRadiusDiameterOrPoint) {
       {"-7", 7, "Sys:CircleTo La:68 X:1 Y:2"},   {"4 6", 5, "Sys:Circle radius:5"},
       {"@0 -2", 2, "Sys:Circle radius:2"},       {"DX", 0, "Err:Wrong radius (X)"},
       {"0", 0, "Err:Wrong radius (0)"},          {"1 2", 0, "Err:Wrong radius (1 2)"},  // the centre itself
-      {"A B", 0, "Err:Wrong radius (A B)"},
+      {"A B", 0, "Err:Wrong radius (A B)"},      {"1E15", 0, "Err:Wrong radius (1E15)"},  // beyond 1e15 mm
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.radius);
