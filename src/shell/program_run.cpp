@@ -1,11 +1,11 @@
 // The start and the end of a program run, shared by the desktop program and quillmark-cli.
 #include "shell/program_run.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "model/state.h"
 #include "platform/text_files.h"
