@@ -63,10 +63,11 @@ void Bulge() {
   Extended alfa = 0;
   if (ArcAlfa(MainVars.Command[3], alfa)) {
     Log("Sys:ArcTo" + CoordText(MainVars.ArcEnd));
+    const Adr lastBefore = MainVars.DataEnd;
     if (EnPline.ArcAdd(MainVars.ArcStart, MainVars.ArcEnd, alfa, Glob.LayerDraw, MainVars.DataStart,
                        MainVars.DataEnd) != 0) {
       MainVars.FileSaved = false;
-      RecalcLayerUse();
+      LayerUseAppended(lastBefore);
     } else {
       Log("Err:Arc not stored");
     }

@@ -47,14 +47,17 @@ void CircleRadius() {
   EndDrawingStep();
   Extended r = 0;
   if (Radius(MainVars.Command[2], r)) {
-    if (r <= Eps) {
-      Log("Err:Wrong radius (" + MainVars.Command[2] + ")");  // a circle of no size
+    const Osy& c = MainVars.SavePick;
+    // A circle of no size, or one that reaches beyond the coordinates anything can be drawn at.
+    if (r <= Eps || !CoordinateInRange(Osy{std::fabs(c.x) + r, std::fabs(c.y) + r})) {
+      Log("Err:Wrong radius (" + MainVars.Command[2] + ")");
     } else {
       Log("Sys:CircleTo" + CoordText(MainVars.PickPoint));
+      const Adr lastBefore = MainVars.DataEnd;
       if (EnPline.CircleAdd(MainVars.SavePick, r, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) !=
           0) {
         MainVars.FileSaved = false;
-        RecalcLayerUse();
+        LayerUseAppended(lastBefore);
       } else {
         Log("Err:Circle not stored");
       }

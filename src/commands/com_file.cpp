@@ -57,6 +57,26 @@ void NameDrawing(const std::string& path) {
   MainVars.Ports.Ui->SetTitle(Glob.JmSouboru);
 }
 
+// A drawing read only in part belongs to no file: SAVE asks for a name as SAVEAS does, proposing
+// "<name>-obnoveno.kdf" beside the original, so that nothing writes over the original (or its
+// backup) unless the user chooses its name in SAVEAS.
+void NameRecoveredDrawing(const std::string& path) {
+  Glob.DrawingPath.clear();
+  Glob.JmSouboru = std::filesystem::path(path).stem().string() + "-obnoveno";
+  Glob.IniDirOpenSave = FolderOf(path);
+  MainVars.Ports.Ui->SetTitle(Glob.JmSouboru);
+}
+
+// What part of a drawing file was not read, for the message.
+std::string NotReadText(const TKdfReadReport& report) {
+  std::string text;
+  const auto add = [&](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  if (report.OutOfMemory) add("došla paměť pro záznamy, zbytek souboru nebyl přečten");
+  if (report.EndedEarly) add("soubor končí dřív, než se uzavře oddíl záznamů");
+  if (report.Problems > 0) add("chybné řádky: " + std::to_string(report.Problems) + " (podrobnosti v logu)");
+  return text;
+}
+
 // Where the open and save dialogs start: the current drawing's folder, else the last folder used,
 // with the drawing's file name for saving.
 std::string DialogStart(bool withName) {
@@ -179,17 +199,29 @@ bool OpenDrawingFile(const std::string& chosen) {
   flags.Tools = flags.Tech = flags.Plunges = flags.Outs = flags.Ops = true;
   flags.Setup = Glob.ReadKdfCfg;
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  if (!LoadDrawing(path, flags, max, min)) {
+  const TKdfLoadResult loaded = LoadDrawing(path, flags, max, min);
+  if (loaded.Outcome != TKdfLoad::Read) {
     ComZoomLim();
-    Dialogs().Message("Vstupní soubor není dostupný !");
+    Dialogs().Message(loaded.Outcome == TKdfLoad::NotADrawing ? "Soubor není výkres, chybí v něm oddíl OBJECTS."
+                                                               : "Vstupní soubor není dostupný !");
     return false;
   }
   FindDirAll(MainVars.DataStart, MainVars.DataEnd);
   ComZoomObj();
-  NameDrawing(path);
-  MainVars.FileSaved = true;
+  if (loaded.Records.Whole()) {
+    NameDrawing(path);
+    MainVars.FileSaved = true;
+  } else {
+    NameRecoveredDrawing(path);
+    MainVars.FileSaved = false;
+    Log("Err:Drawing not read whole, it does not replace " + path + " unless saved there with SAVEAS");
+  }
   RecalcLayerUse();
   MainVars.Ports.Ui->Redraw();
+  if (!loaded.Records.Whole()) {
+    Dialogs().Message("Výkres nebyl načten celý: " + NotReadText(loaded.Records) +
+                      ". Původní soubor zůstane beze změny.");
+  }
   return true;
 }
 

@@ -13,8 +13,12 @@ void LoadLastFolder();
 
 // Replaces the drawing with the records of the drawing file at path (made absolute, ".kdf" added
 // when it has no extension), and the sections the settings let it read; the drawing is then named
-// after the file and counts as saved. When the file cannot be read, the message "Vstupní soubor
-// není dostupný !" is shown and the drawing is left empty and without a name; false.
+// after the file and counts as saved. A file read only in part (lines skipped, cut short, record
+// memory exhausted) opens unsaved and without a file, proposed for saving as "<name>-obnoveno.kdf",
+// with the message "Výkres nebyl načten celý: <reason>. Původní soubor zůstane beze změny.". When
+// the file cannot be read, the message "Vstupní soubor není dostupný !" (or, for a file without
+// an OBJECTS section, "Soubor není výkres, chybí v něm oddíl OBJECTS.") is shown and the drawing is
+// left empty and without a name; false.
 bool OpenDrawingFile(const std::string& path);
 
 // When the drawing has unsaved changes, asks "Uložit soubor ?" with "Ano", "Ne" and "Zpět"; Ano

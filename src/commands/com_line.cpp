@@ -49,7 +49,7 @@ void NextPoint() {
   MainVars.Command[1] = MainVars.Command[2];
   MainVars.Command[2].clear();
   AskNextPoint();
-  RecalcLayerUse();
+  LayerUseAppended(lastBefore);
   Log("Sys:ComLine End");
 }
 

@@ -16,6 +16,7 @@ void ComPoint() {
   MainVars.Mouse.NextDown = mdNone;
   MainVars.Mouse.OsnapAuto.Search = false;
   MainVars.Ports.Ui->Redraw();
+  const Adr lastBefore = MainVars.DataEnd;
   if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
   } else if (EnPoint.Add(MainVars.PickPoint, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) == 0) {
@@ -24,7 +25,7 @@ void ComPoint() {
     // Only a stored record changes the drawing: a refused input leaves it saved.
     MainVars.FileSaved = false;
     Log("Sys:PointTo" + CoordText(MainVars.PickPoint));
-    RecalcLayerUse();
+    LayerUseAppended(lastBefore);
   }
   Log("Sys:ComPoint End");
 }

@@ -45,9 +45,10 @@ void Selected() {
   MainVars.Mouse.NextDown = mdNone;
   MainVars.Ports.Ui->Redraw();
   // The new points are appended unmarked, so the walk never takes them for circles.
+  const Adr lastBefore = MainVars.DataEnd;
   if (PointsToCentres(MainVars.DataStart) > 0) MainVars.FileSaved = false;
   MainVars.Ports.Ui->Redraw();
-  RecalcLayerUse();
+  LayerUseAppended(lastBefore);
   Log("Sys:ComPointToCircle End");
 }
 

@@ -88,6 +88,7 @@ void FirstPoint() {
     return;
   }
   Log("Usr:PickPoint" + CoordText(MainVars.PickPoint));
+  const Adr lastBefore = MainVars.DataEnd;
   MainVars.PlineGrow = EnPoint.Add(MainVars.PickPoint, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd);
   if (MainVars.PlineGrow == 0) {
     Log("Err:Point not stored, no memory for records");
@@ -97,7 +98,7 @@ void FirstPoint() {
     return;
   }
   MainVars.FileSaved = false;
-  RecalcLayerUse();
+  LayerUseAppended(lastBefore);
   MainVars.ArcStart = MainVars.SavePick = MainVars.PickPoint;
   MainVars.Tangent = 0;
   AskPoint(PromptText(PrTo), mmLine);
@@ -219,7 +220,7 @@ void AddSegment() {
   // After a tangent line the natural next piece is the arc leaving it.
   if (MainVars.UseTangLine) SetMode(true, false);
   NextSegmentPrompt();
-  RecalcLayerUse();
+  MainVars.Ports.Ui->RefreshLayerPanel();  // the growing record keeps its layer: nothing to count
   Log("Sys:ComPolyLine End");
 }
 

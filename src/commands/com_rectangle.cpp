@@ -36,10 +36,11 @@ void SecondCorner() {
     MainVars.PickPoint = corner;
     Log("Usr:PickPoint" + CoordText(corner));
     Log("Sys:RectangleTo" + CoordText(corner));
+    const Adr lastBefore = MainVars.DataEnd;
     if (EnPline.RectangleAdd(MainVars.SavePick, corner, Glob.LayerDraw, MainVars.DataStart,
                              MainVars.DataEnd) != 0) {
       MainVars.FileSaved = false;
-      RecalcLayerUse();
+      LayerUseAppended(lastBefore);
     } else {
       Log("Err:Rectangle not stored");
     }

@@ -97,8 +97,9 @@ bool LoadComSet(const std::string& path) {
   Log("Sys:Load Comset.cfg");
   if (ReportMissing(path, "Err:FAILED Load ComSet.cfg, file not found")) return false;
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, MaxComSetBytes)) {
-    Log("Err:FAILED Load ComSet.cfg, not readable or larger than 1 MiB");
+  std::string error;
+  if (!ReadTextLines(path, lines, MaxComSetBytes, &error)) {
+    Log("Err:FAILED Load ComSet.cfg, " + error);
     return false;
   }
   ApplyComSetLines(lines);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "commands/command_procs.h"
 #include "commands/command_table.h"
@@ -127,7 +126,7 @@ void CancelCommand(bool keepSearch) {
   MainVars.Command[0].clear();
   MainVars.ComCnt = -1;
   if (!keepSearch) MainVars.Mouse.OsnapAuto.Search = false;
-  RecalcLayerUse();
+  MainVars.Ports.Ui->RefreshLayerPanel();  // the marks are current: nothing to count
   MainVars.LabelParam.clear();
   MainVars.Ports.Ui->Redraw();
 }
@@ -274,19 +273,11 @@ int FactorDecimals() {
   return Glob.SnapOnMnu ? DecNumDecimals() : 6;
 }
 
-std::string FixedText(Extended value, int decimals) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
-  std::string text = buf;
-  std::replace(text.begin(), text.end(), ',', '.');
-  return text;
-}
-
 // A click that types two numbers into the input line and sends it; readBack receives the numbers
 // as typed (the click's point is what the command will read, not the unrounded pointer).
 void TypeNumbers(Extended a, Extended b, Osy* readBack, int decimals) {
-  const std::string x = FixedText(a, decimals);
-  const std::string y = FixedText(b, decimals);
+  const std::string x = FixedNumText(a, decimals);
+  const std::string y = FixedNumText(b, decimals);
   if (readBack != nullptr) {
     ParseNumber(x, readBack->x, false);
     ParseNumber(y, readBack->y, false);
@@ -379,7 +370,7 @@ void TypeText(const std::string& text) {
     MainVars.ComLine2.append(text, at, length);
     at += length;
   }
-  if (tooLong) Log("Err:Input line too long, the rest of the typed text was dropped");
+  if (tooLong) MainVars.OverlongInput = MainVars.ComLine2;
   LineChanged();
 }
 
@@ -394,6 +385,15 @@ void Backspace() {
 }
 
 void EnterKey() {
+  if (!MainVars.OverlongInput.empty() && MainVars.OverlongInput == MainVars.ComLine2) {
+    // What was typed did not fit: nothing of it runs, the command waits for its input again.
+    MainVars.OverlongInput.clear();
+    Log("Err:Input line longer than " + std::to_string(MaxInputLine) + " bytes, refused");
+    MainVars.ComLine2.erase(InputStart(MainVars.ComLine2));
+    LineChanged();
+    return;
+  }
+  MainVars.OverlongInput.clear();
   MainVars.OrigText = Trim(MainVars.ComLine2.substr(InputStart(MainVars.ComLine2)));
   std::string input = UpCaseText(MainVars.OrigText);
   LastComToAlias();

@@ -12,7 +12,8 @@
 void ResetCommandState();
 
 // Appends typed characters (UTF-8) to the input line ComLine2. Control characters are dropped; the
-// line keeps at most MaxInputLine bytes (the rest is dropped with an "Err:" line).
+// line keeps at most MaxInputLine bytes. Typed text that does not fit makes the line overlong: the
+// next Enter refuses it whole with an "Err:" line (unless the line was changed in between).
 constexpr size_t MaxInputLine = 4096;
 void TypeText(const std::string& text);
 // Removes the last character typed after the prompt; the prompt itself stays.

@@ -2,7 +2,6 @@
 #include "commands/pointer_input.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "model/selection_window.h"
 #include "model/state.h"
@@ -15,12 +14,6 @@ constexpr Extended MinSnapStep = 9.9999999e-5L;
 
 bool StepAllowed(Extended step) {
   return std::isfinite(step) && step >= MinSnapStep && step <= MaxSnapStep;
-}
-
-std::string FixedText(Extended value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-  return text;
 }
 
 bool ScaleGridStep(bool up) {
@@ -93,7 +86,7 @@ bool AngleStepDown() {
 }
 
 void ShowSnapPanels() {
-  MainVars.PanelSnap = FixedText(Glob.SnapDist.x, 4);
-  MainVars.PanelASnap = FixedText(Glob.ASnapDist, 1);
+  MainVars.PanelSnap = FixedNumText(Glob.SnapDist.x, 4);
+  MainVars.PanelASnap = FixedNumText(Glob.ASnapDist, 1);
   MainVars.Ports.Ui->RefreshStatusBar();
 }

@@ -71,6 +71,15 @@ bool ParsePlainNumber(std::string_view text, Extended& value) {
   return true;
 }
 
+Osy3D Flat(const Osy& p) {
+  return Osy3D{p.x, p.y, 0};
+}
+
+// Nothing beyond MaxCoordinate can be drawn, offset or machined: such points are not read.
+bool InRange(const Osy3D& p) {
+  return CoordinateInRange(Osy{p.x, p.y}) && std::fabs(p.z) <= MaxCoordinate;
+}
+
 Extended DegToRad(Extended degrees) {
   return degrees * Pi / 180;
 }
@@ -154,6 +163,7 @@ class TObjectReader {
   // Ends what the file left open: the record being read and the open groups, as if closed.
   void Finish();
   bool OutOfMemory() const { return NoMemory; }
+  int Problems() const { return Issues; }
   // Logs the count of the problems not logged one by one.
   void LogUnlisted() const;
   // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
@@ -196,6 +206,7 @@ class TObjectReader {
   uint8_t Layer = LayerOrig;
   TOpSet Ops;
   bool Started = false;  // POINT, PLINE, PLINE3D: a START line came
+  bool Refused = false;  // its START lies beyond MaxCoordinate: the record is skipped
   Osy Start;             // POINT
   int32_t Segments = 0;  // PLINE, PLINE3D: segments added
   ParText Text;          // TEXT
@@ -277,6 +288,7 @@ void TObjectReader::BeginLeaf(TBlock block) {
   Layer = LayerOrig;
   Ops = TOpSet{};
   Started = false;
+  Refused = false;
   Segments = 0;
   if (block == TBlock::Text) Text = Glob.TextStyle;
 }
@@ -298,20 +310,25 @@ void TObjectReader::ShapeLine(std::string_view trimmed) {
   }
   if (upper.find("LINETO") != std::string_view::npos) return Segment(upper, false);
   if (upper.find("ARCTO") != std::string_view::npos) return Segment(upper, true);
-  if (upper.find("START") == std::string_view::npos) return;
+  if (upper.find("START") == std::string_view::npos || Refused) return;
+  const Osy3D start = Block == TBlock::Pline3D ? Point3DOf(upper) : Flat(PointOf(upper));
+  if (!InRange(start)) {
+    Refused = true;
+    return Issue("a coordinate beyond 1e15 mm, the record skipped");
+  }
   Started = true;
   Segments = 0;
   if (Block == TBlock::Point) {
-    Start = PointOf(upper);
+    Start = Osy{start.x, start.y};
   } else if (Block == TBlock::Pline) {
-    PlineBegin(PointOf(upper));
+    PlineBegin(Osy{start.x, start.y});
   } else {
-    Pline3DBegin(Point3DOf(upper));
+    Pline3DBegin(start);
   }
 }
 
 void TObjectReader::Segment(std::string_view upper, bool arc) {
-  if (Block == TBlock::Point) return;
+  if (Block == TBlock::Point || Refused) return;
   if (!Started) return Issue("a segment before the Start line, skipped");
   if (Segments >= PlineMaxSegs) {
     if (Segments++ == PlineMaxSegs)
@@ -321,8 +338,10 @@ void TObjectReader::Segment(std::string_view upper, bool arc) {
   const Extended alfa = arc ? DegToRad(Number(upper, "A=")) : 0;
   if (!std::isfinite(alfa) || std::fabs(alfa) >= 2 * Pi)
     return Issue("an arc of 360 degrees or more, skipped");
+  const Osy3D end = Block == TBlock::Pline ? Flat(PointOf(upper)) : Point3DOf(upper);
+  if (!InRange(end)) return Issue("a coordinate beyond 1e15 mm, the segment skipped");
   const bool added =
-      Block == TBlock::Pline ? PlineSeg(PointOf(upper), alfa, Eps) : Pline3DSeg(Point3DOf(upper), alfa, Eps);
+      Block == TBlock::Pline ? PlineSeg(Osy{end.x, end.y}, alfa, Eps) : Pline3DSeg(end, alfa, Eps);
   if (added) ++Segments;
 }
 
@@ -389,7 +408,7 @@ void TObjectReader::FinishLeaf() {
     }
     return Made(AddStoredText(Text, Layer, TargetStart(), TargetEnd()), TOpSet{});
   }
-  if (!Started) return;  // no Start line: nothing to make
+  if (!Started) return;  // no Start line (or one beyond the range): nothing to make
   switch (block) {
     case TBlock::Point:
       return Made(EnPoint.Add(Start, Layer, TargetStart(), TargetEnd()), Ops);
@@ -511,6 +530,11 @@ bool SkipTo(std::string_view& rest, int& lineNo, std::string_view keyword) {
   return false;
 }
 
+bool HasObjectsSection(std::string_view file) {
+  int lineNo = 0;
+  return SkipTo(file, lineNo, "OBJECTS");
+}
+
 }  // namespace
 
 bool ParseKdfNumber(std::string_view text, Extended& value) {
@@ -518,39 +542,49 @@ bool ParseKdfNumber(std::string_view text, Extended& value) {
   return ParsePlainNumber(text, value) || (!text.empty() && text[0] != ' ' && TextToExt(text, value));
 }
 
-void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks) {
+TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min,
+                              bool keepOpLinks) {
   // Records are read with the builder's finest merge distance.
   const Extended inputFiltr = Glob.InputFiltr;
   Glob.InputFiltr = Eps;
   TObjectReader reader(startAdr, endAdr, max, min, keepOpLinks);
+  TKdfReadReport report;
   std::string_view rest = file;
   int lineNo = 0;
-  if (!SkipTo(rest, lineNo, "OBJECTS")) {
+  report.Objects = SkipTo(rest, lineNo, "OBJECTS");
+  if (!report.Objects) {
     Log("Err:Load KDF, no OBJECTS section");
   } else if (!ReadSection(rest, lineNo, reader, "ENDOBJECTS")) {
     Log("Err:Load KDF, the file ends before ENDOBJECTS");
+    report.EndedEarly = true;
   } else if (!reader.OutOfMemory() && SkipTo(rest, lineNo, "TECH") &&
              !ReadSection(rest, lineNo, reader, "ENDTECH")) {
     Log("Err:Load KDF, the file ends before ENDTECH");
+    report.EndedEarly = true;
   }
   reader.LogUnlisted();
   if (reader.OutOfMemory()) Log("Err:Load KDF, out of record memory, the rest of the file was not read");
+  report.OutOfMemory = reader.OutOfMemory();
+  report.Problems = reader.Problems();
   Glob.InputFiltr = inputFiltr;
+  return report;
 }
 
-bool LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
+TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
   Log("Sys:Load KDF Start (" + fileName + ")");
+  TKdfLoadResult result;
   std::string bytes;
-  bool read = false;
-  if (!FileExists(fileName)) {
-    Log("Err:FAILED Load KDF, file not exist");
-  } else if (!(read = ReadFileBytes(fileName, bytes, MaxKdfBytes))) {
-    Log("Err:FAILED Load KDF, the file cannot be read or is larger than " + std::to_string(MaxKdfBytes) +
-        " bytes");
+  if (!ReadFileBytes(fileName, bytes, MaxKdfBytes, &result.Problem)) {
+    Log("Err:FAILED Load KDF, " + result.Problem);
+  } else if (!HasObjectsSection(bytes)) {
+    // Nothing of a file that is not a drawing is taken, not even its settings.
+    result.Outcome = TKdfLoad::NotADrawing;
+    Log("Err:FAILED Load KDF, not a drawing, no OBJECTS section");
   } else {
+    result.Outcome = TKdfLoad::Read;
     ReadKdfSections(bytes, flags);
-    ReadKdfObjects(bytes, MainVars.DataStart, MainVars.DataEnd, max, min, flags.Ops);
+    result.Records = ReadKdfObjects(bytes, MainVars.DataStart, MainVars.DataEnd, max, min, flags.Ops);
   }
   Log("Sys:Load KDF End");
-  return read;
+  return result;
 }

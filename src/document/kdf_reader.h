@@ -14,6 +14,16 @@ constexpr size_t MaxKdfBytes = size_t(1) << 30;
 // reader keeps for the open groups stays bounded.
 constexpr int MaxKdfGroupDepth = 10000;
 
+// What the record reader met in a file. Anything but Whole() means the drawing in memory is not
+// what the file holds: saving it over the file would lose what was not read.
+struct TKdfReadReport {
+  bool Objects = false;      // the file has an OBJECTS line
+  bool EndedEarly = false;   // the file ends inside OBJECTS or TECH
+  bool OutOfMemory = false;  // the arena ran out: the rest of the file was not read
+  int Problems = 0;          // lines skipped or read otherwise, each logged (the first ones) as "Err:"
+  bool Whole() const { return Objects && !EndedEarly && !OutOfMemory && Problems == 0; }
+};
+
 // Appends the records of a drawing file's bytes to the list: those between OBJECTS and ENDOBJECTS
 // and, after them, those between TECH and ENDTECH. Keywords may be in any case; lines, keys and
 // layer names it does not know are passed over; a record without a known layer goes on layer 68.
@@ -21,15 +31,29 @@ constexpr int MaxKdfGroupDepth = 10000;
 // keepOpLinks each record's "OpParrent=" / "OpChild=" links go to Glob.OpLinks.
 // Whatever the bytes, it returns having read what it could: a block the file does not close ends
 // with the file, and every problem (an unreadable number, an arc of 360 degrees or more, an
-// operation index outside 0..99, the arena running out ...) is logged as an "Err:" line.
-void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks);
+// operation index outside 0..99, the arena running out ...) is logged as an "Err:" line and
+// counted in the report.
+TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks);
+
+enum class TKdfLoad {
+  Read,         // the file was read: Records says whether whole
+  Unreadable,   // not a readable regular file (missing, a folder, a pipe ...) or too large
+  NotADrawing,  // no OBJECTS section
+};
+
+struct TKdfLoadResult {
+  TKdfLoad Outcome = TKdfLoad::Unreadable;
+  std::string Problem;     // Unreadable: why, as OpenRegularFile says it
+  TKdfReadReport Records;  // Read: what the record reader met
+};
 
 // Reads a drawing file: the sections flags asks for (through their registered readers), then the
 // records, appended to the drawing list. Logs "Sys:Load KDF Start (" + fileName + ")" and
-// "Sys:Load KDF End". False, with "Err:FAILED Load KDF, file not exist" or a reason, when the file
-// is missing, cannot be read or is larger than MaxKdfBytes; the drawing is then unchanged.
+// "Sys:Load KDF End". A file that cannot be read ("Err:FAILED Load KDF, file not exist" or the
+// reason), is larger than MaxKdfBytes, or has no OBJECTS section ("Err:FAILED Load KDF, not a
+// drawing, no OBJECTS section") is not read at all: the drawing and the settings stay unchanged.
 // The caller starts max at (-1000000, -1000000) and min at (1000000, 1000000).
-bool LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min);
+TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min);
 
 // A number of a record line: optional sign, digits with an optional "." and fraction, optional
 // exponent, nothing else. False for anything else and for a value beyond the extended range.

@@ -43,6 +43,7 @@ struct TArena {
   uint8_t* Base = nullptr;
   uint64_t* StartMap = nullptr;
   int64_t Limit = 0;  // usable bytes of the reservation
+  int64_t TestCap = 0;  // > 0: a lower limit set by a test
   int64_t Top = 0;    // end of the carved part
   int64_t PageSize = 4096;
   size_t BytesInUse = 0;
@@ -129,7 +130,7 @@ TPageRange ReleasablePages(Adr a, int64_t capacity) {
 Adr CarveBlock(int cls) {
   int64_t a = Arena.Top + HeaderSize;
   int64_t end = a + ClassCapacity(cls);
-  if (end > Arena.Limit) return 0;
+  if (end > Arena.Limit || (Arena.TestCap > 0 && end > Arena.TestCap)) return 0;
   Arena.Top = end;
   MarkBlockStart(a);
   return Adr(a);  // never touched before: already zero
@@ -205,6 +206,10 @@ int32_t ArenaCapacity(Adr a) {
 
 size_t ArenaBytesInUse() {
   return Arena.BytesInUse;
+}
+
+void ArenaCapForTests(size_t bytes) {
+  Arena.TestCap = int64_t(bytes);
 }
 
 void ArenaReset() {

@@ -48,3 +48,7 @@ size_t ArenaBytesInUse();
 
 // Frees every block at once: a fresh, empty arena. For start-up and tests only.
 void ArenaReset();
+
+// Lets the arena carve no block beyond its first bytes bytes (0: the whole reservation), so that
+// a test can run it out of memory with a small input. For tests only; ArenaReset keeps it.
+void ArenaCapForTests(size_t bytes);

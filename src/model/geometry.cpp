@@ -165,10 +165,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool IsFinite(const Osy& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 }  // namespace
 
 std::string NumText(Extended value) {
@@ -180,6 +176,23 @@ std::string NumText(Extended value) {
   if (text.back() == '.') text += '0';
   if (text == "-0.0") return "0.0";  // a negative value that rounds to zero, or -0
   return text;
+}
+
+std::string FixedNumText(Extended value, int decimals) {
+  decimals = std::clamp(decimals, 0, NumDecimals);
+  // Room for the usual numbers first; the largest extended value has 4933 integer digits.
+  std::string text(64, '\0');
+  auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  if (result.ec == std::errc::value_too_large) {
+    text.assign(4960 + size_t(decimals), '\0');
+    result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  }
+  text.resize(size_t(result.ptr - text.data()));
+  return text;
+}
+
+bool CoordinateInRange(const Osy& p) {
+  return std::fabs(p.x) <= MaxCoordinate && std::fabs(p.y) <= MaxCoordinate;
 }
 
 std::string UpCaseText(const std::string& text) {
@@ -231,7 +244,7 @@ bool ParsePoint(const std::string& text, const Osy& ref, Osy& point) {
     Extended d = p.x, a = p.y * Pi / 180;
     p = Osy{CosExt(a) * d + ref.x, SinExt(a) * d + ref.y};
   }
-  if (!IsFinite(p)) {
+  if (!CoordinateInRange(p)) {
     ReportInvalid();
     return false;
   }

@@ -28,10 +28,18 @@ constexpr Extended Eps = 1e-6L;
 // Quadrant snapping inside NormAngle uses its own, much finer tolerance.
 constexpr Extended AngleSnapTol = 1e-15L;
 constexpr Extended Pi = 3.1415926535897932385L;
+// The largest coordinate, in millimetres, that typed points and drawing files may give: far
+// beyond any machine, and small enough that differences, envelopes and offsets of such points stay
+// exact to Eps and finite. A point beyond it is refused where it enters.
+constexpr Extended MaxCoordinate = 1e15L;
+// True when both coordinates lie within +-MaxCoordinate (a NaN does not).
+bool CoordinateInRange(const Osy& p);
 
 // Text form of numbers in every text file: fixed notation, at most 18 decimals, trailing zeros cut,
 // at least one decimal ("10.0", "0.1", "-2.5", "0.333333333333333333").
 std::string NumText(Extended value);
+// Fixed notation with exactly decimals decimals (0..18), every digit of the integer part kept.
+std::string FixedNumText(Extended value, int decimals);
 // Upper-cases ASCII a..z only; accented letters stay.
 std::string UpCaseText(const std::string& text);
 std::string UpCaseAnsi(const std::string& text);
@@ -53,7 +61,8 @@ bool TextToExt(std::string_view text, Extended& value);
 bool ParseNumber(const std::string& text, Extended& result, bool report);
 // Typed point "x y", "@dx dy" (relative to ref), "<d a" (distance and degrees from ref) or
 // "@<d a" (ref added to d and a, then polar from ref). Exactly one space between the numbers;
-// anything after a second space is ignored. point is written only on success.
+// anything after a second space is ignored. A point outside CoordinateInRange is refused like an
+// unreadable one. point is written only on success.
 bool ParsePoint(const std::string& text, const Osy& ref, Osy& point);
 
 // Direction of A->B in [0, 2pi); 0 for coincident points.

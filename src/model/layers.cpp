@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/entity_common.h"
 #include "model/entity_store.h"
 #include "model/log.h"
 #include "model/records.h"
@@ -20,14 +21,21 @@ bool IsContainer(Adr rec) {
   return RecKind(rec) == KindGroup;
 }
 
-void MarkUsedLayers(Adr startAdr, std::array<bool, LayerCount + 1>& used) {
-  for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) {
-    if (IsContainer(rec)) {
-      MarkUsedLayers(GroupStart(rec), used);
-    } else if (RecLayer(rec) >= 1 && RecLayer(rec) <= LayerCount) {
-      used[RecLayer(rec)] = true;
-    }
-  }
+using TLayerCounts = std::array<int32_t, LayerCount + 1>;
+
+// Counts the layer of every record from first to the end of its list, at any depth.
+void CountFrom(Adr first, TLayerCounts& counts) {
+  ForEachDeep(first, [&](Adr rec) {
+    const uint8_t layer = RecLayer(rec);
+    if (!IsContainer(rec) && layer >= 1 && layer <= LayerCount) ++counts[layer];
+    return true;
+  });
+}
+
+// TLayer.Use from the counts, and the panel shows them.
+void ShowLayerUse() {
+  for (int n = 1; n <= LayerCount; n++) Glob.TabLayer[n].Use = MainVars.LayerRecords[n] > 0 ? 1 : 0;
+  MainVars.Ports.Ui->RefreshLayerPanel();
 }
 
 // Deletes the records of layer from the list; returns how many records the list keeps.
@@ -115,10 +123,15 @@ bool HasKindOnLayer(uint8_t kind, uint8_t layer, Adr startAdr, Adr /*endAdr*/) {
 }
 
 void RecalcLayerUse() {
-  std::array<bool, LayerCount + 1> used{};
-  MarkUsedLayers(MainVars.DataStart, used);
-  for (int n = 1; n <= LayerCount; n++) Glob.TabLayer[n].Use = used[n] ? 1 : 0;
-  MainVars.Ports.Ui->RefreshLayerPanel();
+  MainVars.LayerRecords = {};
+  CountFrom(MainVars.DataStart, MainVars.LayerRecords);
+  ShowLayerUse();
+}
+
+void LayerUseAppended(Adr lastBefore) {
+  const Adr first = lastBefore == 0 ? MainVars.DataStart : RecNext(lastBefore);
+  if (first != 0) CountFrom(first, MainVars.LayerRecords);
+  ShowLayerUse();
 }
 
 bool AdrDump() {

@@ -29,7 +29,41 @@ std::string DateText(const TLocalTime& t) {
   return text;
 }
 
+void AppendHex(std::string& out, unsigned char byte) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += Digits[byte >> 4];
+  out += Digits[byte & 15];
+}
+
+// The length of a control character at text[i] (1 for C0 and DEL, 2 for a C1 in UTF-8), else 0.
+size_t ControlAt(std::string_view text, size_t i) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return 1;
+  if (byte == 0xC2 && i + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0x80 && next <= 0x9F) return 2;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  size_t done = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t length = ControlAt(text, i);
+    if (length == 0) continue;
+    out.append(text.substr(done, i - done));
+    AppendHex(out, static_cast<unsigned char>(text[i + length - 1]));
+    done = i + length;
+    i = done - 1;
+  }
+  if (done == 0) return std::string(text);
+  out.append(text.substr(done));
+  return out;
+}
 
 void Log(const std::string& text) {
   TLogRing& ring = Glob.LogRing;
@@ -37,7 +71,7 @@ void Log(const std::string& text) {
   if (text.find("System init End") != std::string::npos) ring.FlushMode = false;
 
   const TLocalTime now = MainVars.Ports.Clock->Now();
-  std::string body = text;
+  std::string body = PrintableText(text);
   if (text == "FirstEntry") {
     ring.FlushMode = true;
     body = "-----[" + DateText(now) + "]-----";
@@ -45,7 +79,7 @@ void Log(const std::string& text) {
   std::string& entry = ring.Entries[ring.WriteIndex];
   entry = "[" + TimeText(now) + "] " + body;
   ring.WriteIndex = (ring.WriteIndex + 1) % static_cast<int>(ring.Entries.size());
-  ring.LastLogLine = text;
+  ring.LastLogLine = body;
   if (ring.Echo) ring.Echo(entry);
   if (ring.FlushMode) SaveLog();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int DefaultLogSize = 9999;
@@ -15,7 +16,12 @@ struct TLogRing {
   std::function<void(const std::string&)> Echo;
 };
 
-// Appends one entry: "[" + local time "hh:nn:ss.zzz" + "] " + text. The text "FirstEntry" stores
+// text with its control characters shown as "\xNN" (hexadecimal, upper case): C0 controls but the
+// tab (grids are logged as tab-separated rows), DEL, and the C1 controls U+0080..U+009F. Text quoted
+// from files or typed input thus never reaches a terminal or the log as a control sequence.
+std::string PrintableText(std::string_view text);
+
+// Appends one entry: "[" + local time "hh:nn:ss.zzz" + "] " + text, text made printable. The text "FirstEntry" stores
 // the date line "-----[yyyy-mm-dd]-----" and saves the ring after every entry from then until an
 // entry containing "System init End", so that a failed start-up still leaves its log file.
 void Log(const std::string& text);

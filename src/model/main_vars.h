@@ -106,6 +106,9 @@ struct TMainVars {
   int ComCnt = -1;
   std::string LastCom;
   std::string OrigText;
+  // The input line as it stood when typed text would have made it longer than the limit: Enter
+  // refuses that line whole instead of running what was cut off. Empty otherwise.
+  std::string OverlongInput;
   Osy PickPoint, SavePick;
   // The segment under construction (ARC, POLYLINE) and the direction in which the polyline under
   // construction leaves its last point, in radians.
@@ -127,6 +130,11 @@ struct TMainVars {
   int IndexList = 1;
 
   bool FileSaved = true;
+
+  // How many records of the drawing list stand on each layer 1..68, members of groups included
+  // and groups themselves not: the layer panel's marks (TLayer.Use) are read from it
+  // (model/layers.cpp: RecalcLayerUse, LayerUseAppended).
+  std::array<int32_t, LayerCount + 1> LayerRecords{};
 
   // The undo ring (model/undo.h): UndoIndex is the slot the next snapshot goes to, UndoCount how many
   // snapshots can be undone, UndoRingSize how many slots the ring runs over (Glob.MaxUndo as the

@@ -106,6 +106,30 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
 }
 
+// What an open or stat that failed with err means, in words for a log line.
+std::string OpenErrorText(int err) {
+  switch (err) {
+    case ENOENT:
+      return "file not exist";
+    case EISDIR:
+      return "it is a folder";
+    case ELOOP:
+      return "a symbolic-link loop";
+    case ENOTDIR:
+      return "a part of the path is a file, not a folder";
+    case EACCES:
+    case EPERM:
+      return "no permission to read it";
+    default:
+      return std::strerror(err);
+  }
+}
+
+// Why a file of this kind is not read.
+std::string KindProblem(mode_t mode) {
+  return S_ISDIR(mode) ? "it is a folder" : "not a regular file (a pipe, a device or a socket)";
+}
+
 std::string ParentFolder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -144,11 +168,37 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
-// The mkstemp pattern of a hidden scratch file beside path.
+// The mkstemp pattern of a hidden scratch file beside path. Its length does not depend on the
+// target's name, so a name near the file system's limit still leaves room for it.
 std::string ScratchPattern(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return ParentFolder(path) + "/." + name + ".XXXXXX";
+  return ParentFolder(path) + "/.quillmark-save-XXXXXX";
+}
+
+// Symbolic links followed before a write gives up with "a symbolic-link loop" (the kernel's own
+// limit).
+constexpr int MaxLinkHops = 40;
+
+// The file that writing path should replace: path itself, or the end of its chain of symbolic
+// links (the end may not exist yet). False with a reason for a loop or an unreadable link.
+bool WriteTarget(const std::string& path, std::string& target, std::string* error) {
+  std::string current = path;
+  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = current;
+      return true;
+    }
+    std::string link(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0 || size_t(n) >= link.size()) {
+      SetError(error, "cannot read the symbolic link " + current);
+      return false;
+    }
+    link.resize(size_t(n));
+    current = !link.empty() && link[0] == '/' ? link : ParentFolder(current) + "/" + link;
+  }
+  if (error) *error = "a symbolic-link loop at " + path;
+  return false;
 }
 
 // A pretended failure: errno as the failing call would leave it, and the failing call's result.
@@ -236,36 +286,70 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+int OpenRegularFile(const std::string& path, std::string* error) {
+  // The kind is looked at before opening, so that no device is ever opened; the open descriptor
+  // is looked at again, in case the name changed hands in between.
+  struct stat st {};
+  std::string problem;
+  if (::stat(path.c_str(), &st) != 0) {
+    problem = OpenErrorText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = KindProblem(st.st_mode);
+  }
+  int fd = -1;
+  if (problem.empty()) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      problem = OpenErrorText(errno);
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      problem = KindProblem(st.st_mode);
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      problem = std::strerror(errno);
+    }
+  }
+  if (problem.empty()) return fd;
+  if (fd >= 0) ::close(fd);
+  if (error) *error = problem;
+  return -1;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes, std::string* error) {
+  const int fd = OpenRegularFile(path, error);
+  if (fd < 0) return false;
   std::string read;
   struct stat st {};
-  if (::fstat(::fileno(file), &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= maxBytes) {
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= maxBytes) {
     read.reserve(size_t(st.st_size));
   }
   std::array<char, 65536> chunk;
-  bool ok = true;
+  std::string problem;
   for (;;) {
-    const size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
-    if (read.size() + n > maxBytes) {
-      ok = false;
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = std::string("cannot read it: ") + std::strerror(errno);
       break;
     }
-    read.append(chunk.data(), n);
-    if (n < chunk.size()) {
-      ok = !std::ferror(file);  // reading a folder fails here with EISDIR
+    if (n == 0) break;
+    if (read.size() + size_t(n) > maxBytes) {
+      problem = "larger than " + std::to_string(maxBytes) + " bytes";
       break;
     }
+    read.append(chunk.data(), size_t(n));
   }
-  std::fclose(file);
-  if (ok) bytes = std::move(read);
-  return ok;
+  ::close(fd);
+  if (!problem.empty()) {
+    if (error) *error = problem;
+    return false;
+  }
+  bytes = std::move(read);
+  return true;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes,
+                   std::string* error) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes, maxBytes)) return false;
+  if (!ReadFileBytes(path, bytes, maxBytes, error)) return false;
 
   std::vector<std::string> result;
   std::string line;
@@ -293,8 +377,10 @@ bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string
   return WriteFileAtomic(path, data, {}, error) == TWriteResult::Ok;
 }
 
-TWriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const TAtomicWrite& how,
+TWriteResult WriteFileAtomic(const std::string& linkedPath, std::string_view bytes, const TAtomicWrite& how,
                              std::string* error) {
+  std::string path;
+  if (!WriteTarget(linkedPath, path, error)) return TWriteResult::Failed;
   const std::string folder = ParentFolder(path);
   const size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

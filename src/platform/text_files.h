@@ -11,10 +11,18 @@ std::string Utf8ToCp1250(std::string_view text, bool* lossless = nullptr);
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
 bool IsValidUtf8(std::string_view text);
 
+// Opens path for reading when it names a regular file: a named pipe, a device or a socket is
+// refused unopened for reading (opening a pipe would wait for a writer, a device may never end),
+// and so is a folder. The file descriptor, or -1 with the reason in error: "file not exist",
+// "it is a folder", "a symbolic-link loop", "a part of the path is a file, not a folder", "no
+// permission to read it", "not a regular file (a pipe, a device or a socket)", else the system's.
+int OpenRegularFile(const std::string& path, std::string* error = nullptr);
+
 // Reads a Windows-1250 text file into UTF-8 lines: lines end at CR LF or LF; a lone CR is dropped.
-// False when the file cannot be opened or read, or is larger than maxBytes.
+// False, with the reason in error, when the file cannot be opened or read (OpenRegularFile), or is
+// larger than maxBytes.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
-                   size_t maxBytes = size_t(1) << 30);
+                   size_t maxBytes = size_t(1) << 30, std::string* error = nullptr);
 
 // Writes UTF-8 lines as Windows-1250 with CR LF endings through a scratch file in the target's
 // folder (written, flushed, synced, renamed over the target). On failure the previous file is
@@ -22,9 +30,10 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
 bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines,
                           std::string* error = nullptr);
 
-// Reads a whole file as it is stored. False when it cannot be opened or read, or is larger than
-// maxBytes; bytes is then unchanged.
-bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes = size_t(1) << 30);
+// Reads a whole regular file as it is stored. False, with the reason in error, when it cannot be
+// opened (OpenRegularFile) or read, or is larger than maxBytes; bytes is then unchanged.
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes = size_t(1) << 30,
+                   std::string* error = nullptr);
 
 // How WriteFileAtomic ended. BackupFailed: the new content is in place, but the previous file
 // could not be kept at the backup path.
@@ -42,9 +51,11 @@ struct TAtomicWrite {
 
 // Writes bytes as they are through a scratch file in the target's folder: the free space of the
 // target's file system is checked first (NoSpace when it is smaller than bytes), then the scratch
-// file is written, synced, renamed over the target and the folder synced. On NoSpace or Failed
-// the previous file is left byte for byte as it was and no scratch file remains; error gets a
-// short reason.
+// file is written, synced, renamed over the target and the folder synced. A path that is a
+// symbolic link (or a chain of them) writes the file it points to, beside which the scratch file
+// is made, and the link stays. The scratch file's name is short whatever the target's, so every
+// name the file system takes can be written. On NoSpace or Failed the previous file is left byte
+// for byte as it was and no scratch file remains; error gets a short reason.
 TWriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const TAtomicWrite& how = {},
                              std::string* error = nullptr);
 

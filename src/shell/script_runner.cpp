@@ -284,26 +284,34 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
   return false;
 }
 
-// One line of at most MaxScriptLine bytes; longer ones are read to their end and flagged.
+// One line of at most MaxScriptLine bytes. A longer one is flagged as soon as the limit is passed,
+// without reading on: an input that never ends its line (a device, an endless stream) cannot
+// keep the runner reading.
 bool ReadScriptLine(std::FILE* in, std::string& line, bool& tooLong) {
   line.clear();
   tooLong = false;
   int c = std::getc(in);
   if (c == EOF) return false;
   for (; c != EOF && c != '\n'; c = std::getc(in)) {
-    if (line.size() < MaxScriptLine) {
-      line += static_cast<char>(c);
-    } else {
+    if (line.size() == MaxScriptLine) {
       tooLong = true;
+      return true;
     }
+    line += static_cast<char>(c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 
+// A script saved by an editor that marks UTF-8 files begins with the byte-order mark; it is not
+// part of the first line.
+void DropByteOrderMark(std::string& line) {
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+}
+
 void Report(std::FILE* err, int number, const std::string& line, const std::string& reason) {
   const std::string shown = line.size() > MaxQuotedLine ? line.substr(0, MaxQuotedLine) + "..." : line;
-  std::fprintf(err, "line %d: %s: %s\n", number, shown.c_str(), reason.c_str());
+  std::fprintf(err, "line %d: %s: %s\n", number, PrintableText(shown).c_str(), PrintableText(reason).c_str());
 }
 
 }  // namespace
@@ -489,6 +497,7 @@ int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::
   std::string line;
   bool tooLong = false;
   for (int number = 1; ReadScriptLine(in, line, tooLong); ++number) {
+    if (number == 1) DropByteOrderMark(line);
     if (tooLong) {
       Report(err, number, line, "the line is longer than " + std::to_string(MaxScriptLine) + " bytes");
       return 1;

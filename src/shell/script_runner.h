@@ -112,7 +112,8 @@ void EndOfScript(const TScriptUi& ui);
 
 constexpr size_t MaxScriptLine = 65536;
 
-// Runs the script read from in until its end, a failing line, or the main window being closed
-// (ui.Closed). Each problem is written to err as "line N: TEXT: reason". Returns 0 when every line
+// Runs the script read from in until its end, a failing line, a line longer than MaxScriptLine
+// (reported without reading its rest), or the main window being closed (ui.Closed). A UTF-8
+// byte-order mark before the first line is dropped. Each problem is written to err as "line N: TEXT: reason". Returns 0 when every line
 // ran, 1 otherwise. The caller then shuts down and adds ScriptLeftovers.
 int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err);

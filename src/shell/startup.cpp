@@ -71,8 +71,9 @@ void ReadStyleFile() {
   const std::string path = ProgramFilePath(Glob.ProgramDir, "Style");
   if (!FileExists(path)) return;
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, MaxStyleBytes)) {
-    Log("Err:Load Style FAILED (" + path + ")");
+  std::string error;
+  if (!ReadTextLines(path, lines, MaxStyleBytes, &error)) {
+    Log("Err:Load Style FAILED (" + path + ": " + error + ")");
     return;
   }
   const std::string style = lines.empty() ? "" : Trimmed(lines.front());

@@ -242,9 +242,9 @@ bool LoadFont(const std::string& cesta, const std::string& jmeno) {
     return false;
   }
   const std::string path = cesta.empty() || cesta.back() == '/' ? cesta + jmeno : cesta + "/" + jmeno;
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes, MaxFontFileBytes)) {
-    Log("Err:Load SHP font FAILED, " + path + " is missing, unreadable or larger than 64 MiB");
+  std::string bytes, error;
+  if (!ReadFileBytes(path, bytes, MaxFontFileBytes, &error)) {
+    Log("Err:Load SHP font FAILED, " + path + ": " + error);
     return false;
   }
   TFontSlot shapes;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/state.h"
-#include "shell/program_options.h"
+#include "shell/program_run.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
 #include "ui/gui_style.h"
@@ -19,49 +19,27 @@
 
 namespace {
 
-constexpr int ExitScriptProblem = 1;
-constexpr int ExitBadUsage = 2;
 const std::string Program = "quillmark";
-
-void EchoToStdout(const std::string& entry) {
-  std::fwrite(entry.data(), 1, entry.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 // Runs the whole script inside one event, then ends the program with the script's exit code.
 void RunScriptFile(std::FILE* script, TMainWindow& window, TScriptDialogHost& dialogs) {
   TWindowScriptView view(window);
   TScriptSession session{dialogs, view};
-  int status = RunScript(script, session, window.UiHost(), stderr);
+  const int status = RunScript(script, session, window.UiHost(), stderr);
   std::fclose(script);
   EndOfScript(window.UiHost());
-  for (const std::string& leftover : ScriptLeftovers(dialogs)) {
-    std::fprintf(stderr, "%s\n", leftover.c_str());
-    status = ExitScriptProblem;
-  }
-  QApplication::exit(status);
+  QApplication::exit(ReportLeftovers(dialogs, status));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);  // takes Qt's own options (-platform ...) out of argv
-  TProgramOptions options;
-  std::string error;
-  if (!ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), error.c_str(), UsageText(Program).c_str());
-    return ExitBadUsage;
-  }
-  if (options.Help) {
-    std::fputs(UsageText(Program).c_str(), stdout);
-    return 0;
-  }
-  std::FILE* script = nullptr;
-  if (!options.Script.empty() && !(script = std::fopen(options.Script.c_str(), "rb"))) {
-    std::fprintf(stderr, "%s: cannot read the script %s\n", Program.c_str(), options.Script.c_str());
-    return ExitBadUsage;
-  }
+  TProgramRun run;
+  int status = 0;
+  if (!BeginRun(Program, std::vector<std::string>(argv + 1, argv + argc), run, status)) return status;
+  const TProgramOptions& options = run.Options;
+  std::FILE* script = run.Script;
 
   // Until the main window exists, start-up messages have no window to belong to; a script answers
   // every message from the start, so that no box waits for a user who is not there.
@@ -69,6 +47,7 @@ int main(int argc, char** argv) {
   QtDialogHost startDialogs(nullptr);
   MainVars.Ports.Dialogs = script ? static_cast<TDialogHost*>(&scriptDialogs) : &startDialogs;
   if (options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
+  std::string error;
   if (!StartUp(options.Home, error)) {
     std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
     if (script) {
@@ -80,7 +59,6 @@ int main(int argc, char** argv) {
   }
 
   InstallQtTranslation(app, "cs");
-  int status = 0;
   {
     TMainWindow window;
     if (script) MainVars.Ports.Dialogs = &scriptDialogs;
@@ -93,8 +71,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &window, [&] { RunScriptFile(script, window, scriptDialogs); });
       });
     }
-    status = app.exec();
-    if (!ShutDown()) std::fprintf(stderr, "%s: %s\n", Program.c_str(), Glob.LogRing.LastLogLine.c_str());
+    status = EndRun(Program, app.exec());
   }
   return status;
 }

@@ -2,7 +2,6 @@
 #include "view/overlay.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "model/object_snap.h"
 #include "model/state.h"
@@ -164,10 +163,8 @@ std::string DecNumText(Extended value) {
   const int decimals = dot == std::string::npos
                            ? 0
                            : static_cast<int>(std::min<size_t>(Glob.DecNum.size() - dot - 1, MaxDecimals));
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   // A small negative value rounds to zero: show it as zero, not "-0.000".
-  std::string shown = text;
+  std::string shown = FixedNumText(value, decimals);
   if (shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) shown.erase(0, 1);
   return shown;
 }

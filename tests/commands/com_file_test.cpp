@@ -294,3 +294,93 @@ TEST_F(FileCommandTest, OpenOfAWrongOrMissingFileLeavesAnEmptyDrawing) {
   EXPECT_EQ(Drawing().size(), 1u);
   EXPECT_FALSE(MainVars.FileSaved);
 }
+
+// A drawing that was not read whole never replaces its file or that file's backup: it opens
+// unsaved and without a file, SAVE asks for a name (proposing "<name>-obnoveno.kdf"), and with the
+// dialog cancelled both files stay byte for byte as they were. Files without an OBJECTS section
+// are not opened at all.
+TEST_F(FileCommandTest, ADrawingNotReadWholeNeverOverwritesItsFileOrItsBackup) {
+  std::string flood = "OBJECTS\r\n";
+  for (int i = 0; i < 4000; ++i) flood += "TEXT\r\nText=a\r\nENDTEXT\r\n";
+  flood += "ENDOBJECTS\r\n";
+  const std::string pline = "OBJECTS\r\nPLINE\r\nStart x=0 y=0\r\nLineTo x=1 y=1\r\n";
+  const std::string notWhole = "Výkres nebyl načten celý: ";
+  const std::string kept = ". Původní soubor zůstane beze změny.";
+  const std::string notADrawing = "Soubor není výkres, chybí v něm oddíl OBJECTS.";
+  const struct {
+    std::string name, bytes, message;
+    size_t arenaRoom;  // > 0: the record memory left for the file
+  } cases[] = {
+      {"bad_line", pline + "LineTo x=2 y=2q\r\nENDPLINE\r\nENDOBJECTS\r\n",
+       notWhole + "chybné řádky: 1 (podrobnosti v logu)" + kept, 0},
+      {"truncated", pline, notWhole + "soubor končí dřív, než se uzavře oddíl záznamů" + kept, 0},
+      {"flood", flood, notWhole + "došla paměť pro záznamy, zbytek souboru nebyl přečten" + kept, 32768},
+      {"bad_objects", "OBJECTZ\r\nPOINT\r\nStart x=1 y=2\r\nENDPOINT\r\nENDOBJECTS\r\n", notADrawing, 0},
+      {"junk", std::string("\x7F" "ELF\0\x01\xFF\xFE junk\r\n", 14), notADrawing, 0},
+      {"empty", "", notADrawing, 0},
+  };
+  Glob.SaveBakFiles = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = In(c.name + ".kdf"), backup = In(c.name + ".bak");
+    WriteBytes(file, c.bytes);
+    WriteBytes(backup, "the backup");
+    if (c.arenaRoom > 0) {
+      const Adr top = ArenaAlloc(8);
+      ArenaFree(top);
+      ArenaCapForTests(size_t(top) + c.arenaRoom);
+    }
+    Queued.Shown.clear();
+    Queued.Files = {file};
+    Type("OPEN");
+    ArenaCapForTests(0);
+    EXPECT_EQ(Queued.Shown.back(), "message " + c.message);
+    const bool opened = c.message != notADrawing;
+    EXPECT_EQ(Drawing().empty(), !opened);
+    EXPECT_EQ(MainVars.FileSaved, !opened);
+    EXPECT_TRUE(Glob.DrawingPath.empty());
+
+    DrawLine();
+    Queued.Shown.clear();
+    TypeAll({"SAVE", "SAVE"});  // each asks for a name; cancelled
+    const std::string proposed = opened ? In(c.name + "-obnoveno.kdf") : Home.string() + "/";
+    EXPECT_EQ(Queued.Shown, Lines(2, "save Uložit jako Kestra Data Format (*.kdf)|*.kdf " + proposed));
+    EXPECT_EQ(ReadBytes(file), c.bytes);
+    EXPECT_EQ(ReadBytes(backup), "the backup");
+    if (opened) {
+      EXPECT_EQ(TitleUi.Title, c.name + "-obnoveno");
+    }
+  }
+  // Saved under the proposed name, the recovered drawing belongs to that new file.
+  Queued.Files = {In("bad_line.kdf"), In("bad_line-obnoveno.kdf")};
+  TypeAll({"OPEN", "SAVE"});
+  EXPECT_TRUE(MainVars.FileSaved);
+  EXPECT_EQ(Glob.DrawingPath, In("bad_line-obnoveno.kdf"));
+  EXPECT_NE(Objects(In("bad_line-obnoveno.kdf")).find("LineTo x=1.0 y=1.0"), std::string::npos);
+  EXPECT_EQ(ReadBytes(In("bad_line.kdf")), cases[0].bytes);
+}
+
+// SAVE of a drawing opened through a symbolic link writes the file the link points to (the link
+// stays), and a name of 250 bytes saves like any other.
+TEST_F(FileCommandTest, SaveFollowsSymbolicLinksAndTakesLongNames) {
+  Glob.SaveBakFiles = true;
+  std::filesystem::create_directories(Home / "real");
+  DrawLine();
+  Queued.Files = {In("real/target.kdf")};
+  Type("SAVEAS");
+  const std::string first = ReadBytes(In("real/target.kdf"));
+  std::filesystem::create_symlink("real/target.kdf", Home / "link.kdf");
+  Queued.Files = {In("link.kdf")};
+  TypeAll({"NEW", "OPEN", "LINE", "0 0", "5 0", ":esc", "SAVE"});
+  EXPECT_EQ(Glob.DrawingPath, In("link.kdf"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Home / "link.kdf"));
+  EXPECT_NE(Objects(In("real/target.kdf")).find("LineTo x=5.0 y=0.0"), std::string::npos);
+  EXPECT_EQ(ReadBytes(In("link.bak")), first);
+  EXPECT_FALSE(std::filesystem::is_symlink(Home / "link.bak"));
+
+  const std::string longName = std::string(246, 'n') + ".kdf";
+  Queued.Files = {In(longName)};
+  Type("SAVEAS");
+  EXPECT_TRUE(MainVars.FileSaved);
+  EXPECT_EQ(Objects(In(longName)), Objects(In("real/target.kdf")));
+}

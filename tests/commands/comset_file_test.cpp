@@ -140,7 +140,7 @@ TEST_F(CommandTest, HostileComSetNeverHarms) {
   SetComTableDefaults();
   Logged.clear();
   EXPECT_FALSE(LoadComSet());
-  EXPECT_EQ(Logged.back(), "Err:FAILED Load ComSet.cfg, not readable or larger than 1 MiB");
+  EXPECT_EQ(Logged.back(), "Err:FAILED Load ComSet.cfg, larger than 1048576 bytes");
   EXPECT_EQ(MainVars.Prikaz[Line].User, "");
 }
 

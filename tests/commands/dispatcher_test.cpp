@@ -7,6 +7,7 @@
 #include "commands/command_steps.h"
 #include "commands/history.h"
 #include "commands/prompts.h"
+#include "view/overlay.h"
 
 namespace {
 
@@ -148,8 +149,26 @@ TEST_F(CommandTest, TypedTextIsCheckedAndBounded) {
   EXPECT_TRUE(Logged.empty());
   TypeText(std::string(10000, 'x'));
   EXPECT_EQ(MainVars.ComLine2.size(), MaxInputLine);
-  ASSERT_EQ(Logged.size(), 1u);
-  EXPECT_EQ(Logged[0].rfind("Err:", 0), 0u);
+}
+
+// A typed expression longer than the input line is refused whole: the part that fitted never runs
+// (it would have been a different number), and the command waits for its input again.
+TEST_F(CommandTest, TypedInputLongerThanTheLineIsRefusedWhole) {
+  std::string sum = "1";
+  while (sum.size() < 5000) sum += "+1";
+  TypeAll({"POINT", sum + " 0"});
+  EXPECT_EQ(Logged.back(), "Err:Input line longer than 4096 bytes, refused");
+  EXPECT_TRUE(Drawing().empty());
+  const std::string prompt = MainVars.ComLine2;
+  EXPECT_EQ(prompt.back(), '>');
+  TypeAll({"2 3"});
+  ASSERT_EQ(Drawing().size(), 1u);
+  EXPECT_EQ(Logged.back(), "Sys:ComPoint End");
+  // Escape drops an overlong line too, and the next line is taken as usual.
+  TypeText(sum);
+  EscapeKey();
+  TypeAll({"POINT", "4 5"});
+  EXPECT_EQ(Drawing().size(), 2u);
 }
 
 TEST_F(CommandTest, PreviousSelectionAfterCancel) {
@@ -353,6 +372,28 @@ TEST_F(CommandTest, ResetReturnsToIdle) {
   EXPECT_TRUE(MainVars.LastCom.empty());
   EXPECT_TRUE(HistoryText().empty());
   EXPECT_EQ(MainVars.Prikaz[25].Orig, "LINE");  // the table stays
+}
+
+// Number texts are never cut: every digit of 1e300 (whose exact binary value is not a round
+// number) is there, in every form the user or the log sees.
+TEST(NumberTexts, LargeNumbersKeepEveryDigit) {
+  Glob.DecNum = "0.000";
+  const Extended big = 1e300L;
+  const std::string exact = FixedNumText(big, 0);
+  ASSERT_EQ(exact.size(), 301u);
+  EXPECT_EQ(exact.substr(0, 19), "1000000000000000000");
+  const struct {
+    const char* name;
+    std::string text, expected;
+  } cases[] = {
+      {"NumText", NumText(big), "1" + std::string(300, '0') + ".0"},
+      {"NumText negative", NumText(-big), "-1" + std::string(300, '0') + ".0"},
+      {"FixedNumText", FixedNumText(big, 3), exact + ".000"},
+      {"FixedNumText of the largest size", std::to_string(FixedNumText(-1e4932L, 1).size()), "4936"},
+      {"DecNumText", DecNumText(big), exact + ".000"},
+      {"GeneralNumText", GeneralNumText(-1.25e300L), "-1.25e+300"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
 TEST(GeneralNumText, ShortestForm) {

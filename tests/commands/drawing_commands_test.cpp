@@ -108,7 +108,7 @@ TEST_F(DrawingCommandTest, CircleRadiusDiameterOrPoint) {
       {"-7", 7, "Sys:CircleTo La:68 X:1 Y:2"},   {"4 6", 5, "Sys:Circle radius:5"},
       {"@0 -2", 2, "Sys:Circle radius:2"},       {"DX", 0, "Err:Wrong radius (X)"},
       {"0", 0, "Err:Wrong radius (0)"},          {"1 2", 0, "Err:Wrong radius (1 2)"},  // the centre itself
-      {"A B", 0, "Err:Wrong radius (A B)"},
+      {"A B", 0, "Err:Wrong radius (A B)"},      {"1E15", 0, "Err:Wrong radius (1E15)"},  // beyond 1e15 mm
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.radius);
@@ -308,6 +308,17 @@ TEST_F(DrawingCommandTest, DistShowsItsMeasureAfterTheCommand) {
   Glob.DecNum = "0.0";
   TypeAll({"DIST", "1 1", "@-2 0"});
   EXPECT_EQ(MainVars.ComLine1, "d=2.0, u=180.0, dx=-2.0, dy=0.0");
+
+  // Every digit of a measure across the largest coordinates; points beyond them are refused.
+  Glob.DecNum = "0.000";
+  TypeAll({"DIST", "-1e15 0", "1e15 0"});
+  EXPECT_EQ(MainVars.ComLine1, "d=2000000000000000.000, u=0.000, dx=2000000000000000.000, dy=0.000");
+  Logged.clear();
+  TypeAll({"POINT", "1E16 0"});
+  EXPECT_EQ(Logged, (std::vector<std::string>{"Usr:POINT", "Sys:ComPoint Start", "Err:Wrong pickpoint (1E16 0)",
+                                              "Sys:ComPoint End"}));
+  TypeAll({"DIST", "0 0", "@-1E15 -1E15"});
+  EXPECT_EQ(MainVars.ComLine1.substr(0, 25), "d=1414213562373095.049, u");
 
   Logged.clear();
   TypeAll({"DIST", "1 1", "FOO"});

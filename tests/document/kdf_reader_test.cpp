@@ -114,6 +114,15 @@ TEST_F(KdfTest, BrokenAndHostileFilesLoadWhatTheyCanAndSaySo) {
        "a missing or unreadable X= number"},
       {"a number beyond the range", KdfFile({"POINT", "Start x=1e5000 y=1", "ENDPOINT"}), 1, 1,
        "unreadable X="},
+      // Nothing beyond 1e15 mm can be drawn, offset or machined: such points are not read.
+      {"a point beyond 1e15 mm", KdfFile({"POINT", "Start x=1e16 y=1", "ENDPOINT"}), 0, 0,
+       "a coordinate beyond 1e15 mm, the record skipped"},
+      {"a polyline starting beyond 1e15 mm",
+       KdfFile({"PLINE", "Start x=0 y=-2000000000000000", "LineTo x=1 y=1", "ENDPLINE"}), 0, 0,
+       "a coordinate beyond 1e15 mm, the record skipped"},
+      {"a segment beyond 1e15 mm",
+       KdfFile({"PLINE", "Start x=0 y=0", "LineTo x=1e300 y=0", "LineTo x=1 y=1", "ENDPLINE"}), 1, 1,
+       "a coordinate beyond 1e15 mm, the segment skipped"},
       {"operation indexes outside 0..99",
        KdfFile({"POINT", "OpParrent=100", "OpChild=-1", "OpParrent=1e30", "OpChild=x", "Start x=0 y=0",
                 "ENDPOINT"}),
@@ -189,7 +198,7 @@ TEST_F(KdfTest, LoadDrawingReadsTheAskedSectionsAndAppendsTheRecords) {
   TKdfReadFlags flags;
   flags.Tools = true;
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  EXPECT_TRUE(LoadDrawing(path, flags, max, min));
+  EXPECT_TRUE(LoadDrawing(path, flags, max, min).Records.Whole());
   EXPECT_EQ(calls, std::vector<std::string>{"tools " + std::to_string(file.size())});
   EXPECT_EQ(Drawing().size(), 2u);
   EXPECT_EQ(Logged.front(), "Sys:Load KDF Start (" + path + ")");
@@ -199,9 +208,20 @@ TEST_F(KdfTest, LoadDrawingReadsTheAskedSectionsAndAppendsTheRecords) {
 TEST_F(KdfTest, AMissingOrUnreadableFileLeavesTheDrawingAsItWas) {
   EnPoint.Add(Osy{0, 0}, LayerOrig, MainVars.DataStart, MainVars.DataEnd);
   Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  EXPECT_FALSE(LoadDrawing(Dir + "/missing.kdf", TKdfReadFlags{}, max, min));
-  EXPECT_TRUE(LoggedWith("Err:FAILED Load KDF, file not exist"));
-  EXPECT_FALSE(LoadDrawing(Dir, TKdfReadFlags{}, max, min));  // a folder
+  WriteBytes(Dir + "/settings.kdf", "SETUP\r\nENDSETUP\r\n");
+  const struct {
+    std::string path;
+    TKdfLoad outcome;
+    std::string logged;
+  } cases[] = {
+      {Dir + "/missing.kdf", TKdfLoad::Unreadable, "Err:FAILED Load KDF, file not exist"},
+      {Dir, TKdfLoad::Unreadable, "Err:FAILED Load KDF, it is a folder"},
+      {Dir + "/settings.kdf", TKdfLoad::NotADrawing, "Err:FAILED Load KDF, not a drawing, no OBJECTS section"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadDrawing(c.path, TKdfReadFlags{}, max, min).Outcome, c.outcome) << c.path;
+    EXPECT_TRUE(LoggedWith(c.logged)) << c.logged;
+  }
   EXPECT_EQ(Drawing().size(), 1u);
 }
 

@@ -122,3 +122,20 @@ TEST_F(LogTest, SaveFailuresAreReportedNotFatal) {
   EXPECT_FALSE(SaveLog());
   EXPECT_EQ(Glob.LogRing.LastLogLine.rfind("Err:Save log FAILED (", 0), 0u) << Glob.LogRing.LastLogLine;
 }
+
+// Control characters become "\xNN"; tabs (the columns of logged grids) and other text stay.
+TEST(PrintableText, ShowsControlCharactersAsHex) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"plain čeština", "plain čeština"},
+      {"a\x1B[2Jb", "a\\x1B[2Jb"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"cr\r\nlf", "cr\\x0D\\x0Alf"},
+      {"del\x7F", "del\\x7F"},
+      {"c1\xC2\x9B" "31m", "c1\\x9B31m"},
+      {"col1\tcol2", "col1\tcol2"},
+      {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
+}

@@ -114,6 +114,72 @@ TEST_F(TempFolder, RefusesMissingFoldersAndOversizedFiles) {
   EXPECT_TRUE(ReadTextLines(dir_ + "/big", lines, 200000));
 }
 
+// Reading never waits on a pipe or runs on a device, and each refusal says what the path is.
+TEST_F(TempFolder, OnlyRegularFilesAreReadAndRefusalsSayWhy) {
+  WriteBytes(dir_ + "/plain", "x");
+  ASSERT_EQ(mkfifo((dir_ + "/pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("loop", (dir_ + "/loop").c_str()), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir_ + "/missing", "file not exist"},
+      {dir_, "it is a folder"},
+      {dir_ + "/loop", "a symbolic-link loop"},
+      {dir_ + "/plain/inner", "a part of the path is a file, not a folder"},
+      {dir_ + "/pipe", "not a regular file (a pipe, a device or a socket)"},
+      {"/dev/zero", "not a regular file (a pipe, a device or a socket)"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "kept", error;
+    EXPECT_FALSE(ReadFileBytes(c.path, bytes, 100, &error)) << c.path;
+    EXPECT_EQ(error, c.reason) << c.path;
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(OpenRegularFile(c.path), -1) << c.path;
+  }
+  std::string error;
+  WriteBytes(dir_ + "/big", std::string(200, 'x'));
+  std::string bytes;
+  EXPECT_FALSE(ReadFileBytes(dir_ + "/big", bytes, 100, &error));
+  EXPECT_EQ(error, "larger than 100 bytes");
+}
+
+// Saving through a link replaces the file it points to, beside that file; the link stays a link.
+TEST_F(TempFolder, WritingThroughASymbolicLinkReplacesItsTarget) {
+  ASSERT_TRUE(MakeDirs(dir_ + "/real"));
+  WriteBytes(dir_ + "/real/target.kdf", "old");
+  ASSERT_EQ(symlink("real/target.kdf", (dir_ + "/link.kdf").c_str()), 0);
+  ASSERT_EQ(symlink("link.kdf", (dir_ + "/link2.kdf").c_str()), 0);  // a chain of two
+  TAtomicWrite how;
+  how.BackupPath = dir_ + "/link.bak";
+  ASSERT_EQ(WriteFileAtomic(dir_ + "/link2.kdf", "new", how), TWriteResult::Ok);
+  EXPECT_EQ(ReadBytes(dir_ + "/real/target.kdf"), "new");
+  EXPECT_EQ(ReadBytes(dir_ + "/link.bak"), "old");
+  struct stat st {};
+  ASSERT_EQ(lstat((dir_ + "/link.kdf").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(lstat((dir_ + "/link.bak").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));  // the backup is the old content, not a second link
+  EXPECT_EQ(CountEntries(dir_ + "/real"), 1);  // no scratch file left beside the target
+
+  ASSERT_EQ(symlink("ring", (dir_ + "/ring").c_str()), 0);
+  std::string error;
+  EXPECT_EQ(WriteFileAtomic(dir_ + "/ring", "x", {}, &error), TWriteResult::Failed);
+  EXPECT_NE(error.find("symbolic-link loop"), std::string::npos) << error;
+}
+
+// A name of 250 bytes, near the file system's limit of 255, is written like any other.
+TEST_F(TempFolder, LongFileNamesAreWritten) {
+  const std::string path = dir_ + "/" + std::string(246, 'n') + ".kdf";
+  TAtomicWrite how;
+  how.BackupPath = dir_ + "/" + std::string(246, 'n') + ".bak";
+  ASSERT_EQ(WriteFileAtomic(path, "one", how), TWriteResult::Ok);
+  ASSERT_EQ(WriteFileAtomic(path, "two", how), TWriteResult::Ok);
+  EXPECT_EQ(ReadBytes(path), "two");
+  EXPECT_EQ(ReadBytes(how.BackupPath), "one");
+  EXPECT_EQ(CountEntries(dir_), 2);
+}
+
 TEST_F(TempFolder, WritesWindows1250WithCrLfAndReplacesTheFile) {
   const std::string path = dir_ + "/ComSet.cfg";
   WriteBytes(path, "old content that is longer than the new one\r\n");

@@ -1,6 +1,7 @@
 // End-to-end tests of quillmark-cli: scripted sessions against their expected logs, exit statuses,
 // the --log echo and the log file.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -56,10 +57,11 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 class CliTest : public TempHomeTest {
  protected:
   // Runs quillmark-cli in the program folder with the given arguments and standard input.
-  CliRun RunCli(const std::string& args, const std::string& input = "") {
+  // Whatever happens, the run is stopped after 20 s (status 124), so that a hang fails the test.
+  CliRun RunCli(const std::string& args, const std::string& input = "", const std::string& stdinPath = ".stdin") {
     std::ofstream(Home + "/.stdin") << input;
-    const std::string command =
-        "cd '" + Home + "' && '" + Cli + "' " + args + " < .stdin > .stdout 2> .stderr";
+    const std::string command = "cd '" + Home + "' && timeout 20 '" + Cli + "' " + args + " < " + stdinPath +
+                                " > .stdout 2> .stderr";
     const int raw = std::system(command.c_str());
     CliRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,7 +107,14 @@ TEST_F(CliTest, WithoutLogNothingIsPrintedButTheFileIsWritten) {
   EXPECT_TRUE(InOrder(SavedLog(), {"Sys:PointTo La:68 X:2 Y:3", "Quillmark END"}));
 }
 
+// Inputs that once blocked the runner, spun forever or were silently passed over (pipes, devices,
+// folders, a parameter that is not a drawing) end at once with their status and a reason too.
 TEST_F(CliTest, ExitStatuses) {
+  ASSERT_EQ(mkfifo((Home + "/pipe.qms").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((Home + "/pipe.kdf").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeDirs(Home + "/folder.qms"));
+  ASSERT_TRUE(MakeDirs(Home + "/folder.kdf"));
+  std::ofstream(Home + "/notes.txt") << "x";
   const struct {
     const char* args;
     const char* input;
@@ -121,14 +130,52 @@ TEST_F(CliTest, ExitStatuses) {
       {"", "EXIT\nPOINT\n", 1, "line 2: POINT: the program was closed by EXIT"},
       {"--bogus", "", 2, "unknown option --bogus"},
       {"--script", "", 2, "--script needs a value"},
-      {"--script /nonexistent/s.qms", "", 2, "cannot read the script /nonexistent/s.qms"},
+      {"--script /nonexistent/s.qms", "", 2, "cannot read the script /nonexistent/s.qms: file not exist"},
       {"a.kdf b.kdf", "", 2, "more than one drawing"},
+      {"--script pipe.qms", "", 2, "cannot read the script pipe.qms: not a regular file"},
+      {"--script /dev/zero", "", 2, "cannot read the script /dev/zero: not a regular file"},
+      {"--script folder.qms", "", 2, "cannot read the script folder.qms: it is a folder"},
+      {"notes.txt", "", 2, "notes.txt is not a .kdf drawing"},
+      {"pipe.kdf", "", 2, "cannot open the drawing pipe.kdf: not a regular file"},
+      {"folder.kdf", "", 2, "cannot open the drawing folder.kdf: it is a folder"},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(HomeArg() + " " + c.args, c.input);
     EXPECT_EQ(run.Status, c.status) << c.args << " / " << c.input << run.Err;
     EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.args << " / " << c.input << " gave: " << run.Err;
   }
+  // Standard input that never ends its line stops at the line limit; the line is quoted printable.
+  const CliRun endless = RunCli(HomeArg(), "", "/dev/zero");
+  EXPECT_EQ(endless.Status, 1);
+  EXPECT_NE(endless.Err.find("line 1: \\x00\\x00"), std::string::npos) << endless.Err.substr(0, 100);
+  EXPECT_NE(endless.Err.find("the line is longer than 65536 bytes"), std::string::npos);
+}
+
+TEST_F(CliTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+  std::ofstream(Home + "/bom.qms") << "\xEF\xBB\xBFPOINT\n1 2\n";
+  const CliRun run = RunCli(HomeArg() + " --script bom.qms");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(InOrder(SavedLog(), {"Usr:POINT", "Sys:PointTo La:68 X:1 Y:2"}));
+}
+
+// Text quoted from a file reaches the terminal and the log file with its control characters shown,
+// never as an escape sequence.
+TEST_F(CliTest, ControlCharactersFromAFileAreLoggedAsHex) {
+  std::ofstream(Home + "/esc.kdf", std::ios::binary) << "OBJECTS\r\nPOINT\r\nStart x=\x1B[2J y=0\r\nENDPOINT\r\nENDOBJECTS\r\n";
+  const CliRun run = RunCli("--log " + HomeArg() + " esc.kdf");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::string out;
+  for (const std::string& line : run.Out) out += line + "\n";
+  EXPECT_EQ(out.find('\x1B'), std::string::npos);
+  EXPECT_NE(out.find("(Start x=\\x1B[2J y=0)"), std::string::npos) << out;
+  EXPECT_TRUE(InOrder(SavedLog(), {"(Start x=\\x1B[2J y=0)"}));
+}
+
+TEST_F(CliTest, ALogFileThatCannotBeWrittenFailsTheRun) {
+  std::ofstream(Home + "/Logs") << "a file where the log folder should be";
+  const CliRun run = RunCli(HomeArg(), "POINT\n1 1\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Err:Save log FAILED"), std::string::npos) << run.Err;
 }
 
 // EXIT, and the end of the script acting as EXIT, ask the save question: a queued :yes saves the

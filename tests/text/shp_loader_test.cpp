@@ -1,6 +1,7 @@
 // Tests of reading SHP font files: the header and data grammar, hostile files, slots and folders.
 #include "text/shp_loader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "text_fixture.h"
@@ -113,6 +114,11 @@ TEST_F(TextTest, LoadFontNeedsAUsableHeader) {
   EXPECT_EQ(FindFont("ZERO.SHP"), nullptr);
   EXPECT_TRUE(LoggedLine("Err:Font NOHEAD.SHP not loaded"));
   EXPECT_TRUE(LoggedLine("Err:Load SHP font FAILED"));
+  // A named pipe in the font folder is refused unread: reading it would wait for a writer.
+  ASSERT_EQ(mkfifo((Dir / "PIPE.SHP").c_str(), 0600), 0);
+  EXPECT_FALSE(LoadFont(Dir.string(), "PIPE.SHP"));
+  EXPECT_TRUE(LoggedLine("Err:Load SHP font FAILED, " + (Dir / "PIPE.SHP").string() +
+                         ": not a regular file (a pipe, a device or a socket)"));
 
   ASSERT_TRUE(LoadFont(Dir.string(), "good.shp"));
   const TFontSlot* font = FindFont("Good.Shp");
