@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/ref_geometry.h"
 #include "entity_fixture.h"
 #include "model/pline.h"
 #include "model/seg_cross.h"
@@ -53,24 +54,6 @@ inline Adr RandomPline(std::mt19937& rng, const Osy& start, int n, double step, 
     segs.push_back({arc(rng) ? Extended(bend(rng)) : 0, p});
   }
   return EntityTest::MakePline(start, segs, s, e);
-}
-
-// Distance from p to a segment, measured without the primitives.
-inline Extended DistToSeg(const Osy& p, const TSeg& seg) {
-  if (!IsArc(seg.Alfa)) {
-    Extended dx = seg.E.x - seg.S.x, dy = seg.E.y - seg.S.y, len2 = dx * dx + dy * dy;
-    Extended t = len2 > 0 ? ((p.x - seg.S.x) * dx + (p.y - seg.S.y) * dy) / len2 : 0;
-    t = std::fmax(0.0L, std::fmin(1.0L, t));
-    return std::hypot(p.x - seg.S.x - t * dx, p.y - seg.S.y - t * dy);
-  }
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-  Extended a0 = std::atan2(seg.S.y - c.y, seg.S.x - c.x), ap = std::atan2(p.y - c.y, p.x - c.x);
-  Extended swept = std::fmod(seg.Alfa > 0 ? ap - a0 : a0 - ap, 2 * Pi);
-  if (swept < 0) swept += 2 * Pi;
-  if (swept <= std::fabs(seg.Alfa)) return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r);
-  return std::fmin(std::hypot(p.x - seg.S.x, p.y - seg.S.y), std::hypot(p.x - seg.E.x, p.y - seg.E.y));
 }
 
 // Distance from p to the polyline.
