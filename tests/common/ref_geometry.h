@@ -3,8 +3,10 @@
 // of the code under test.
 #pragma once
 #include <cmath>
+#include <vector>
 
 #include "model/pline_walk.h"
+#include "model/records.h"
 #include "model/seg_cross.h"
 
 // The centre and radius of an arc segment worked out from its chord and sweep (positive
@@ -45,3 +47,39 @@ inline Extended DistToSeg(const Osy& p, const TSeg& seg) {
   return std::fmin(std::hypot(p.x - seg.S.x, p.y - seg.S.y), std::hypot(p.x - seg.E.x, p.y - seg.E.y));
 }
 
+
+// Distance from p to the polyline.
+inline Extended DistToPline(const Osy& p, Adr rec) {
+  Extended best = INFINITY;
+  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize)
+    best = std::fmin(best, DistToSeg(p, ReadSeg(a)));
+  return best;
+}
+
+// The polyline as a polygon: its arcs cut into chords of at most 0.02 radians, which stray less
+// than r / 20000 from them.
+inline std::vector<Osy> RefFlattening(Adr rec) {
+  std::vector<Osy> points{GetOsy(rec + OffPlineStart)};
+  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {
+    const TSeg seg = ReadSeg(a);
+    const int chords = IsArc(seg.Alfa) ? int(std::ceil(std::fabs(seg.Alfa) / 0.02L)) : 1;
+    for (int k = 1; k < chords; k++) points.push_back(RefSegPoint(seg, Extended(k) / chords));
+    points.push_back(seg.E);
+  }
+  return points;
+}
+
+// Inside the polygon by the even-odd rule: a ray to the right crosses it an odd number of times.
+inline bool RefPointInside(const std::vector<Osy>& v, const Osy& p) {
+  bool inside = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    if ((v[i].y > p.y) == (v[j].y > p.y)) continue;
+    const Extended x = v[j].x + (p.y - v[j].y) * (v[i].x - v[j].x) / (v[i].y - v[j].y);
+    if (x > p.x) inside = !inside;
+  }
+  return inside;
+}
+
+// Inside the closed polyline, judged on its flattening: points nearer the outline than the
+// flattening strays are undecided.
+inline bool RefPointInside(Adr rec, const Osy& p) { return RefPointInside(RefFlattening(rec), p); }

@@ -56,14 +56,6 @@ inline Adr RandomPline(std::mt19937& rng, const Osy& start, int n, double step, 
   return EntityTest::MakePline(start, segs, s, e);
 }
 
-// Distance from p to the polyline.
-inline Extended DistToPline(const Osy& p, Adr rec) {
-  Extended best = INFINITY;
-  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize)
-    best = std::fmin(best, DistToSeg(p, ReadSeg(a)));
-  return best;
-}
-
 // ---- Reference scans, straight from the algorithms' text ----
 
 inline bool RefEnvelopesApart(Adr a, Adr b) {
