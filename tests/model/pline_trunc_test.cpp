@@ -190,8 +190,30 @@ namespace {
 // the lists stay whole.
 TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
   std::mt19937 rng(606);
+  // The length of a polyline, and of the finite polylines of a list (the one holding NaN stays as
+  // it is).
+  auto plineLength = [](Adr r) {
+    Extended one = 0;
+    for (int32_t i = 0; i < PlineSegCount(r); i++) {
+      const TSeg seg = ReadSeg(PlineSegAdr(r, i));
+      Osy c;
+      Extended radius;
+      if (IsArc(seg.Alfa)) RefArcCentre(seg, c, radius);
+      one += IsArc(seg.Alfa) ? std::fabs(seg.Alfa) * radius : std::hypot(seg.E.x - seg.S.x, seg.E.y - seg.S.y);
+    }
+    return one;
+  };
+  auto length = [&](Adr s) {
+    Extended total = 0;
+    for (Adr r = s; r != 0; r = RecNext(r)) {
+      if (RecKind(r) == KindPline && std::isfinite(plineLength(r))) total += plineLength(r);
+    }
+    return total;
+  };
+  Extended walkLength = 0;
   auto build = [&](Adr& s, Adr& e) {
     Adr walk = RandomPline(rng, {0, 0}, 12, 3, s, e);
+    walkLength = plineLength(walk);
     EnPline.CopyIdent(walk, s, e);
     Adr back = EnPline.CopyIdent(walk, s, e);
     EnPline.ChangeDir(back);
@@ -216,6 +238,8 @@ TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
     SCOPED_TRACE(op);
     build(S, E);
     SelectAll(S, E);
+    const int before = whole(S, E);
+    const Extended lengthBefore = length(S);
     switch (op) {
       case 0:
         EnPline.PlineTrunc(S, E);
@@ -237,7 +261,24 @@ TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
         FreeLoose(EnPline.SelectArea({0.5L, 0.5L}, S, E));
         break;
     }
-    EXPECT_GE(whole(S, E), 0);
+    const int after = whole(S, E);
+    switch (op) {
+      case 0:  // cut where they cross each other: more pieces, the same polylines in all
+      case 3:  // cut where each crosses itself
+        EXPECT_GT(after, before);
+        EXPECT_NEAR(double(length(S)), double(lengthBefore), 1e-9 * double(lengthBefore));
+        break;
+      case 1:  // the closed outlines welded into fewer, the open ones left
+      case 2:  // joined end to end: fewer records
+        EXPECT_LT(after, before);
+        EXPECT_GT(after, 0);
+        break;
+      case 4:  // border pieces: cut at the crossings, the copies' stretches not all kept again
+        EXPECT_GT(after, before);
+        EXPECT_LT(double(length(S)), double(lengthBefore - 2 * walkLength));
+        EXPECT_GT(double(length(S)), double(walkLength));
+        break;
+    }
     FreeList(S, E);
   }
 }
