@@ -8,6 +8,7 @@
 #include <random>
 
 #include "entity_fixture.h"
+#include "intersect_fixture.h"
 #include "model/loop_test.h"
 
 namespace {
@@ -313,6 +314,26 @@ TEST_F(PlineTest, LoopTestSweepMatchesTheOrderedScan) {
     FreeList(s, e);
   }
   EXPECT_GT(crossing, 100);
+}
+
+TEST_F(PlineTest, LoopTestSweepMatchesTheOrderedScanOnDegenerateFamilies) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> count(2, 40);
+  for (TDegenerate family : DegenerateFamilies) {
+    SCOPED_TRACE(DegenerateName(family));
+    for (int trial = 0; trial < 40; trial++) {
+      Adr s = 0, e = 0;
+      Adr rec = DegeneratePline(rng, family, count(rng), s, e);
+      TLoopHit scan = LoopTestScan(rec), sweep = LoopTestSweep(rec);
+      ASSERT_EQ(scan.Count, sweep.Count) << "trial " << trial;
+      EXPECT_EQ(scan.AdrP, sweep.AdrP) << "trial " << trial;
+      if (scan.Count > 0) {
+        EXPECT_EQ(scan.P1.x, sweep.P1.x);
+        EXPECT_EQ(scan.P1.y, sweep.P1.y);
+      }
+      FreeList(s, e);
+    }
+  }
 }
 
 TEST_F(PlineTest, LoopTestSweepFindsNoCrossingOnALongCleanOutline) {

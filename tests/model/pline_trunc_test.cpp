@@ -90,6 +90,30 @@ TEST_F(TruncTest, SameRecordsAsTheRestartingScan) {
   EXPECT_GT(pieces, 400);  // the sample does cut
 }
 
+// The same on the degenerate families, where pieces meet in tangencies, overlaps, repeated
+// vertices and whole circles.
+TEST_F(TruncTest, SameRecordsAsTheRestartingScanOnDegenerateFamilies) {
+  std::uniform_int_distribution<int> count(1, 20);
+  for (TDegenerate family : DegenerateFamilies) {
+    SCOPED_TRACE(DegenerateName(family));
+    for (int trial = 0; trial < 5; trial++) {
+      SCOPED_TRACE(trial);
+      auto build = [&](Adr& s, Adr& e) {
+        std::mt19937 again{uint32_t(1000 + trial)};
+        for (int k = 0; k < 3; k++) DegeneratePline(again, family, count(again), s, e);
+      };
+      Adr rs = 0, re = 0;
+      build(S, E);
+      build(rs, re);
+      EnPline.PlineTrunc(S, E);
+      RefPlineTrunc(rs, re);
+      ExpectSameRecords(S, rs);
+      FreeList(S, E);
+      FreeList(rs, re);
+    }
+  }
+}
+
 // Every cut point lies on the polylines, and cutting the list in the other order gives the same
 // points.
 TEST_F(TruncTest, CutPointsLieOnBothAndDoNotDependOnOrder) {
