@@ -58,6 +58,22 @@ TEST_F(TruncTest, MeetingEndToEndOrApartCutsNothing) {
   EXPECT_EQ(ListImages(S), before);
 }
 
+// Builds the same list twice, cuts one with PlineTrunc and one with the restarting scan, and
+// checks the records are the same; the count of pieces.
+template <typename TBuild>
+int CutLikeTheRestartingScan(TBuild build) {
+  Adr s = 0, e = 0, rs = 0, re = 0;
+  build(s, e);
+  build(rs, re);
+  EnPline.PlineTrunc(s, e);
+  RefPlineTrunc(rs, re);
+  ExpectSameRecords(s, rs);
+  const int pieces = ListLength(s);
+  FreeList(s, e);
+  FreeList(rs, re);
+  return pieces;
+}
+
 // The cutting with its savings (no repeated pair tests, pieces written out once) leaves exactly the
 // records of the scan that restarts after every split: the same pieces, bytes and order. Long
 // polylines are scanned through trees and cut as stretches of their source; a polyline with a
@@ -77,15 +93,7 @@ TEST_F(TruncTest, SameRecordsAsTheRestartingScan) {
       for (auto& [start, segs] : shapes) RandomPline(again, start, segs, 2.5, s, e);
       if (trial % 5 == 0) MakePline({0, -9}, {{0, {0, -9 + 5e-7L}}, {0, {1, 9}}, {0.5L, {-1, 8}}}, s, e);
     };
-    Adr rs = 0, re = 0;
-    build(S, E);
-    build(rs, re);
-    EnPline.PlineTrunc(S, E);
-    RefPlineTrunc(rs, re);
-    ExpectSameRecords(S, rs);
-    pieces += ListLength(S);
-    FreeList(S, E);
-    FreeList(rs, re);
+    pieces += CutLikeTheRestartingScan(build);
   }
   EXPECT_GT(pieces, 400);  // the sample does cut
 }
@@ -102,14 +110,7 @@ TEST_F(TruncTest, SameRecordsAsTheRestartingScanOnDegenerateFamilies) {
         std::mt19937 again{uint32_t(1000 + trial)};
         for (int k = 0; k < 3; k++) DegeneratePline(again, family, count(again), s, e);
       };
-      Adr rs = 0, re = 0;
-      build(S, E);
-      build(rs, re);
-      EnPline.PlineTrunc(S, E);
-      RefPlineTrunc(rs, re);
-      ExpectSameRecords(S, rs);
-      FreeList(S, E);
-      FreeList(rs, re);
+      CutLikeTheRestartingScan(build);
     }
   }
 }
