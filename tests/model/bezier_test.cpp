@@ -81,8 +81,7 @@ class BezierTest : public StoreTest {
 
   // The chain must follow the curve from its start to its end without a gap, every point of the
   // curve within the tolerance of the chain and every point of the chain within the tolerance of
-  // the curve. The flattening that judges a piece is only flatness-close to the curve, so a
-  // millionth is allowed on top.
+  // the curve (a millionth on top, for the sampling).
   void CheckAll(const TCurveCase& c, const std::vector<TSeg>& segs) {
     ASSERT_FALSE(segs.empty());
     ExpectNear(segs.front().S, c.Curve.P0);
