@@ -1,17 +1,12 @@
 // Loads the shared benchmark outlines (closed loops of vertices with bulges) as polyline records.
 #pragma once
-#include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "model/entity_store.h"
-#include "model/glob.h"
-#include "model/records.h"
 #include "model/state.h"
+#include "outline_file.h"
 
 #ifndef QM_BENCH_DATA_DIR
 #error "QM_BENCH_DATA_DIR names the folder of the benchmark outlines"
@@ -22,51 +17,9 @@ inline std::string BenchDataPath(const std::string& name) {
   return std::string(QM_BENCH_DATA_DIR) + "/" + name;
 }
 
-// One closed polyline record from vertices and the bulges (tan(Alfa/4)) of the segments leaving
-// them, the last back to the first; linked to (s, e). 0 for fewer than two vertices.
-inline Adr BenchLoopRecord(const std::vector<Osy>& pts, const std::vector<Extended>& bulges, Adr& s, Adr& e) {
-  int32_t n = int32_t(pts.size());
-  if (n < 2) return 0;
-  Adr rec = NewRecord(OffPlineFirstSeg + PlineSegSize * n, KindPline, LayerOrig);
-  if (rec == 0) return 0;
-  PutOsy(rec + OffPlineStart, pts[0]);
-  for (int32_t i = 0; i < n; i++)
-    PutSeg(rec + OffPlineFirstSeg + PlineSegSize * i, pts[(i + 1) % n], 4 * atanl(bulges[i]));
-  return LinkRec(rec, s, e);
-}
-
-// Every loop of the file as a polyline record linked to (s, e); the records in file order. Lines
-// that do not read as the format are skipped; an unreadable file gives nothing.
+// Every loop of the shared file as a polyline record linked to (s, e), in file order.
 inline std::vector<Adr> LoadBenchOutlines(const std::string& name, Adr& s, Adr& e) {
-  std::vector<Adr> loops;
-  std::ifstream in(BenchDataPath(name));
-  std::string line;
-  std::vector<Osy> pts;
-  std::vector<Extended> bulges;
-  long expected = 0;
-  auto finish = [&] {
-    if (Adr rec = BenchLoopRecord(pts, bulges, s, e)) loops.push_back(rec);
-    pts.clear();
-    bulges.clear();
-  };
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    if (line.rfind("loop", 0) == 0) {
-      finish();
-      std::string keyword;
-      int closed = 0;
-      words >> keyword >> closed >> expected;
-      continue;
-    }
-    long double x, y, bulge;
-    if (long(pts.size()) < expected && words >> x >> y >> bulge) {
-      pts.push_back(Osy{x, y});
-      bulges.push_back(bulge);
-    }
-  }
-  finish();
-  return loops;
+  return LoadOutlineFile(BenchDataPath(name), s, e);
 }
 
 // A fresh arena and editor state holding the outlines of the file; the benchmark is skipped with an

@@ -1,7 +1,7 @@
 // Golden pictures of the drawing area: quillmark-cli's :snapshot of small scripts, and renders of
 // states no script reaches yet (a selected line) through the same Qt canvas. Compared pixel by pixel;
 // a picture that differs leaves NAME.actual.png beside the golden one. QM_UPDATE_GOLDEN=1 rewrites
-// the golden pictures instead.
+// the golden pictures instead (see common/golden.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
 #include "model/entity_store.h"
 #include "model/records.h"
 #include "model/state.h"
@@ -39,17 +40,13 @@ class QtEnvironment : public ::testing::Environment {
 };
 const auto* const Environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-bool UpdateGolden() {
-  const char* flag = std::getenv("QM_UPDATE_GOLDEN");
-  return flag != nullptr && std::string(flag) == "1";
-}
-
-// Compares with the golden picture NAME.png; on a difference writes NAME.actual.png beside it.
+// Compares with the golden picture NAME.png pixel by pixel (the bytes of a PNG file depend on its
+// encoder); on a difference writes NAME.actual.png beside it.
 void ExpectGolden(const std::string& name, const QImage& picture) {
   const QString golden = QString::fromStdString(SnapshotsDir + name + ".png");
   const QString actualPath = QString::fromStdString(SnapshotsDir + name + ".actual.png");
   const QImage actual = picture.convertToFormat(QImage::Format_RGB32);
-  if (UpdateGolden()) {
+  if (UpdatingGoldens()) {
     QDir().mkpath(QString::fromStdString(SnapshotsDir));
     ASSERT_TRUE(actual.save(golden, "PNG"));
     QFile::remove(actualPath);

@@ -19,8 +19,6 @@ TEST_F(CommandTest, EveryMenuCommandOnceInTableOrder) {
       EXPECT_GT(e.ComNo, previous) << e.Name << " out of table order";
       previous = e.ComNo;
       EXPECT_TRUE(seen.insert(e.ComNo).second) << e.Name << " twice";
-      EXPECT_EQ(e.Name, BuiltInCom[e.ComNo].Name);
-      EXPECT_EQ(e.Caption, BuiltInCom[e.ComNo].Caption);
     }
   }
   // Every built-in command with a main-menu caption has its item; ENGRBLOCK and OPDELETE have none.
@@ -29,6 +27,42 @@ TEST_F(CommandTest, EveryMenuCommandOnceInTableOrder) {
   }
   EXPECT_STREQ(MenuTitle(8), "");
   EXPECT_TRUE(MenuEntries(-1).empty());
+}
+
+// The menus as a user reads them, written out here: captions, separators ("-") and shortcuts.
+TEST_F(CommandTest, TheMenusReadAsListed) {
+  const char* const listing[MenuCount] = {
+      "Nový | Otevřít (Ctrl+O) | Import (Ctrl+I) | Uložit (Ctrl+S) | Uložit jako | - | Export | "
+      "Export (jen vybrané) | - | Nastavení (Ctrl+N) | - | Tisk... | - | Konec",
+      "Překreslit (Ctrl+R) | Okno (Ctrl+W) | Zvětšit (F2) | Předchozí (F3) | Objekty (F4) | Limity (F5) | "
+      "Hladina/Směr (Ctrl+L) | - | Mřížka (F7) | Ortogonálně (F8) | Krok (F9) | Krok + (PgUp) | "
+      "Krok - (PgDown) | U-Krok (Shift+F9) | U-Krok + | U-Krok - | - | Osnap (F11)",
+      "Statistika | Historie | Distance | Info | - | Help",
+      "Bod | Úsečka | Oblouk | Kružnice | Obdélník | Polyline | - | Styl textů kótování | Horizontální kóta | "
+      "Vertikální kóta | Šikmá kóta | Kóta úhlu | Vztažka | - | Šrafování | Inteligentní šrafování | - | "
+      "Bod do středu kružnice",
+      "Zpět (Ctrl+Z) | - | Vyjmout (Ctrl+X) | Kopírovat (Ctrl+C) | Vložit (Ctrl+V) | - | Mazání (Del) | "
+      "Posun (Ctrl+M) | Posun na střed | Zarovnání | Kopie (Ctrl+D) | Kopie do aktivní hladiny | - | "
+      "Pravoúhlé pole | Kruhové pole | Rotace | Měřítko | Rozměr | Zrcadlení | - | Změna hladiny (Ctrl+H) | "
+      "Skupina (Ctrl+G) | Rozbití skupiny (Ctrl+U)",
+      "Změna start. bodu | Změna směru | Filtrace (Ctrl+F) | Rozdělení | - | Zastřižení | Přerušení | "
+      "Dotažení | - | Zaoblení - 1 roh | Zaoblení - vše | Zaoblení - vše (offsetově) | Sražení - 1 roh | "
+      "Sražení - vše | - | Offset | Svaření | Mark | Spojení (Ctrl+J) | Exploze na elementy (Ctrl+E)",
+      "Styl nových textů | Nový text (F6) | Editovat text (Ctrl+T) | Text do křivek | Záměna textů | - | "
+      "Přidat písmeno do Font.shp | - | Speciál | - | Znovu načíst fonty",
+      "O 1 objekt ke konci | O 1 objekt ke startu | Na konec | Na začátek | Na pozici | Orig nahoru | - | "
+      "Parametry obrábění | Knihovna nástrojů | - | Kontura | Meandr | Intelig.Meandr | Mustek | "
+      "Automatické třídění | - | Editace | Povrch",
+  };
+  for (int menu = 0; menu < MenuCount; ++menu) {
+    std::string read;
+    for (const TMenuEntry& e : MenuEntries(menu)) {
+      if (!read.empty()) read += " | ";
+      read += e.Kind == TMenuItemKind::Separator ? "-" : e.Caption;
+      if (!e.Shortcut.empty()) read += " (" + e.Shortcut + ")";
+    }
+    EXPECT_EQ(read, listing[menu]) << MenuTitle(menu);
+  }
 }
 
 TEST_F(CommandTest, IconPagesAndTheirCancelRules) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
 #include "model/entity_store.h"
@@ -21,13 +21,6 @@
 struct TFixedClock : TClock {
   TLocalTime Now() const override { return TLocalTime{2024, 12, 24, 15, 30, 45, 0}; }
 };
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -40,25 +33,9 @@ inline std::string WithBuildPlaceholder(const std::string& file) {
   return KdfVersionLine + std::string("<build>") + file.substr(file.find("\r\n"));
 }
 
-// Compares a drawing file with tests/data/kdf/NAME. On a difference NAME.actual is written beside
-// it; QM_UPDATE_GOLDEN=1 rewrites the golden file instead.
+// Compares a drawing file, its build label replaced, with the golden file tests/data/kdf/NAME.
 inline void ExpectGolden(const std::string& name, const std::string& file) {
-  const std::string path = std::string(QM_TEST_DATA_DIR) + "/kdf/" + name;
-  const std::string actual = WithBuildPlaceholder(file);
-  const char* update = std::getenv("QM_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    WriteBytes(path, actual);
-    return;
-  }
-  const std::string expected = ReadBytes(path);
-  if (actual == expected) {
-    std::remove((path + ".actual").c_str());
-    return;
-  }
-  WriteBytes(path + ".actual", actual);
-  ADD_FAILURE() << "the drawing file differs from " << path << " (see " << path << ".actual)\nexpected:\n"
-                << expected << "actual:\n"
-                << actual;
+  ExpectGoldenBytes(std::string(QM_TEST_DATA_DIR) + "/kdf/" + name, WithBuildPlaceholder(file));
 }
 
 inline std::string GoldenFile(const std::string& name) {

@@ -163,6 +163,85 @@ TEST_F(KdfTest, EveryKindSavesAsTheGoldenFileAndReadsBack) {
   EXPECT_TRUE(SameFile(Resaved(file), file));
 }
 
+namespace {
+
+// Two record lists alike field by field: kinds, layers (but of groups), every coordinate and angle (within the
+// file's 18 significant digits, angles through degrees), text fields, groups member by member.
+void ExpectSameDrawing(Adr a, Adr b, const std::string& where) {
+  const auto near = [&](Extended x, Extended y, const std::string& what) {
+    EXPECT_NEAR(double(x), double(y), double(1e-15L * std::fmax(1, std::fabs(x)))) << where << what;
+  };
+  const auto nearPt = [&](Adr p, Adr q, const std::string& what) {
+    near(GetExt(p), GetExt(q), what + ".x");
+    near(GetExt(p + 10), GetExt(q + 10), what + ".y");
+  };
+  int n = 0;
+  for (; a != 0 && b != 0; a = RecNext(a), b = RecNext(b), ++n) {
+    const std::string at = " record " + std::to_string(n);
+    ASSERT_EQ(RecKind(a), RecKind(b)) << where << at;
+    if (RecKind(a) != KindGroup) EXPECT_EQ(RecLayer(a), RecLayer(b)) << where << at;  // a group has no layer line
+    switch (RecKind(a)) {
+      case KindPoint:
+        nearPt(a + OffPointPos, b + OffPointPos, at);
+        break;
+      case KindPline:
+        ASSERT_EQ(PlineSegCount(a), PlineSegCount(b)) << where << at;
+        nearPt(a + OffPlineStart, b + OffPlineStart, at + " start");
+        for (int32_t i = 0; i < PlineSegCount(a); ++i) {
+          const Adr sa = PlineSegAdr(a, i), sb = PlineSegAdr(b, i);
+          near(GetExt(sa), GetExt(sb), at + " alfa " + std::to_string(i));
+          nearPt(sa + 10, sb + 10, at + " end " + std::to_string(i));
+        }
+        break;
+      case KindSpace:
+        ASSERT_EQ(SpaceSegCount(a), SpaceSegCount(b)) << where << at;
+        for (int32_t i = -1; i < SpaceSegCount(a); ++i) {  // -1: the start point
+          const Adr pa = i < 0 ? a + OffSpaceStart : a + OffSpaceFirstSeg + i * SpaceSegSize + 10;
+          const Adr pb = i < 0 ? b + OffSpaceStart : b + OffSpaceFirstSeg + i * SpaceSegSize + 10;
+          if (i >= 0) near(GetExt(pa - 10), GetExt(pb - 10), at + " alfa " + std::to_string(i));
+          nearPt(pa, pb, at + " point " + std::to_string(i));
+          near(GetExt(pa + 20), GetExt(pb + 20), at + " z " + std::to_string(i));
+        }
+        break;
+      case KindText:
+        for (int off : {OffTextVyska, OffTextWidthFactor, OffTextRotate, OffTextZkos})
+          near(GetExt(a + off), GetExt(b + off), at + " field at " + std::to_string(off));
+        nearPt(a + OffTextOrigin, b + OffTextOrigin, at + " origin");
+        EXPECT_EQ(GetByte(a + OffTextMirrorY) != 0, GetByte(b + OffTextMirrorY) != 0) << where << at;
+        EXPECT_EQ(GetByte(a + OffTextJustify), GetByte(b + OffTextJustify)) << where << at;
+        for (int off : {OffTextFont, OffTextText}) {
+          const std::string ta(reinterpret_cast<const char*>(AdrPtr(a + off + 1)), GetByte(a + off));
+          const std::string tb(reinterpret_cast<const char*>(AdrPtr(b + off + 1)), GetByte(b + off));
+          EXPECT_EQ(ta, tb) << where << at;
+        }
+        break;
+      case KindGroup:
+        ExpectSameDrawing(GroupStart(a), GroupStart(b), where + at + " >");
+        break;
+    }
+  }
+  EXPECT_EQ(a, 0) << where << ": records missing after reading";
+  EXPECT_EQ(b, 0) << where << ": records made up by reading";
+}
+
+}  // namespace
+
+// The records read back are the records written, compared in memory: a writer and reader that
+// agreed on a wrong file (a swapped coordinate, an angle left in degrees) would pass the byte test.
+TEST_F(KdfTest, RandomDrawingsReadBackAsTheRecordsThatWereWritten) {
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    FreeList(MainVars.DataStart, MainVars.DataEnd);
+    Glob.OpLinks.clear();
+    TRandomDrawing(seed).Build(40, 6);
+    const std::string file = Saved();
+    Adr original = MainVars.DataStart, originalEnd = MainVars.DataEnd;
+    MainVars.DataStart = MainVars.DataEnd = 0;
+    Read(file);
+    ExpectSameDrawing(original, MainVars.DataStart, "seed " + std::to_string(seed));
+    FreeList(original, originalEnd);
+  }
+}
+
 TEST_F(KdfTest, RandomDrawingsOfEveryKindAndNestingSurviveTheRoundTripByteForByte) {
   for (unsigned seed = 1; seed <= 25; ++seed) {
     FreeList(MainVars.DataStart, MainVars.DataEnd);

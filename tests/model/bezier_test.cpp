@@ -1,30 +1,47 @@
-// Tests of Bézier curve approximation: line and arc chains checked piece by piece against the
-// halvings that made them.
+// Tests of Bézier curve approximation: the curve itself, sampled from its polynomial, against the
+// line and arc chains that replace it, both ways round.
 #include "model/bezier.h"
 
 #include <cmath>
 
+#include "common/ref_geometry.h"
 #include "model/entity_common.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
-#include "model/seg_cross.h"
 #include "store_fixture.h"
 
 namespace {
 
 struct TCubic {
   Osy P0, P1, P2, P3;
+
+  // The curve at parameter t, from the Bernstein polynomial.
+  Osy At(Extended t) const {
+    Extended u = 1 - t, b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    return Osy{b0 * P0.x + b1 * P1.x + b2 * P2.x + b3 * P3.x, b0 * P0.y + b1 * P1.y + b2 * P2.y + b3 * P3.y};
+  }
 };
 
-Osy Mid(const Osy& a, const Osy& b) {
-  return Osy{(a.x + b.x) / 2, (a.y + b.y) / 2};
-}
+constexpr int CurveSamples = 2000;
 
-void Halve(const TCubic& c, TCubic& first, TCubic& second) {
-  Osy a = Mid(c.P0, c.P1), b = Mid(c.P1, c.P2), d = Mid(c.P2, c.P3);
-  Osy m = Mid(Mid(a, b), Mid(b, d));
-  first = TCubic{c.P0, a, Mid(a, b), m};
-  second = TCubic{m, Mid(b, d), d, c.P3};
+// Distance from p to the curve: the nearest of the samples, refined by a ternary search of the
+// parameter between its neighbours.
+Extended DistToCurve(const Osy& p, const TCubic& c, const std::vector<Osy>& samples) {
+  size_t nearest = 0;
+  for (size_t i = 1; i < samples.size(); i++) {
+    if (Dist2D(p, samples[i]) < Dist2D(p, samples[nearest])) nearest = i;
+  }
+  const Extended n = Extended(samples.size() - 1);
+  Extended lo = std::fmax(0.0L, (Extended(nearest) - 1) / n), hi = std::fmin(1.0L, (Extended(nearest) + 1) / n);
+  for (int k = 0; k < 60; k++) {
+    Extended a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+    if (Dist2D(p, c.At(a)) < Dist2D(p, c.At(b))) {
+      hi = b;
+    } else {
+      lo = a;
+    }
+  }
+  return Dist2D(p, c.At((lo + hi) / 2));
 }
 
 enum class TMode { Lines, Arcs };
@@ -62,47 +79,29 @@ class BezierTest : public StoreTest {
     return segs;
   }
 
-  // Follows the halvings in the order the procedures make them. A piece that ends where the next
-  // emitted segment ends is the piece that segment replaced: every vertex of its flattening must
-  // lie within the tolerance of the segment's line or circle, and an arc must be 0.95 times the
-  // arc through the piece's ends and its flattening's half-length point.
-  void CheckPieces(const TCubic& c, const std::vector<TSeg>& segs, size_t& next, Extended flatness,
-                   Extended tolerance, int depth) {
-    ASSERT_LE(depth, MaxBezierDepth) << "no emitted segment ends where a piece ends";
-    if (next < segs.size() && Dist2D(c.P3, segs[next].E) < 1e-12L) {
-      const TSeg& seg = segs[next++];
-      ExpectNear(seg.S, c.P0);
-      Adr flat = FlattenBezier(c.P0, c.P1, c.P2, c.P3, flatness);
-      ASSERT_NE(flat, 0);
-      ForEachVertex(flat, PlineLayout, [&](Adr v) {
-        Extended d;
-        Osy foot;
-        if (IsArc(seg.Alfa)) {
-          PerpArc(GetXY(v), seg.S, seg.E, seg.Alfa, d, foot);
-        } else {
-          PerpLine(GetXY(v), seg.S, seg.E, d, foot);
-        }
-        EXPECT_LE(d, tolerance) << "piece " << next - 1;
-      });
-      if (IsArc(seg.Alfa)) {
-        Osy h = EnPline.HalfPoint(flat);
-        Extended g = Dist2D(c.P0, c.P3), cl = Dist2D(c.P0, h), f = Dist2D(h, c.P3);
-        Extended through = 4 * acosl((cl * cl + g * g - f * f) / (2 * g * cl));
-        EXPECT_NEAR(double(fabsl(seg.Alfa)), double(0.95L * through), 1e-12);
-      }
-      FreeLoose(flat);
-      return;
-    }
-    TCubic first, second;
-    Halve(c, first, second);
-    CheckPieces(first, segs, next, flatness, tolerance, depth + 1);
-    CheckPieces(second, segs, next, flatness, tolerance, depth + 1);
-  }
-
+  // The chain must follow the curve from its start to its end without a gap, every point of the
+  // curve within the tolerance of the chain and every point of the chain within the tolerance of
+  // the curve (a millionth on top, for the sampling).
   void CheckAll(const TCurveCase& c, const std::vector<TSeg>& segs) {
-    size_t next = 0;
-    CheckPieces(c.Curve, segs, next, c.Flatness, c.Tolerance, 0);
-    EXPECT_EQ(next, segs.size());
+    ASSERT_FALSE(segs.empty());
+    ExpectNear(segs.front().S, c.Curve.P0);
+    ExpectNear(segs.back().E, c.Curve.P3);
+    for (size_t i = 1; i < segs.size(); i++) ExpectNear(segs[i].S, segs[i - 1].E);
+    const Extended bound = c.Tolerance + 1e-6L;
+    std::vector<Osy> samples;
+    for (int i = 0; i <= CurveSamples; i++) samples.push_back(c.Curve.At(Extended(i) / CurveSamples));
+    Extended worst = 0;
+    for (const Osy& p : samples) {
+      Extended d = INFINITY;
+      for (const TSeg& seg : segs) d = std::fmin(d, DistToSeg(p, seg));
+      worst = std::fmax(worst, d);
+    }
+    EXPECT_LE(double(worst), double(bound)) << "from the curve to the chain";
+    worst = 0;
+    for (const TSeg& seg : segs) {
+      for (int k = 0; k <= 16; k++) worst = std::fmax(worst, DistToCurve(RefSegPoint(seg, k / 16.0L), c.Curve, samples));
+    }
+    EXPECT_LE(double(worst), double(bound)) << "from the chain to the curve";
     // Every emitted end widened the caller's envelope, and nothing else did.
     Osy min = c.Curve.P3, max = c.Curve.P3;
     for (const TSeg& seg : segs) UniteBox(min, max, seg.E, seg.E);
@@ -120,18 +119,12 @@ class BezierTest : public StoreTest {
 
 class BezierCurveTest : public BezierTest, public ::testing::WithParamInterface<TCurveCase> {};
 
-TEST_P(BezierCurveTest, EveryPieceLiesWithinTheToleranceOfItsSegment) {
+TEST_P(BezierCurveTest, TheChainStaysWithinTheToleranceOfTheCurve) {
   const TCurveCase& c = GetParam();
   std::vector<TSeg> lines = Approximate(c.Curve, TMode::Lines, c.Flatness, c.Tolerance);
-  ASSERT_FALSE(lines.empty());
   for (const TSeg& seg : lines) EXPECT_FALSE(IsArc(seg.Alfa));
   CheckAll(c, lines);
-  ExpectNear(lines.back().E, c.Curve.P3);
-
-  std::vector<TSeg> arcs = Approximate(c.Curve, TMode::Arcs, c.Flatness, c.Tolerance);
-  ASSERT_FALSE(arcs.empty());
-  CheckAll(c, arcs);
-  ExpectNear(arcs.back().E, c.Curve.P3);
+  CheckAll(c, Approximate(c.Curve, TMode::Arcs, c.Flatness, c.Tolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(

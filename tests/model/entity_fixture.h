@@ -80,3 +80,18 @@ inline int ListLength(Adr s) {
     EXPECT_NEAR(double(expectPt_.x), ex, tol); \
     EXPECT_NEAR(double(expectPt_.y), ey, tol); \
   } while (0)
+
+// A toothed closed outline around c: 4 * teeth segments, the tops and bottoms of the teeth arcs.
+inline Adr MakeGear(const Osy& c, int teeth, Extended r, Extended h, Adr& s, Adr& e) {
+  int n = 4 * teeth;
+  std::vector<Osy> v;
+  for (int i = 0; i < n; i++) {
+    Extended a = 2 * Pi * i / n, rr = (i / 2) % 2 ? r + h : r;
+    v.push_back({c.x + rr * cosl(a), c.y + rr * sinl(a)});
+  }
+  std::vector<TSegIn> segs;
+  for (int i = 1; i <= n; i++) segs.push_back({i % 2 ? 0.4L : 0, v[size_t(i % n)]});
+  Adr rec = EntityTest::MakePline(v[0], segs, s, e);
+  EnPline.FindDir(rec);
+  return rec;
+}

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/ref_geometry.h"
 #include "entity_fixture.h"
 #include "model/pline.h"
 #include "model/seg_cross.h"
@@ -55,30 +56,73 @@ inline Adr RandomPline(std::mt19937& rng, const Osy& start, int n, double step, 
   return EntityTest::MakePline(start, segs, s, e);
 }
 
-// Distance from p to a segment, measured without the primitives.
-inline Extended DistToSeg(const Osy& p, const TSeg& seg) {
-  if (!IsArc(seg.Alfa)) {
-    Extended dx = seg.E.x - seg.S.x, dy = seg.E.y - seg.S.y, len2 = dx * dx + dy * dy;
-    Extended t = len2 > 0 ? ((p.x - seg.S.x) * dx + (p.y - seg.S.y) * dy) / len2 : 0;
-    t = std::fmax(0.0L, std::fmin(1.0L, t));
-    return std::hypot(p.x - seg.S.x - t * dx, p.y - seg.S.y - t * dy);
-  }
-  Osy c;
-  Extended r;
-  ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-  Extended a0 = std::atan2(seg.S.y - c.y, seg.S.x - c.x), ap = std::atan2(p.y - c.y, p.x - c.x);
-  Extended swept = std::fmod(seg.Alfa > 0 ? ap - a0 : a0 - ap, 2 * Pi);
-  if (swept < 0) swept += 2 * Pi;
-  if (swept <= std::fabs(seg.Alfa)) return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r);
-  return std::fmin(std::hypot(p.x - seg.S.x, p.y - seg.S.y), std::hypot(p.x - seg.E.x, p.y - seg.E.y));
+// Families of random polylines that find the faults smooth random walks miss: the integer grid
+// (overlaps and tangencies, arcs of whole eighths of a turn), segments of length zero, vertices
+// that come back to earlier ones, stretches that run back over themselves, half and full circles,
+// arcs of tiny sweep, coordinates near 1e6, and vertices 1e-6 apart.
+enum class TDegenerate { Grid, ZeroLength, Coincident, Overlapping, Circles, TinySweeps, Far, Close };
+constexpr TDegenerate DegenerateFamilies[] = {TDegenerate::Grid,        TDegenerate::ZeroLength,
+                                              TDegenerate::Coincident,  TDegenerate::Overlapping,
+                                              TDegenerate::Circles,     TDegenerate::TinySweeps,
+                                              TDegenerate::Far,         TDegenerate::Close};
+inline const char* DegenerateName(TDegenerate family) {
+  const char* names[] = {"grid", "zero length", "coincident", "overlapping", "circles", "tiny sweeps", "far", "close"};
+  return names[int(family)];
 }
 
-// Distance from p to the polyline.
-inline Extended DistToPline(const Osy& p, Adr rec) {
-  Extended best = INFINITY;
-  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize)
-    best = std::fmin(best, DistToSeg(p, ReadSeg(a)));
-  return best;
+// A polyline of n segments of the family, linked to (s, e).
+inline Adr DegeneratePline(std::mt19937& rng, TDegenerate family, int n, Adr& s, Adr& e) {
+  std::uniform_int_distribution<int> grid(0, 12), bend(-4, 4), coin(0, 2);
+  std::uniform_real_distribution<double> tiny(-9, -6);
+  const auto gridPoint = [&] { return Osy{Extended(grid(rng)), Extended(grid(rng))}; };
+  const Osy start = gridPoint();
+  std::vector<Osy> visited{start};
+  std::vector<TSegIn> segs;
+  Osy p = start;
+  for (int i = 0; i < n; i++) {
+    Extended alfa = bend(rng) * Pi / 4;
+    switch (family) {
+      case TDegenerate::Grid:
+      case TDegenerate::Far:
+      case TDegenerate::Close:
+        p = gridPoint();
+        break;
+      case TDegenerate::ZeroLength:
+        if (coin(rng) != 0) p = gridPoint();
+        break;
+      case TDegenerate::Coincident:
+        p = coin(rng) == 0 ? gridPoint() : visited[std::uniform_int_distribution<size_t>(0, visited.size() - 1)(rng)];
+        break;
+      case TDegenerate::Overlapping:  // along one line, forwards and back
+        p = Osy{Extended(grid(rng)), Extended(grid(rng) % 2)};
+        alfa = coin(rng) == 0 ? alfa : 0;
+        break;
+      case TDegenerate::Circles: {  // half circles, and pairs of them closing whole circles
+        const Osy from = p;
+        p = gridPoint();
+        alfa = coin(rng) == 0 ? -Pi : Pi;
+        if (coin(rng) == 0 && i + 1 < n) {
+          segs.push_back({alfa, p});
+          p = from;
+          i++;
+        }
+        break;
+      }
+      case TDegenerate::TinySweeps:
+        p = gridPoint();
+        alfa = (coin(rng) == 0 ? -1 : 1) * std::pow(10.0L, Extended(tiny(rng)));
+        break;
+    }
+    visited.push_back(p);
+    segs.push_back({alfa, p});
+  }
+  const auto place = [family](const Osy& q) {
+    if (family == TDegenerate::Far) return Osy{1e6L + q.x, 1e6L - q.y};
+    if (family == TDegenerate::Close) return Osy{q.x * 1e-6L, q.y * 1e-6L};
+    return q;
+  };
+  for (TSegIn& seg : segs) seg.E = place(seg.E);
+  return EntityTest::MakePline(place(start), segs, s, e);
 }
 
 // ---- Reference scans, straight from the algorithms' text ----

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/outline_file.h"
+#include "common/ref_geometry.h"
 #include "entity_fixture.h"
 #include "model/pline.h"
 #include "model/pline_offset.h"
@@ -19,12 +21,6 @@ class OffsetTest : public EntityTest {
  protected:
   Adr OS = 0, OE = 0;  // the offsets
 
-  // Distance from p to the polyline.
-  static Extended DistTo(Adr rec, const Osy& p) {
-    Adr sect;
-    return EnPline.DistPoint(rec, p, sect);
-  }
-
   // Every offset keeps at least dist from the source (within 1e-6), and, when exact, at most dist;
   // sampled at the ends and inside every segment.
   static void ExpectAtDistance(Adr src, Adr offsStart, Extended dist, bool exact) {
@@ -32,8 +28,8 @@ class OffsetTest : public EntityTest {
       for (int32_t i = 0; i < PlineSegCount(rec); i++) {
         TSeg seg = ReadSeg(PlineSegAdr(rec, i));
         for (int k = 0; k <= 4; k++) {
-          Osy p = PointOn(seg, k / Extended(4));
-          Extended d = DistTo(src, p);
+          Osy p = RefSegPoint(seg, k / Extended(4));
+          Extended d = DistToPline(p, src);
           ASSERT_GE(double(d), double(dist - 1e-6)) << "segment " << i << " at " << double(p.x) << ","
                                                     << double(p.y);
           if (exact) {
@@ -46,20 +42,60 @@ class OffsetTest : public EntityTest {
 
   static std::vector<Osy> Middles(Adr rec) {
     std::vector<Osy> m;
-    for (int32_t i = 0; i < PlineSegCount(rec); i++) {
-      TSeg seg = ReadSeg(PlineSegAdr(rec, i));
-      m.push_back(ArcMidPoint(seg.S, seg.E, seg.Alfa));
-    }
+    for (int32_t i = 0; i < PlineSegCount(rec); i++) m.push_back(RefSegPoint(ReadSeg(PlineSegAdr(rec, i)), 0.5L));
     return m;
   }
 
-  static Osy PointOn(const TSeg& seg, Extended t) {
-    if (!IsArc(seg.Alfa)) return Osy{seg.S.x + t * (seg.E.x - seg.S.x), seg.S.y + t * (seg.E.y - seg.S.y)};
-    Osy c;
-    Extended r;
-    ArcCentre(seg.S, seg.E, seg.Alfa, c, r);
-    Extended a = ArcStartAngle(seg.S, seg.E, seg.Alfa) + t * seg.Alfa;
-    return Osy{c.x + r * cosl(a), c.y + r * sinl(a)};
+  // The radius of the largest circle inside the closed source, from a grid of 60 x 60 points over
+  // its envelope: within Step below the true one.
+  struct TInradius {
+    Extended Radius = 0, Step = 0;
+  };
+  static TInradius Inradius(Adr src) {
+    Osy min, max;
+    EnPline.Envelope(src, min, max);
+    TInradius in;
+    in.Step = std::fmax(max.x - min.x, max.y - min.y) / 60;
+    const std::vector<Osy> polygon = RefFlattening(src);
+    for (Extended x = min.x + in.Step / 2; x < max.x; x += in.Step) {
+      for (Extended y = min.y + in.Step / 2; y < max.y; y += in.Step) {
+        const Osy p{x, y};
+        if (RefPointInside(polygon, p)) in.Radius = std::fmax(in.Radius, DistToPline(p, src));
+      }
+    }
+    return in;
+  }
+
+  // The properties of the cleaned closed offset of a closed source that does not cross itself:
+  // every offset point at exactly dist from the source (all corners round), each outline closed,
+  // inward ones inside the source and outward ones around it; an inward offset exists exactly when
+  // a circle of radius dist fits inside the source.
+  void ExpectClosedOffsetProperties(Adr src, Extended dist, bool inside, const TInradius& in) {
+    SCOPED_TRACE(std::string(inside ? "inside " : "outside ") + std::to_string(double(dist)));
+    EnPline.GenOffsetClose(src, dist, inside, true, OS, OE, 5);
+    if (!inside || in.Radius > dist + 1e-6L) {
+      ASSERT_GE(ListLength(OS), 1) << "inradius " << double(in.Radius);
+    } else if (in.Radius + in.Step < dist - 1e-6L) {
+      ASSERT_EQ(OS, 0) << "inradius " << double(in.Radius);
+    }
+    ExpectAtDistance(src, OS, dist, true);
+    // The offset's outlines bound a region by the even-odd rule (an outward offset may leave holes):
+    // its middles lie inside the source when inward and outside it when outward, and the source's
+    // middles outside the region when inward and inside it when outward. Segment middles: the
+    // source vertices are centres of the offset's corner arcs, where the side is undecided.
+    const std::vector<Osy> source = RefFlattening(src);
+    std::vector<std::vector<Osy>> region;
+    for (Adr rec = OS; rec != 0; rec = RecNext(rec)) {
+      ASSERT_FALSE(EnPline.OpenPline(rec));
+      region.push_back(RefFlattening(rec));
+      for (const Osy& p : Middles(rec)) ASSERT_EQ(RefPointInside(source, p), inside);
+    }
+    for (const Osy& p : Middles(src)) {
+      bool inRegion = false;
+      for (const std::vector<Osy>& outline : region) inRegion = inRegion != RefPointInside(outline, p);
+      ASSERT_EQ(inRegion, !inside) << double(p.x) << " " << double(p.y);
+    }
+    FreeList(OS, OE);
   }
 };
 
@@ -164,7 +200,7 @@ TEST_F(OffsetTest, PinchedInsideOffsetGivesTwoLoops) {
   ASSERT_EQ(ListLength(OS), 2);
   for (Adr rec = OS; rec != 0; rec = RecNext(rec)) {
     EXPECT_FALSE(EnPline.OpenPline(rec));
-    for (const Osy& p : Vertices(rec)) EXPECT_TRUE(EnPline.PointInside(src, p));
+    for (const Osy& p : Vertices(rec)) EXPECT_TRUE(RefPointInside(src, p));
   }
   ExpectAtDistance(src, OS, 1.5L, false);
 }
@@ -216,29 +252,12 @@ class OffsetInvariants : public OffsetTest, public ::testing::WithParamInterface
 TEST_P(OffsetInvariants, OffsetsKeepTheirDistanceAndSide) {
   Glob.MinOffsArc = 0;  // every corner round: each offset point lies at exactly the distance
   for (bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "cw" : "ccw");
     Adr src = Star(GetParam(), clockwise);
     std::vector<uint8_t> before = Bytes(src);
-    for (Extended dist : {0.25L, 1.0L, 2.5L}) {
-      for (bool inside : {false, true}) {
-        SCOPED_TRACE(std::string(inside ? "inside " : "outside ") + std::to_string(double(dist)) +
-                     (clockwise ? " cw" : " ccw"));
-        EnPline.GenOffsetClose(src, dist, inside, true, OS, OE, 5);
-        if (!inside) {
-          ASSERT_GE(ListLength(OS), 1);
-        }
-        ExpectAtDistance(src, OS, dist, true);
-        for (Adr rec = OS; rec != 0; rec = RecNext(rec)) {
-          ASSERT_FALSE(EnPline.OpenPline(rec));
-          if (inside) {
-            for (const Osy& p : Middles(rec)) ASSERT_TRUE(EnPline.PointInside(src, p));
-          } else {
-            // Segment middles: the source vertices are centres of the offset's corner arcs, where
-            // the side of the nearest segment is undecided.
-            for (const Osy& p : Middles(src)) ASSERT_TRUE(EnPline.PointInside(rec, p));
-          }
-        }
-        FreeList(OS, OE);
-      }
+    const TInradius in = Inradius(src);
+    for (Extended dist : {0.25L, 1.0L, 2.5L, 7.0L}) {
+      for (bool inside : {false, true}) ExpectClosedOffsetProperties(src, dist, inside, in);
     }
     EXPECT_EQ(Bytes(src), before);
   }
@@ -265,6 +284,68 @@ TEST_P(OffsetInvariants, OpenOffsetsKeepTheirDistance) {
 INSTANTIATE_TEST_SUITE_P(Stars, OffsetInvariants,
                          ::testing::Values(TStarCase{1, 12, false}, TStarCase{2, 40, true}, TStarCase{3, 60, true},
                                            TStarCase{4, 7, true}));
+
+// The same properties on toothed outlines, on the letters of a text outline (lines and arcs fitted
+// to a real font, holes included) and on small closed polylines of the integer grid, whose lines
+// and quarter-turn arcs meet in tangencies and overlaps; the distances include ones that make teeth,
+// strokes and whole outlines collapse.
+TEST_F(OffsetTest, GearOffsetsKeepTheirDistanceAndSide) {
+  Glob.MinOffsArc = 0;
+  for (int teeth : {6, 40}) {
+    SCOPED_TRACE(std::to_string(teeth) + " teeth");
+    Adr src = MakeGear({3, -2}, teeth, 20, 2, S, E);
+    const TInradius in = Inradius(src);
+    for (Extended dist : {0.3L, 1.5L, 4.0L, 25.0L}) {
+      for (bool inside : {false, true}) ExpectClosedOffsetProperties(src, dist, inside, in);
+    }
+  }
+}
+
+TEST_F(OffsetTest, TextOutlineOffsetsKeepTheirDistanceAndSide) {
+  Glob.MinOffsArc = 0;
+  const std::vector<Adr> loops = LoadOutlineFile(std::string(QM_TEST_DATA_DIR) + "/outlines/pocket_text.txt", S, E);
+  ASSERT_EQ(loops.size(), 24u);
+  for (size_t k = 0; k < loops.size(); k++) {
+    SCOPED_TRACE("loop " + std::to_string(k));
+    const TInradius in = Inradius(loops[k]);
+    for (Extended dist : {0.1L, 0.6L, 2.0L}) {
+      for (bool inside : {false, true}) ExpectClosedOffsetProperties(loops[k], dist, inside, in);
+    }
+  }
+}
+
+TEST_F(OffsetTest, GridPolylineOffsetsKeepTheirDistanceAndSide) {
+  Glob.MinOffsArc = 0;
+  std::mt19937 rng(41);
+  std::uniform_int_distribution<int> grid(0, 12), bend(-2, 2), count(2, 6);
+  int clean = 0;
+  for (int trial = 0; trial < 400 && clean < 40; trial++) {
+    const Osy start{Extended(grid(rng)), Extended(grid(rng))};
+    std::vector<TSegIn> segs;
+    for (int i = count(rng); i > 0; i--) segs.push_back({bend(rng) * Pi / 4, {Extended(grid(rng)), Extended(grid(rng))}});
+    segs.push_back({bend(rng) * Pi / 4, start});
+    Adr s = 0, e = 0;
+    Adr src = MakePline(start, segs, s, e);
+    Osy p1, p2;
+    Adr adrP;
+    Osy min, max;
+    EnPline.Envelope(src, min, max);
+    // Sources that cross or touch themselves have no offset (tested apart); flat ones nothing inside.
+    if (EnPline.LoopTest(src, p1, p2, adrP) != 0 || max.x - min.x < 1 || max.y - min.y < 1) {
+      FreeList(s, e);
+      continue;
+    }
+    clean++;
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    EnPline.FindDir(src);
+    const TInradius in = Inradius(src);
+    for (Extended dist : {0.25L, 1.0L, 3.0L}) {
+      for (bool inside : {false, true}) ExpectClosedOffsetProperties(src, dist, inside, in);
+    }
+    FreeList(s, e);
+  }
+  EXPECT_GE(clean, 40);
+}
 
 }  // namespace
 

@@ -108,6 +108,35 @@ bool RefCrossTest(Adr a, Adr b, Osy& cross) {
   return false;
 }
 
+// The degenerate families: the indexed scan answers exactly as the plain one, and a meeting lies on
+// both polylines (within 2 Eps where the vertices themselves lie Eps apart: points nearer than Eps
+// are one point to the code).
+TEST_F(CrossTest, IndexedScansMatchThePlainScansOnDegenerateFamilies) {
+  std::mt19937 rng(4141);
+  std::uniform_int_distribution<int> count(1, 40);
+  for (TDegenerate family : DegenerateFamilies) {
+    SCOPED_TRACE(DegenerateName(family));
+    for (int trial = 0; trial < 30; trial++) {
+      SCOPED_TRACE(trial);
+      Adr a = DegeneratePline(rng, family, count(rng), S, E);
+      Adr b = DegeneratePline(rng, family, count(rng), S, E);
+      Adr s1 = 0, s2 = 0, r1 = 0, r2 = 0;
+      Osy x, rx;
+      const bool found = EnPline.CrossTestSect(a, b, s1, s2, x);
+      ASSERT_EQ(found, RefCrossTestSect(a, b, r1, r2, rx));
+      if (!found) continue;
+      EXPECT_EQ(s1, r1);
+      EXPECT_EQ(s2, r2);
+      EXPECT_EQ(x.x, rx.x);
+      EXPECT_EQ(x.y, rx.y);
+      const double within = family == TDegenerate::Close ? double(2 * Eps) : 1e-9;
+      EXPECT_LT(double(DistToPline(x, a)), within);
+      EXPECT_LT(double(DistToPline(x, b)), within);
+    }
+    FreeList(S, E);
+  }
+}
+
 // Long random walks (scanned through trees) and short ones (scanned plainly) in both orders: the
 // same answers as the plain reference, every point on both polylines within 1e-9, and a meeting
 // found one way round is found the other way too.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "entity_fixture.h"
+#include "intersect_fixture.h"
 #include "model/loop_test.h"
 
 namespace {
@@ -315,6 +316,26 @@ TEST_F(PlineTest, LoopTestSweepMatchesTheOrderedScan) {
   EXPECT_GT(crossing, 100);
 }
 
+TEST_F(PlineTest, LoopTestSweepMatchesTheOrderedScanOnDegenerateFamilies) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> count(2, 40);
+  for (TDegenerate family : DegenerateFamilies) {
+    SCOPED_TRACE(DegenerateName(family));
+    for (int trial = 0; trial < 40; trial++) {
+      Adr s = 0, e = 0;
+      Adr rec = DegeneratePline(rng, family, count(rng), s, e);
+      TLoopHit scan = LoopTestScan(rec), sweep = LoopTestSweep(rec);
+      ASSERT_EQ(scan.Count, sweep.Count) << "trial " << trial;
+      EXPECT_EQ(scan.AdrP, sweep.AdrP) << "trial " << trial;
+      if (scan.Count > 0) {
+        EXPECT_EQ(scan.P1.x, sweep.P1.x);
+        EXPECT_EQ(scan.P1.y, sweep.P1.y);
+      }
+      FreeList(s, e);
+    }
+  }
+}
+
 TEST_F(PlineTest, LoopTestSweepFindsNoCrossingOnALongCleanOutline) {
   // A star-shaped outline of 2000 segments: every pair of neighbours meets, no other.
   std::vector<Osy> corners;
@@ -497,6 +518,26 @@ TEST_F(TransformTest, RotateThereAndBackRestoresTheRecord) {
       EXPECT_PT_NEAR(after[i], double(before[i].x), double(before[i].y), 1e-12);
   }
   EXPECT_EQ(Alfas(rec)[1], 1.2L);
+}
+
+// Turns about (3, -4) worked out by hand: a quarter turn takes (x, y) to (-1 - y, x - 7), a half
+// turn to (6 - x, -8 - y); the arcs keep their sweeps.
+TEST_F(TransformTest, RotateMovesEveryVertexAndKeepsTheArcs) {
+  const struct {
+    Extended Angle;
+    std::vector<Osy> Expected;
+  } cases[] = {{Pi / 2, {{-3, -6}, {-1, 3}, {-11, 3}, {-8, -10}, {-3, -6}}},
+               {Pi, {{5, -10}, {-4, -8}, {-4, -18}, {9, -15}, {5, -10}}},
+               {-Pi / 2, {{9, -2}, {7, -11}, {17, -11}, {14, 2}, {9, -2}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(double(c.Angle));
+    Adr rec = Sample();
+    ASSERT_TRUE(EnPline.Rotate(rec, {3, -4}, c.Angle));
+    const std::vector<Osy> after = Vertices(rec);
+    ASSERT_EQ(after.size(), c.Expected.size());
+    for (size_t i = 0; i < after.size(); i++) EXPECT_PT_NEAR(after[i], double(c.Expected[i].x), double(c.Expected[i].y), 1e-12);
+    EXPECT_EQ(Alfas(rec), (std::vector<Extended>{0, 1.2L, -2.5L, 0}));
+  }
 }
 
 TEST_F(TransformTest, MirrorTwiceIsIdentityAndTurnsArcs) {

@@ -58,6 +58,22 @@ TEST_F(TruncTest, MeetingEndToEndOrApartCutsNothing) {
   EXPECT_EQ(ListImages(S), before);
 }
 
+// Builds the same list twice, cuts one with PlineTrunc and one with the restarting scan, and
+// checks the records are the same; the count of pieces.
+template <typename TBuild>
+int CutLikeTheRestartingScan(TBuild build) {
+  Adr s = 0, e = 0, rs = 0, re = 0;
+  build(s, e);
+  build(rs, re);
+  EnPline.PlineTrunc(s, e);
+  RefPlineTrunc(rs, re);
+  ExpectSameRecords(s, rs);
+  const int pieces = ListLength(s);
+  FreeList(s, e);
+  FreeList(rs, re);
+  return pieces;
+}
+
 // The cutting with its savings (no repeated pair tests, pieces written out once) leaves exactly the
 // records of the scan that restarts after every split: the same pieces, bytes and order. Long
 // polylines are scanned through trees and cut as stretches of their source; a polyline with a
@@ -77,17 +93,26 @@ TEST_F(TruncTest, SameRecordsAsTheRestartingScan) {
       for (auto& [start, segs] : shapes) RandomPline(again, start, segs, 2.5, s, e);
       if (trial % 5 == 0) MakePline({0, -9}, {{0, {0, -9 + 5e-7L}}, {0, {1, 9}}, {0.5L, {-1, 8}}}, s, e);
     };
-    Adr rs = 0, re = 0;
-    build(S, E);
-    build(rs, re);
-    EnPline.PlineTrunc(S, E);
-    RefPlineTrunc(rs, re);
-    ExpectSameRecords(S, rs);
-    pieces += ListLength(S);
-    FreeList(S, E);
-    FreeList(rs, re);
+    pieces += CutLikeTheRestartingScan(build);
   }
   EXPECT_GT(pieces, 400);  // the sample does cut
+}
+
+// The same on the degenerate families, where pieces meet in tangencies, overlaps, repeated
+// vertices and whole circles.
+TEST_F(TruncTest, SameRecordsAsTheRestartingScanOnDegenerateFamilies) {
+  std::uniform_int_distribution<int> count(1, 20);
+  for (TDegenerate family : DegenerateFamilies) {
+    SCOPED_TRACE(DegenerateName(family));
+    for (int trial = 0; trial < 5; trial++) {
+      SCOPED_TRACE(trial);
+      auto build = [&](Adr& s, Adr& e) {
+        std::mt19937 again{uint32_t(1000 + trial)};
+        for (int k = 0; k < 3; k++) DegeneratePline(again, family, count(again), s, e);
+      };
+      CutLikeTheRestartingScan(build);
+    }
+  }
 }
 
 // Every cut point lies on the polylines, and cutting the list in the other order gives the same
@@ -190,8 +215,30 @@ namespace {
 // the lists stay whole.
 TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
   std::mt19937 rng(606);
+  // The length of a polyline, and of the finite polylines of a list (the one holding NaN stays as
+  // it is).
+  auto plineLength = [](Adr r) {
+    Extended one = 0;
+    for (int32_t i = 0; i < PlineSegCount(r); i++) {
+      const TSeg seg = ReadSeg(PlineSegAdr(r, i));
+      Osy c;
+      Extended radius;
+      if (IsArc(seg.Alfa)) RefArcCentre(seg, c, radius);
+      one += IsArc(seg.Alfa) ? std::fabs(seg.Alfa) * radius : std::hypot(seg.E.x - seg.S.x, seg.E.y - seg.S.y);
+    }
+    return one;
+  };
+  auto length = [&](Adr s) {
+    Extended total = 0;
+    for (Adr r = s; r != 0; r = RecNext(r)) {
+      if (RecKind(r) == KindPline && std::isfinite(plineLength(r))) total += plineLength(r);
+    }
+    return total;
+  };
+  Extended walkLength = 0;
   auto build = [&](Adr& s, Adr& e) {
     Adr walk = RandomPline(rng, {0, 0}, 12, 3, s, e);
+    walkLength = plineLength(walk);
     EnPline.CopyIdent(walk, s, e);
     Adr back = EnPline.CopyIdent(walk, s, e);
     EnPline.ChangeDir(back);
@@ -216,6 +263,8 @@ TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
     SCOPED_TRACE(op);
     build(S, E);
     SelectAll(S, E);
+    const int before = whole(S, E);
+    const Extended lengthBefore = length(S);
     switch (op) {
       case 0:
         EnPline.PlineTrunc(S, E);
@@ -237,7 +286,24 @@ TEST_F(TruncTest, DegenerateDrawingsSurviveEveryOperation) {
         FreeLoose(EnPline.SelectArea({0.5L, 0.5L}, S, E));
         break;
     }
-    EXPECT_GE(whole(S, E), 0);
+    const int after = whole(S, E);
+    switch (op) {
+      case 0:  // cut where they cross each other: more pieces, the same polylines in all
+      case 3:  // cut where each crosses itself
+        EXPECT_GT(after, before);
+        EXPECT_NEAR(double(length(S)), double(lengthBefore), 1e-9 * double(lengthBefore));
+        break;
+      case 1:  // the closed outlines welded into fewer, the open ones left
+      case 2:  // joined end to end: fewer records
+        EXPECT_LT(after, before);
+        EXPECT_GT(after, 0);
+        break;
+      case 4:  // border pieces: cut at the crossings, the copies' stretches not all kept again
+        EXPECT_GT(after, before);
+        EXPECT_LT(double(length(S)), double(lengthBefore - 2 * walkLength));
+        EXPECT_GT(double(length(S)), double(walkLength));
+        break;
+    }
     FreeList(S, E);
   }
 }

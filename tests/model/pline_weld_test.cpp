@@ -9,38 +9,23 @@ namespace {
 
 using WeldTest = EntityTest;
 
-// A toothed closed outline around c: 4 * teeth segments, the tops and bottoms of the teeth arcs.
-Adr MakeGear(const Osy& c, int teeth, Extended r, Extended h, Adr& s, Adr& e) {
-  int n = 4 * teeth;
-  std::vector<Osy> v;
-  for (int i = 0; i < n; i++) {
-    Extended a = 2 * Pi * i / n, rr = (i / 2) % 2 ? r + h : r;
-    v.push_back({c.x + rr * cosl(a), c.y + rr * sinl(a)});
-  }
-  std::vector<TSegIn> segs;
-  for (int i = 1; i <= n; i++) segs.push_back({i % 2 ? 0.4L : 0, v[size_t(i % n)]});
-  Adr rec = EntityTest::MakePline(v[0], segs, s, e);
-  EnPline.FindDir(rec);
-  return rec;
-}
-
-// The union as an oracle: away from the outlines (where inside is a matter of rounding), a point
-// is inside the welded outlines exactly when it is inside one of the inputs.
+// The union as an oracle: away from the outlines (where inside is a matter of rounding, and of the
+// flattening that judges it), a point is inside the welded outlines exactly when it is inside one of
+// the inputs.
 void ExpectUnionOf(Adr weldStart, const std::vector<Adr>& inputs, std::mt19937& rng, const Osy& min,
                    const Osy& max) {
   std::uniform_real_distribution<double> x(double(min.x), double(max.x)), y(double(min.y), double(max.y));
+  std::vector<std::vector<Osy>> inputPolygons, weldPolygons;
+  for (Adr in : inputs) inputPolygons.push_back(RefFlattening(in));
+  for (Adr w = weldStart; w != 0; w = RecNext(w)) weldPolygons.push_back(RefFlattening(w));
   int checked = 0;
   for (int k = 0; k < 1500; k++) {
     Osy p{x(rng), y(rng)};
     bool nearOutline = false, inInput = false, inWeld = false;
-    for (Adr in : inputs) {
-      nearOutline = nearOutline || DistToPline(p, in) < 1e-6;
-      inInput = inInput || EnPline.PointInside(in, p);
-    }
-    for (Adr w = weldStart; w != 0; w = RecNext(w)) {
-      nearOutline = nearOutline || DistToPline(p, w) < 1e-6;
-      inWeld = inWeld || EnPline.PointInside(w, p);
-    }
+    for (Adr in : inputs) nearOutline = nearOutline || DistToPline(p, in) < 1e-3;
+    for (Adr w = weldStart; w != 0; w = RecNext(w)) nearOutline = nearOutline || DistToPline(p, w) < 1e-3;
+    for (const std::vector<Osy>& polygon : inputPolygons) inInput = inInput || RefPointInside(polygon, p);
+    for (const std::vector<Osy>& polygon : weldPolygons) inWeld = inWeld || RefPointInside(polygon, p);
     if (nearOutline) continue;
     EXPECT_EQ(inWeld, inInput) << double(p.x) << " " << double(p.y);
     checked++;

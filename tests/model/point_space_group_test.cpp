@@ -285,8 +285,15 @@ TEST_F(GroupTest, CopiesAreDeepAndIndependent) {
   EXPECT_NE(innerCopy, Inner(g));
   EXPECT_EQ(GroupCount(innerCopy), 2);
   EXPECT_EQ(RecLayer(innerCopy), 3);
-  ExpectList(GroupStart(innerCopy), GroupEnd(innerCopy), {GroupStart(innerCopy), GroupEnd(innerCopy)});
-  EXPECT_PT_NEAR(EnPline.StartPt(GroupStart(innerCopy)), 3, 103, 0);
+  // New records of their own, the square then the point, linked both ways.
+  const Adr square = GroupStart(innerCopy), point = GroupEnd(innerCopy);
+  EXPECT_NE(square, GroupStart(Inner(g)));
+  EXPECT_NE(point, GroupEnd(Inner(g)));
+  ASSERT_EQ(RecKind(square), KindPline);
+  ASSERT_EQ(RecKind(point), KindPoint);
+  ExpectList(GroupStart(innerCopy), GroupEnd(innerCopy), {square, point});
+  EXPECT_PT_NEAR(EnPline.StartPt(square), 3, 103, 0);
+  EXPECT_PT_NEAR(EnPoint.Position(point), 8, 108, 0);
   EXPECT_PT_NEAR(EnPline.StartPt(GroupStart(Inner(g))), 3, 3, 0);  // the source stays
 
   Adr ident = EnGroup.CopyIdent(g, S, E);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/golden.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -22,13 +23,6 @@ struct CliRun {
   std::vector<std::string> Out;  // standard output, one entry per line
   std::string Err;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -65,8 +59,8 @@ class CliTest : public TempHomeTest {
     const int raw = std::system(command.c_str());
     CliRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = SplitLines(ReadFile(Home + "/.stdout"));
-    run.Err = ReadFile(Home + "/.stderr");
+    run.Out = SplitLines(ReadBytes(Home + "/.stdout"));
+    run.Err = ReadBytes(Home + "/.stderr");
     return run;
   }
 
@@ -217,12 +211,14 @@ TEST_F(CliTest, HomeFromTheEnvironmentAndDefaultsInstalledOnce) {
   EXPECT_TRUE(FileExists(Home + "/qm/ComSet.cfg"));
   std::ofstream(Home + "/qm/ComSet.cfg") << "STARTCOM\r\nLINE=Line==TRUE\r\n";  // the user's own table
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadFile(Home + "/qm/ComSet.cfg"), "STARTCOM\r\nLINE=Line==TRUE\r\n");
+  EXPECT_EQ(ReadBytes(Home + "/qm/ComSet.cfg"), "STARTCOM\r\nLINE=Line==TRUE\r\n");
 }
 
 // Every tests/scripts/NAME.qms runs in a fresh program folder; the log entries after start-up (time
-// stamps removed, the folder shown as <home>) must equal NAME.log.expected. On a difference
-// NAME.log.actual is written beside it; QM_UPDATE_GOLDEN=1 rewrites the expected files instead.
+// stamps removed, the folder shown as <home>) must equal NAME.log.expected, and each drawing FILE.kdf
+// the script saved must equal NAME.FILE.kdf.expected (build, date and time of the save masked), so a
+// session is judged by what it made and not only by what it logged. A golden drawing the session did
+// not save fails too.
 class ScriptGoldenTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 namespace {
@@ -250,6 +246,25 @@ std::vector<std::string> SessionPart(const std::vector<std::string>& log, const 
   return session;
 }
 
+// A saved drawing with the build label, date and time of its header masked.
+std::string WithHeaderMasked(const std::string& file) {
+  std::string masked;
+  std::istringstream in(file);
+  bool header = true;
+  for (std::string line; std::getline(in, line, '\n');) {
+    header = header && line.rfind("OBJECTS", 0) != 0;
+    if (header && line.rfind("Ver=", 0) == 0) line = "Ver=<build>\r";
+    if (header && line.rfind("Date=", 0) == 0) line = "Date=<date>\r";
+    if (header && line.rfind("Time=", 0) == 0) line = "Time=<time>\r";
+    masked += line + "\n";
+  }
+  return masked;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -263,21 +278,20 @@ TEST_P(ScriptGoldenTest, SessionLogMatches) {
   const CliRun run = RunCli(HomeArg() + " --script '" + base + ".qms'");
   EXPECT_EQ(run.Status, 0) << run.Err;
   const std::string actual = Joined(SessionPart(SavedLog(), Home));
-  const std::string expectedPath = base + ".log.expected";
-  const char* update = std::getenv("QM_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(expectedPath, std::ios::binary) << actual;
-    return;
+  ExpectGoldenBytes(base + ".log.expected", actual);
+
+  std::vector<std::string> saved;
+  for (const std::string& file : FilesIn(Home)) {
+    if (!EndsWith(file, ".kdf")) continue;
+    saved.push_back(file);
+    ExpectGoldenBytes(base + "." + file + ".expected", WithHeaderMasked(ReadBytes(Home + "/" + file)));
   }
-  const std::string expected = ReadFile(expectedPath);
-  if (actual != expected) {
-    std::ofstream(base + ".log.actual", std::ios::binary) << actual;
-    ADD_FAILURE() << GetParam() << ": the session log differs from " << expectedPath << " (see " << base
-                  << ".log.actual)\nexpected:\n"
-                  << expected << "actual:\n"
-                  << actual;
-  } else {
-    std::remove((base + ".log.actual").c_str());
+  const std::string prefix = GetParam() + ".";
+  for (const std::string& golden : FilesIn(ScriptsDir)) {
+    if (golden.rfind(prefix, 0) != 0 || !EndsWith(golden, ".kdf.expected")) continue;
+    const std::string file = golden.substr(prefix.size(), golden.size() - prefix.size() - 9);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), file), saved.end())
+        << GetParam() << " did not save " << file << " (golden " << golden << ")";
   }
 }
 

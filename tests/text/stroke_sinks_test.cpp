@@ -1,6 +1,7 @@
 // Tests of the four stroking modes: building polylines, measuring, hit-testing and drawing.
 #include "text/stroke_sinks.h"
 
+#include "common/ref_geometry.h"
 #include "model/pline.h"
 #include "model/pline_walk.h"
 #include "model/records.h"
@@ -100,76 +101,123 @@ TEST_F(TextTest, BuildMakesOnePolylinePerPenDownRun) {
   ExpectNear(EnPline.StartPt(recs[3]), Osy{7, 1});
 }
 
-// Polylines and drawn strokes as paths of points: arcs as chords of the same tolerance, a path
-// going on as long as each piece starts where the last one ended.
-using TPaths = std::vector<std::vector<Osy>>;
+// One arc of a shape, its circle worked out by hand from the shape's bytes (font units, capital
+// height 10, so one unit is one drawing unit): the drawn chords and the built arcs must lie on it.
+struct TShapeArcCase {
+  const char* Name;
+  std::vector<std::pair<int, Bytes>> Shapes;  // "A" strokes the arc
+  Osy From, Centre;
+  Extended Sweep;
+};
 
-void AddPoint(TPaths& paths, const Osy& from, const Osy& to) {
-  if (paths.empty() || Dist2D(paths.back().back(), from) > 1e-9) paths.push_back({from});
-  paths.back().push_back(to);
+struct TShapeArcTransform {
+  Extended Rotate;
+  bool MirrorY;
+  Osy Base;
+
+  Osy Apply(const Osy& p) const {
+    const Extended y = MirrorY ? -p.y : p.y;
+    return Osy{Base.x + p.x * cosl(Rotate) - y * sinl(Rotate), Base.y + p.x * sinl(Rotate) + y * cosl(Rotate)};
+  }
+};
+
+// The turn about c from a to b, in (-pi, pi].
+Extended TurnAbout(const Osy& c, const Osy& a, const Osy& b) {
+  return atan2l((a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x),
+                (a.x - c.x) * (b.x - c.x) + (a.y - c.y) * (b.y - c.y));
 }
 
-TPaths DrawnPaths(const ParText& text, Extended tolerance) {
-  TRecordingSink sink(false, tolerance);
-  StrokeText(text, sink);
-  TPaths paths;
-  for (const TStrokeEvent& e : sink.Of(TStrokeEvent::Line)) AddPoint(paths, e.A, e.B);
-  return paths;
-}
+class ShapeArcTest : public TextTest, public ::testing::WithParamInterface<TShapeArcCase> {};
 
-TPaths BuiltPaths(const ParText& text, Extended tolerance) {
-  Adr start = 0, end = 0;
-  TBuildSink sink(1, start, end);
-  StrokeText(text, sink);
-  TPaths paths;
-  for (Adr rec : Records(start)) {
-    if (RecKind(rec) != KindPline) continue;
-    for (const TSeg& seg : Segments(rec)) {
-      if (!IsArc(seg.Alfa)) {
-        AddPoint(paths, seg.S, seg.E);
-        continue;
-      }
-      Osy centre;
-      Extended r;
-      ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
-      const Extended a0 = DirAngle(centre, seg.S);
-      const int k = ArcChordCount(r, seg.Alfa, tolerance);
-      Osy from = seg.S;
-      for (int i = 1; i <= k; i++) {
-        const Osy to = i == k ? seg.E
-                              : Osy{centre.x + r * cosl(a0 + seg.Alfa * i / k),
-                                    centre.y + r * sinl(a0 + seg.Alfa * i / k)};
-        AddPoint(paths, from, to);
-        from = to;
-      }
+TEST_P(ShapeArcTest, ChordsAndArcsLieOnTheShapesCircle) {
+  const TShapeArcCase& c = GetParam();
+  InstallFont("T.SHP", c.Shapes);
+  const Extended r = Dist2D(c.From, c.Centre), tolerance = 0.01L;
+  for (const TShapeArcTransform xf : {TShapeArcTransform{0, false, {0, 0}}, TShapeArcTransform{0.7L, true, {3, -4}}}) {
+    SCOPED_TRACE(xf.MirrorY ? "turned and mirrored" : "as in the font");
+    ParText text = Text("A");
+    text.Rotate = xf.Rotate;
+    text.MirrorY = xf.MirrorY;
+    text.Base = xf.Base;
+    const Osy centre = xf.Apply(c.Centre), from = xf.Apply(c.From);
+    const Extended sweep = xf.MirrorY ? -c.Sweep : c.Sweep;
+
+    // Drawn: chords from the start, their ends on the circle, their middles within the tolerance
+    // of it, turning about the centre by the sweep in all.
+    TRecordingSink drawn(false, tolerance);
+    StrokeText(text, drawn);
+    const std::vector<TStrokeEvent> chords = drawn.Of(TStrokeEvent::Line);
+    ASSERT_FALSE(chords.empty());
+    ExpectNear(chords.front().A, from, 1e-9L);
+    Extended turn = 0;
+    for (size_t i = 0; i < chords.size(); i++) {
+      const TStrokeEvent& e = chords[i];
+      if (i > 0) ExpectNear(e.A, chords[i - 1].B, 1e-12L);
+      EXPECT_NEAR(double(Dist2D(e.B, centre)), double(r), 1e-9) << "chord " << i;
+      const Osy middle{(e.A.x + e.B.x) / 2, (e.A.y + e.B.y) / 2};
+      EXPECT_LE(double(r - Dist2D(middle, centre)), double(tolerance) + 1e-12) << "chord " << i;
+      const Extended step = TurnAbout(centre, e.A, e.B);
+      EXPECT_GT(step * sweep, 0) << "chord " << i;
+      turn += step;
     }
+    EXPECT_NEAR(double(turn), double(sweep), 1e-9);
+
+    // Built: arc segments of the same circle, sweeping the same angle.
+    Adr start = 0, end = 0;
+    TBuildSink built(1, start, end);
+    StrokeText(text, built);
+    std::vector<Adr> recs;
+    for (Adr rec : Records(start)) {
+      if (RecKind(rec) == KindPline) recs.push_back(rec);  // a pen-down point comes as a point record
+    }
+    ASSERT_EQ(recs.size(), size_t(1));
+    turn = 0;
+    const std::vector<TSeg> segs = Segments(recs[0]);
+    ExpectNear(segs.front().S, from, 1e-9L);
+    for (const TSeg& seg : segs) {
+      ASSERT_TRUE(IsArc(seg.Alfa));
+      Osy segCentre;
+      Extended segR;
+      RefArcCentre(seg, segCentre, segR);
+      ExpectNear(segCentre, centre, 1e-9L);
+      EXPECT_NEAR(double(segR), double(r), 1e-9);
+      turn += seg.Alfa;
+    }
+    EXPECT_NEAR(double(turn), double(sweep), 1e-12);
+    FreeList(start, end);
   }
-  FreeList(start, end);
-  return paths;
 }
 
-void ExpectSamePaths(const TPaths& drawn, const TPaths& built) {
-  ASSERT_EQ(drawn.size(), built.size());
-  for (size_t i = 0; i < drawn.size(); i++) {
-    ASSERT_EQ(drawn[i].size(), built[i].size()) << "path " << i;
-    for (size_t j = 0; j < drawn[i].size(); j++) ExpectNear(drawn[i][j], built[i][j], 1e-9);
-  }
-}
-
-TEST_F(TextTest, DrawnAndBuiltStrokesAgreeAfterPopsAndSubShapes) {
-  InstallFont("T.SHP", {
-                           {65, {5, 8, 10, 0, 6, 8, 0, 10, 0}},             // push, line, pop, line on
-                           {66, {8, 5, 0, 7, 67, 8, 0, 5, 0}},              // line, arc sub-shape, line on
-                           {67, {10, 5, 0x02, 0}},                          // quarter circle
-                           {68, {8, 5, 0, 1, 12, 5, 5, 0x40, 2, 0x10, 0}},  // pen down again, bulge
-                       });
-  ParText text = Text("ABCD");
-  text.Rotate = 0.7L;
-  text.MirrorY = true;
-  text.Base = Osy{3, -4};
-  const Extended tolerance = 0.01L;
-  ExpectSamePaths(DrawnPaths(text, tolerance), BuiltPaths(text, tolerance));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ShapeArcTest,
+    ::testing::Values(
+        // Code 10, radius 5: start octant 0, two octants anticlockwise, about (-5, 0).
+        TShapeArcCase{"OctantArc", {{65, {10, 5, 0x02, 0}}}, {0, 0}, {-5, 0}, Pi / 2},
+        // -0x23: from octant 2 (straight up from the centre), three octants clockwise.
+        TShapeArcCase{"OctantArcClockwise", {{65, {10, 5, 0xDD, 0}}}, {0, 0}, {0, -5}, -3 * Pi / 4},
+        // Octant count 0 is all eight: the whole circle.
+        TShapeArcCase{"WholeCircle", {{65, {10, 4, 0x00, 0}}}, {0, 0}, {-4, 0}, 2 * Pi},
+        // Code 12 to (5, 5) bulging by 64/127: the included angle 4 atan(64/127), the centre on the
+        // chord's bisector, (1 - q^2) / (4 q) chords to its left.
+        TShapeArcCase{"Bulge",
+                      {{65, {12, 5, 5, 0x40, 0}}},
+                      {0, 0},
+                      {2.5L - 5 * (1 - 64.0L * 64 / 127 / 127) / (4 * 64.0L / 127),
+                       2.5L + 5 * (1 - 64.0L * 64 / 127 / 127) / (4 * 64.0L / 127)},
+                      4 * atanl(64.0L / 127)},
+        // Bulging by -63/127 along (10, 0): clockwise, the centre below the chord.
+        TShapeArcCase{"BulgeClockwise",
+                      {{65, {12, 10, 0, 0xC1, 0}}},
+                      {0, 0},
+                      {5, -10 * (1 - 63.0L * 63 / 127 / 127) / (4 * 63.0L / 127)},
+                      -4 * atanl(63.0L / 127)},
+        // Pen up to (3, 4) and the octant arc of shape 66 as a sub-shape from there.
+        TShapeArcCase{"InASubShape",
+                      {{65, {2, 8, 3, 4, 1, 7, 66, 0}}, {66, {10, 5, 0x02, 0}}},
+                      {3, 4},
+                      {-2, 4},
+                      Pi / 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TextTest, EnvelopeCoversEveryStrokeEnd) {
   InstallFont("T.SHP", {{65, {8, 10, 0, 0}}, {66, {2, 8, 0, 5, 1, 0}}, {67, {10, 5, 0x34, 0}}});

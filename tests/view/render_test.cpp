@@ -230,9 +230,12 @@ TEST_F(RenderTest, GeometryIsClippedAndCulledBeforeItReachesPixels) {
   EXPECT_EQ(canvas.StrokesOf(White).size(), 3u) << "the line across, the diagonal, the arc's visible part";
 }
 
-// Every chord point lies on the arc within a pixel, and every point of the arc inside the area
-// lies within a pixel of the chords, for arcs wholly and partly in view.
+// The chords stray at most half a pixel from the arc before their ends are rounded to whole pixels,
+// which moves them at most half a pixel's diagonal: every chord end lies within that diagonal of
+// the arc (where a chord leaves the view, half a pixel more), and every point of the arc inside the area within half a pixel more of the chords, for
+// arcs wholly and partly in view.
 TEST_F(RenderTest, ArcsBecomeChordsWithinHalfAPixel) {
+  const double Rounding = std::sqrt(0.5) + 1e-9;
   std::mt19937 random(7);
   std::uniform_real_distribution<double> coord(-80, 180), angle(-6.2, 6.2);
   for (int trial = 0; trial < 200; ++trial) {
@@ -249,7 +252,12 @@ TEST_F(RenderTest, ArcsBecomeChordsWithinHalfAPixel) {
     auto toPixel = [](const Osy& p) { return Osy{p.x * 2, 100 - p.y * 2}; };
     const Osy pc = toPixel(c);
     for (const auto& stroke : strokes) {
-      for (const TPixelPt& p : stroke) EXPECT_NEAR(std::hypot(p.X - pc.x, p.Y - pc.y), r * 2, 1.0) << trial;
+      for (size_t k = 0; k < stroke.size(); ++k) {
+        // A stroke's ends may be where a chord leaves the view, half a pixel off the arc at most.
+        const bool end = k == 0 || k + 1 == stroke.size();
+        EXPECT_NEAR(std::hypot(stroke[k].X - pc.x, stroke[k].Y - pc.y), r * 2, end ? 0.5 + Rounding : Rounding)
+            << trial;
+      }
     }
     for (int i = 0; i <= 400; ++i) {
       const Extended a = sigma + alfa * i / 400;
@@ -266,7 +274,7 @@ TEST_F(RenderTest, ArcsBecomeChordsWithinHalfAPixel) {
           nearest = std::min(nearest, std::hypot(qx - ax - t * dx, qy - ay - t * dy));
         }
       }
-      EXPECT_LE(nearest, 1.5) << "trial " << trial << " point " << i;
+      EXPECT_LE(nearest, 0.5 + Rounding) << "trial " << trial << " point " << i;
     }
   }
 }
