@@ -1,10 +1,12 @@
 // quillmark-cli: the editor without windows, driven by a script from a file or standard input.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/snapshot_view.h"
 #include "model/state.h"
+#include "platform/font_service.h"
 #include "shell/program_options.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
   TScriptSession session{dialogs, view};
   MainVars.Ports.Ui = &ui;
   MainVars.Ports.Dialogs = &dialogs;
+  // The system's faces; tests point FONTCONFIG_FILE at a configuration of their own.
+  const std::unique_ptr<TFontService> fonts = NewFreeTypeFontService();
+  MainVars.Ports.Fonts = fonts.get();
   if (options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
 
   if (!StartUp(options.Home, error)) {

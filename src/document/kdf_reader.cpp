@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "model/state.h"
 #include "platform/text_files.h"
+#include "text/text_entity.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ class TObjectReader {
   // Ends what the file left open: the record being read and the open groups, as if closed.
   void Finish();
   bool OutOfMemory() const { return NoMemory; }
+  // Whether a text's font was replaced because it is not available.
+  bool FontReplaced() const { return MissingFont; }
   // Logs the count of the problems not logged one by one.
   void LogUnlisted() const;
   // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
@@ -190,6 +193,7 @@ class TObjectReader {
   std::vector<TOpenGroup> Groups;
   int DissolvedDepth = 0;  // GROUP lines beyond MaxKdfGroupDepth not yet closed
   bool NoMemory = false;
+  bool MissingFont = false;
 
   // The leaf record being read.
   TBlock Block = TBlock::None;
@@ -387,7 +391,17 @@ void TObjectReader::FinishLeaf() {
     if (Text.Text.empty() || (Text.Text.front() == ' ' && Text.Text.back() == ' ')) {
       return Issue("a text without characters, skipped");
     }
-    return Made(AddStoredText(Text, Layer, TargetStart(), TargetEnd()), TOpSet{});
+    // A font that is not here is replaced by the built-in one, which has no bold or italic.
+    if (!FontAvailable(Text.JmFontu)) {
+      Text.JmFontu = BuiltInFontName;
+      Text.Justify &= JustifyCodeMask;
+      MissingFont = true;
+    }
+    Text.Justify = JustifyForFont(Text.JmFontu, Text.Justify);
+    Glob.CurText = Text;
+    const Adr rec = EnText.Add(Layer, TargetStart(), TargetEnd(), false);
+    if (rec == 0) return Issue("a text that cannot be laid out, skipped");
+    return Made(rec, TOpSet{});
   }
   if (!Started) return;  // no Start line: nothing to make
   switch (block) {
@@ -534,6 +548,10 @@ void ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max,
     Log("Err:Load KDF, the file ends before ENDTECH");
   }
   reader.LogUnlisted();
+  if (reader.FontReplaced()) {
+    Log("Err:Missing font, using KF01.shp");
+    MainVars.Ports.Dialogs->Message("Všechny fonty, které nejsou k dispozici\n    byly nahrazeny fontem KF01.SHP");
+  }
   if (reader.OutOfMemory()) Log("Err:Load KDF, out of record memory, the rest of the file was not read");
   Glob.InputFiltr = inputFiltr;
 }

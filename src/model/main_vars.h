@@ -11,6 +11,7 @@
 #include "model/glob.h"
 #include "model/snap_index.h"
 #include "platform/canvas.h"
+#include "platform/font_service.h"
 #include "platform/ports.h"
 
 enum TMouseMove {
@@ -42,6 +43,7 @@ struct TPorts {
   TUiHost* Ui;
   TDialogHost* Dialogs;
   TClock* Clock;
+  TFontService* Fonts;  // system faces for outline texts; none until the program installs its own
 };
 TPorts DefaultPorts();
 

@@ -3,10 +3,12 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/state.h"
+#include "platform/font_service.h"
 #include "shell/program_options.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
   TScriptDialogHost scriptDialogs;
   QtDialogHost startDialogs(nullptr);
   MainVars.Ports.Dialogs = script ? static_cast<TDialogHost*>(&scriptDialogs) : &startDialogs;
+  // The system's faces; tests point FONTCONFIG_FILE at a configuration of their own.
+  const std::unique_ptr<TFontService> fonts = NewFreeTypeFontService();
+  MainVars.Ports.Fonts = fonts.get();
   if (options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
   if (!StartUp(options.Home, error)) {
     std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
