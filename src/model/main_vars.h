@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/arena.h"
@@ -36,6 +37,17 @@ struct TMouseMode {
   TMouseMove Move = mmCross, NextMove = mmCross;
   TMouseDown Down = mdNone, NextDown = mdNone;
   TOsnapAuto OsnapAuto;
+};
+
+// A glyph as closed polylines at the pen (0, 0): the bytes of each contour's polyline record.
+struct TConvertedGlyph {
+  bool Present = false;  // false: the face has no glyph for the character
+  Extended Advance = 0;
+  std::vector<std::vector<uint8_t>> Contours;
+};
+struct TGlyphCache {
+  const TFontService* Service = nullptr;
+  std::unordered_map<uint64_t, TConvertedGlyph> Glyphs;  // by face << 32 | character
 };
 
 // The ports of the running program; quiet defaults until a host installs its own.
@@ -164,4 +176,8 @@ struct TMainVars {
   TSnapIndex SnapIndex;
 
   TPorts Ports = DefaultPorts();
+
+  // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
+  // that gave them; its faces are listed again after RELOADFONTS, which empties it.
+  TGlyphCache GlyphCache;
 };

@@ -2,11 +2,13 @@
 #include "text/outline_text.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/bezier.h"
 #include "model/entity_common.h"
 #include "model/entity_store.h"
 #include "model/records.h"
+#include "model/state.h"
 #include "platform/text_files.h"
 
 namespace {
@@ -103,22 +105,75 @@ bool GlyphToPlines(const TGlyphOutline& glyph, const Osy& pen, uint8_t layer, Ad
   return true;
 }
 
+namespace {
+
+// The glyph of ch converted once and kept for the face; false when it cannot be converted.
+const TConvertedGlyph* Converted(TFontService& fonts, TFaceId face, char32_t ch) {
+  TGlyphCache& cache = MainVars.GlyphCache;
+  if (cache.Service != &fonts) {
+    cache.Glyphs.clear();
+    cache.Service = &fonts;
+  }
+  const uint64_t key = uint64_t(uint32_t(face)) << 32 | ch;
+  if (auto found = cache.Glyphs.find(key); found != cache.Glyphs.end()) return &found->second;
+  TConvertedGlyph converted;
+  TGlyphOutline glyph;
+  if (fonts.Glyph(face, ch, glyph)) {
+    Adr start = 0, end = 0;
+    if (!GlyphToPlines(glyph, Osy{}, 1, start, end)) return nullptr;
+    converted.Present = true;
+    converted.Advance = Extended(glyph.Advance);
+    for (Adr rec = start; rec != 0; rec = RecNext(rec)) {
+      converted.Contours.emplace_back(AdrPtr(rec), AdrPtr(rec) + RecSize(rec));
+    }
+    FreeList(start, end);
+  }
+  return &cache.Glyphs.emplace(key, std::move(converted)).first->second;
+}
+
+// A kept contour as a new polyline record moved by pen; 0 when the arena is full.
+Adr PlaceContour(const std::vector<uint8_t>& bytes, const Osy& pen, uint8_t layer) {
+  const Adr rec = NewRecord(int32_t(bytes.size()), KindPline, layer);
+  if (rec == 0) return 0;
+  std::memcpy(AdrPtr(rec) + OffExtra, bytes.data() + OffExtra, bytes.size() - OffExtra);
+  auto move = [&](Adr at) {
+    const Osy p = GetOsy(at);
+    PutOsy(at, Osy{p.x + pen.x, p.y + pen.y});
+  };
+  move(rec + OffPlineStart);
+  for (Adr seg = rec + OffPlineFirstSeg; seg + PlineSegSize <= rec + RecSize(rec); seg += PlineSegSize) {
+    move(seg + ExtSize);
+  }
+  return rec;
+}
+
+}  // namespace
+
 bool TextToPlines(TFontService& fonts, TFaceId face, const std::string& text, Extended extra, uint8_t layer,
                   Adr& startAdr, Adr& endAdr) {
   Adr madeStart = 0, madeEnd = 0;
   Osy pen;
   char32_t previous = 0;
-  TGlyphOutline glyph;
   for (const char byte : text) {
     const char32_t ch = Cp1250Char(static_cast<unsigned char>(byte));
-    if (!fonts.Glyph(face, ch, glyph)) continue;
-    pen.x += extra;
-    if (previous != 0) pen.x += Extended(fonts.Kerning(face, previous, ch));
-    if (!GlyphToPlines(glyph, pen, layer, madeStart, madeEnd)) {
+    const TConvertedGlyph* glyph = Converted(fonts, face, ch);
+    bool ok = glyph != nullptr;
+    if (ok && !glyph->Present) continue;
+    if (ok) {
+      pen.x += extra;
+      if (previous != 0) pen.x += Extended(fonts.Kerning(face, previous, ch));
+      ok = std::isfinite(pen.x);
+    }
+    for (size_t i = 0; ok && i < glyph->Contours.size(); ++i) {
+      const Adr rec = PlaceContour(glyph->Contours[i], pen, layer);
+      ok = rec != 0;
+      if (ok) LinkRec(rec, madeStart, madeEnd);
+    }
+    if (!ok) {
       FreeList(madeStart, madeEnd);
       return false;
     }
-    pen.x += Extended(glyph.Advance);
+    pen.x += glyph->Advance;
     previous = ch;
   }
   AppendList(startAdr, endAdr, madeStart, madeEnd);

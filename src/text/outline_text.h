@@ -25,7 +25,7 @@ bool GlyphToPlines(const TGlyphOutline& glyph, const Osy& pen, uint8_t layer, Ad
 // on the baseline, as polylines appended to the list. Before each character the pen moves on by
 // extra and, from the second character on, by the kerning of the pair with the character before;
 // after it by its advance. A character the face has no glyph for is passed over altogether (no
-// outline, no advance, no kerning). False when a glyph could not be converted; what was made is
-// then freed.
+// outline, no advance, no kerning). Each glyph is converted once per face and kept in
+// MainVars.GlyphCache. False when a glyph could not be converted; what was made is then freed.
 bool TextToPlines(TFontService& fonts, TFaceId face, const std::string& text, Extended extra, uint8_t layer,
                   Adr& startAdr, Adr& endAdr);
