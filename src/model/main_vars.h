@@ -39,6 +39,25 @@ struct TMouseMode {
   TOsnapAuto OsnapAuto;
 };
 
+struct TDrawPass;  // view/stroke.h
+enum TTextTransform : uint8_t { ttMove, ttRotate, ttScale, ttMirror };
+
+// What the model and the view ask of the text entity, which lies above them (src/text) because it
+// strokes texts; InstallTextHooks (text/text_entity.h) sets them at start-up. Unset, a stroke
+// text draws nothing and counts as met wherever its envelope is.
+struct TTextHooks {
+  // An SHP text's strokes in the pen the caller set.
+  void (*DrawStrokes)(TDrawPass& pass, Adr text) = nullptr;
+  // Whether an SHP text's strokes meet the box min..max.
+  bool (*StrokesMeet)(Adr text, const Osy& min, const Osy& max) = nullptr;
+  // The text's transforms (TEnText's): by a; about a by value; mirror about a..b. raw keeps the
+  // selected marks. False when refused (the text unchanged).
+  bool (*Transform)(Adr text, TTextTransform kind, const Osy& a, const Osy& b, Extended value, bool raw) = nullptr;
+  bool (*NpropScale)(Adr text, const Osy& base, const Osy& scale) = nullptr;
+  // The start of its first and the end of its last polyline; false for a text without any.
+  bool (*StartEndPt)(Adr text, Osy& s, Osy& e) = nullptr;
+};
+
 // A glyph as closed polylines at the pen (0, 0): the bytes of each contour's polyline record.
 struct TConvertedGlyph {
   bool Present = false;  // false: the face has no glyph for the character
@@ -180,4 +199,5 @@ struct TMainVars {
   // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
   // that gave them; its faces are listed again after RELOADFONTS, which empties it.
   TGlyphCache GlyphCache;
+  TTextHooks TextHooks;
 };

@@ -195,9 +195,26 @@ Osy RotateAbout(const Osy& p, const Osy& base, Extended c, Extended s) {
   return Osy{base.x + x * c - y * s, base.y + x * s + y * c};
 }
 
-enum TTransformKind { tkMove, tkRotate, tkScale, tkMirror };
-
 }  // namespace
+
+void InstallTextHooks() {
+  MainVars.TextHooks.DrawStrokes = [](TDrawPass& pass, Adr text) {
+    TDrawSink draw(pass);
+    StrokeText(ReadTextRecord(text), draw);
+    draw.Finish();
+  };
+  MainVars.TextHooks.StrokesMeet = [](Adr text, const Osy& min, const Osy& max) {
+    THitTestSink hit(min, max);
+    return StrokeText(ReadTextRecord(text), hit);
+  };
+  MainVars.TextHooks.Transform = [](Adr text, TTextTransform kind, const Osy& a, const Osy& b, Extended value,
+                                    bool raw) { return EnText.Transform(text, raw, kind, a, b, value); };
+  MainVars.TextHooks.NpropScale = [](Adr text, const Osy& base, const Osy& scale) {
+    Adr same = 0;
+    return EnText.NpropScale(text, base, scale, same);
+  };
+  MainVars.TextHooks.StartEndPt = [](Adr text, Osy& s, Osy& e) { return EnText.StartEndPt(text, s, e); };
+}
 
 bool IsShpFontName(const std::string& name) {
   if (name.size() < 4) return false;
@@ -275,7 +292,7 @@ void TEnText::ChangeLayer(Adr adresa, uint8_t layer) const {
   Redraw();
 }
 
-bool TEnText::Transform(Adr adresa, bool raw, int kind, const Osy& a, const Osy& b, Extended value) const {
+bool TEnText::Transform(Adr adresa, bool raw, TTextTransform kind, const Osy& a, const Osy& b, Extended value) const {
   if (adresa == 0) return false;
   ParText t = Glob.CurText;
   ReadParamText(adresa, t);
@@ -284,17 +301,17 @@ bool TEnText::Transform(Adr adresa, bool raw, int kind, const Osy& a, const Osy&
   const bool face = group != 0;
   bool restroke = false;
   switch (kind) {
-    case tkMove:
+    case ttMove:
       for (Osy* p : points) *p = Add2(*p, a);
       break;
-    case tkRotate: {
+    case ttRotate: {
       const Extended c = CosExt(value), s = SinExt(value);
       for (int i = 0; i < 6; ++i) *points[i] = RotateAbout(*points[i], a, c, s);
       t.Rotate = StepInto2Pi(t.Rotate + value);
       restroke = true;
       break;
     }
-    case tkScale:
+    case ttScale:
       if (!(value > 0)) return false;
       for (Osy* p : points) *p = Osy{a.x + (p->x - a.x) * value, a.y + (p->y - a.y) * value};
       t.Vyska *= value;
@@ -319,9 +336,9 @@ bool TEnText::Transform(Adr adresa, bool raw, int kind, const Osy& a, const Osy&
   if (face) {
     bool ok = false;
     switch (kind) {
-      case tkMove: ok = raw ? EnGroup.RawMove(group, a) : EnGroup.Move(group, a); break;
-      case tkRotate: ok = raw ? EnGroup.RawRotate(group, a, value) : EnGroup.Rotate(group, a, value); break;
-      case tkScale: ok = raw ? EnGroup.RawScale(group, a, value) : EnGroup.Scale(group, a, value); break;
+      case ttMove: ok = raw ? EnGroup.RawMove(group, a) : EnGroup.Move(group, a); break;
+      case ttRotate: ok = raw ? EnGroup.RawRotate(group, a, value) : EnGroup.Rotate(group, a, value); break;
+      case ttScale: ok = raw ? EnGroup.RawScale(group, a, value) : EnGroup.Scale(group, a, value); break;
       default: ok = raw ? EnGroup.RawMirror(group, a, b) : EnGroup.Mirror(group, a, b); break;
     }
     if (!ok) return false;
@@ -341,25 +358,25 @@ bool TEnText::Transform(Adr adresa, bool raw, int kind, const Osy& a, const Osy&
   return true;
 }
 
-bool TEnText::Move(Adr adresa, const Osy& rel) const { return Transform(adresa, false, tkMove, rel, rel, 0); }
-bool TEnText::RawMove(Adr adresa, const Osy& rel) const { return Transform(adresa, true, tkMove, rel, rel, 0); }
+bool TEnText::Move(Adr adresa, const Osy& rel) const { return Transform(adresa, false, ttMove, rel, rel, 0); }
+bool TEnText::RawMove(Adr adresa, const Osy& rel) const { return Transform(adresa, true, ttMove, rel, rel, 0); }
 bool TEnText::Rotate(Adr adresa, const Osy& rotBase, Extended angle) const {
-  return Transform(adresa, false, tkRotate, rotBase, rotBase, angle);
+  return Transform(adresa, false, ttRotate, rotBase, rotBase, angle);
 }
 bool TEnText::RawRotate(Adr adresa, const Osy& rotBase, Extended angle) const {
-  return Transform(adresa, true, tkRotate, rotBase, rotBase, angle);
+  return Transform(adresa, true, ttRotate, rotBase, rotBase, angle);
 }
 bool TEnText::Scale(Adr adresa, const Osy& scBase, Extended scale) const {
-  return Transform(adresa, false, tkScale, scBase, scBase, scale);
+  return Transform(adresa, false, ttScale, scBase, scBase, scale);
 }
 bool TEnText::RawScale(Adr adresa, const Osy& scBase, Extended scale) const {
-  return Transform(adresa, true, tkScale, scBase, scBase, scale);
+  return Transform(adresa, true, ttScale, scBase, scBase, scale);
 }
 bool TEnText::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
-  return Transform(adresa, false, tkMirror, p1, p2, 0);
+  return Transform(adresa, false, ttMirror, p1, p2, 0);
 }
 bool TEnText::RawMirror(Adr adresa, const Osy& p1, const Osy& p2) const {
-  return Transform(adresa, true, tkMirror, p1, p2, 0);
+  return Transform(adresa, true, ttMirror, p1, p2, 0);
 }
 
 bool TEnText::NpropScale(Adr adresa, const Osy& scBase, const Osy& scale, Adr& adr) const {

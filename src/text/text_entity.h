@@ -6,6 +6,7 @@
 
 #include "model/arena.h"
 #include "model/geometry.h"
+#include "model/main_vars.h"
 #include "model/par_text.h"
 
 // A font's kind follows its name: ending in ".SHP" (any case) it is a stroke font, else a face.
@@ -62,8 +63,13 @@ class TEnText {
   // The start of the first and the end of the last of those polylines; false when there are none.
   bool StartEndPt(Adr adresa, Osy& s, Osy& e) const;
 
- private:
-  bool Transform(Adr adresa, bool raw, int kind, const Osy& a, const Osy& b, Extended value) const;
+  // The transforms by kind, as MainVars.TextHooks hands them on: move by a; rotate or scale about a
+  // by value; mirror about a..b.
+  bool Transform(Adr adresa, bool raw, TTextTransform kind, const Osy& a, const Osy& b, Extended value) const;
 };
 
 extern const TEnText EnText;
+
+// Lets the model and the view reach the text entity (MainVars.TextHooks): drawing and hit-testing
+// the strokes of SHP texts, transforms, stretching and ends of texts inside groups.
+void InstallTextHooks();

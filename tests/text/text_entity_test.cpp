@@ -10,10 +10,15 @@
 #include <sstream>
 
 #include "model/ext_trig.h"
+#include "model/group.h"
 #include "model/pline.h"
 #include "model/records.h"
 #include "model/text_record.h"
 #include "platform/font_service.h"
+#include "platform/recording_canvas.h"
+#include "model/selection_window.h"
+#include "view/render.h"
+#include "view/view_transform.h"
 #include "text/font_table.h"
 #include "text_fixture.h"
 
@@ -391,6 +396,117 @@ TEST_F(TextEntityTest, OutlineOracle) {
     FreeList(os, oe);
   }
   FreeList(s, e);
+}
+
+// Groups hand their text members to the text entity: transforms, copies, ends and layers.
+TEST_F(TextEntityTest, GroupsReachTheirTexts) {
+  InstallTextHooks();
+  ParText blank = Text("< >", "KF01.SHP");
+  blank.Origin = Osy{};
+  AddText(blank);
+  ParText stroke = Text("I");
+  stroke.Origin = Osy{};
+  const Adr strokeText = AddText(stroke);
+  ParText face = Face("Ab");
+  face.Origin = Osy{50, 0};
+  const Adr faceText = AddText(face);
+  const Adr group = GroupList(false, MainVars.DataStart, MainVars.DataEnd);
+  LinkRec(group, MainVars.DataStart, MainVars.DataEnd);
+  Osy s, e;
+  // The blank text has no strokes: the first end is the stroke text's.
+  ASSERT_TRUE(EnGroup.StartPt(group, 1, s));
+  ExpectNear(s, Osy{0, 0});  // left justified: the stroke starts at the insertion point
+  ASSERT_TRUE(EnGroup.EndPt(group, 1, e));
+  Osy faceStart, faceEnd;
+  ASSERT_TRUE(EnText.StartEndPt(faceText, faceStart, faceEnd));
+  ExpectNear(e, faceEnd);
+  ASSERT_TRUE(EnGroup.Move(group, Osy{0, 7}));
+  ExpectNear(ReadTextRecord(strokeText).Origin, Osy{0, 7});
+  ExpectNear(ReadTextRecord(faceText).Origin, Osy{50, 7});
+  Adr cs = 0, ce = 0;
+  const Adr copy = EnGroup.Copy(group, Osy{100, 0}, cs, ce);
+  ASSERT_NE(copy, 0);
+  EXPECT_EQ(GroupCount(copy), 3);
+  const Adr copiedFace = GroupEnd(copy);
+  ExpectNear(ReadTextRecord(copiedFace).Origin, Osy{150, 7});
+  EXPECT_NE(TextOwnedGroup(copiedFace), TextOwnedGroup(faceText));
+  EXPECT_NEAR(double(ReadTextRecord(copiedFace).WinMin.x - ReadTextRecord(faceText).WinMin.x), 100, 1e-9);
+  FreeList(cs, ce);
+  EnGroup.ChangeLayer(group, 7);
+  EXPECT_EQ(RecLayer(faceText), 7);
+  EXPECT_EQ(RecLayer(GroupStart(TextOwnedGroup(faceText))), 7);
+  ASSERT_TRUE(EnGroup.NpropScale(group, Osy{}, Osy{2, 3}));
+  EXPECT_NEAR(double(ReadTextRecord(strokeText).Vyska), 30, 1e-12);
+}
+
+// Drawing and selecting texts: a stroke text "I" (x 1..31 on the baseline, Vyska 10) at the
+// origin and a face text beside it, in a view of 800 x 600 pixels at 10 pixels a millimetre.
+class TextViewTest : public TextEntityTest {
+ protected:
+  void SetUp() override {
+    TextEntityTest::SetUp();
+    InstallTextHooks();
+    RecalcOkno();
+    Glob.ZoomMin = Osy{-10, -10};
+    Glob.BoduNaMm = 10;
+    Glob.ZoomMax = Osy{-10 + Glob.Okno.x / 10, -10 + Glob.Okno.y / 10};
+    Glob.TabLayer[1].Show = true;
+    Glob.TabLayer[1].Color = 0x0000FF;
+    ParText stroke = Text("I");
+    stroke.Origin = Osy{};
+    Stroke = AddText(stroke);
+    ParText face = Face("Ab");
+    face.Origin = Osy{40, 0};
+    Outline = AddText(face);
+  }
+
+  // The colours of the pens of the lines and polylines drawn.
+  std::vector<uint32_t> StrokeColors() {
+    TRecordingCanvas canvas;
+    RenderStatic(canvas);
+    std::vector<uint32_t> colors;
+    for (const TCanvasOp& op : canvas.Ops) {
+      if (op.Kind == TCanvasOpKind::Line || op.Kind == TCanvasOpKind::Polyline) colors.push_back(op.Color);
+    }
+    return colors;
+  }
+  static int Count(const std::vector<uint32_t>& colors, uint32_t color) {
+    return int(std::count(colors.begin(), colors.end(), color));
+  }
+
+  Adr Stroke = 0, Outline = 0;
+};
+
+TEST_F(TextViewTest, DrawsTextsWithTheirFramesInTheirColours) {
+  Glob.TextEnv = true;
+  std::vector<uint32_t> colors = StrokeColors();
+  EXPECT_GE(Count(colors, 0x0000FF), 3);  // the stroke and the outline loops of "Ab"
+  EXPECT_GE(Count(colors, 0xC0C0C0), 2);  // both frames
+  Glob.TextEnv = false;
+  EXPECT_EQ(Count(StrokeColors(), 0xC0C0C0), 0);
+  // Direction view: the stroke text in the "Texty" colour.
+  Glob.View = vDir;
+  Glob.Direct[5].Show = true;
+  Glob.Direct[5].Color = 0x123456;
+  EXPECT_GE(Count(StrokeColors(), 0x123456), 1);  // the stroke and its direction mark
+  // Selected: the selection colour; on a hidden layer: nothing.
+  Glob.View = vLayer;
+  SetRecFlags(Stroke, RecFlags(Stroke) | FlagSelected);
+  EXPECT_EQ(Count(StrokeColors(), Glob.SelObjColor), 1);
+  Glob.TabLayer[1].Show = false;
+  EXPECT_TRUE(StrokeColors().empty());
+}
+
+TEST_F(TextViewTest, CrossingSelectsAStrokeTextOnlyWhereItsStrokesAre) {
+  // Inside the frame but above the stroke: the envelope of "I" is the baseline itself.
+  EXPECT_FALSE(TextSelect(Stroke, Osy{10, -1}, Osy{12, 5}, true));
+  EXPECT_FALSE(TextSelect(Stroke, Osy{10, 1}, Osy{12, 5}, false));
+  EXPECT_TRUE(TextSelect(Stroke, Osy{10, -1}, Osy{12, 5}, false));
+  EXPECT_FALSE(TextSelect(Stroke, Osy{0, -1}, Osy{40, 1}, true));  // toggled back by a window around it
+  // A face text by its outlines: a box in the gap between "A" and "b" misses it.
+  const ParText face = ReadTextRecord(Outline);
+  EXPECT_TRUE(TextSelect(Outline, Osy{face.WinMin.x - 1, -1}, Osy{face.WinMin.x + 1, 1}, false));
+  EXPECT_TRUE(RecSelected(TextOwnedGroup(Outline)));
 }
 
 }  // namespace
