@@ -55,10 +55,12 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 class CliTest : public TempHomeTest {
  protected:
   // Runs quillmark-cli in the program folder with the given arguments and standard input.
+  // The program sees the tests' fixed font folder only.
   CliRun RunCli(const std::string& args, const std::string& input = "") {
     std::ofstream(Home + "/.stdin") << input;
     const std::string command =
-        "cd '" + Home + "' && '" + Cli + "' " + args + " < .stdin > .stdout 2> .stderr";
+        "cd '" + Home + "' && FONTCONFIG_FILE='" QM_TEST_FONTS_CONF "' '" + Cli + "' " + args +
+        " < .stdin > .stdout 2> .stderr";
     const int raw = std::system(command.c_str());
     CliRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
