@@ -56,6 +56,8 @@ struct TTextHooks {
   bool (*NpropScale)(Adr text, const Osy& base, const Osy& scale) = nullptr;
   // The start of its first and the end of its last polyline; false for a text without any.
   bool (*StartEndPt)(Adr text, Osy& s, Osy& e) = nullptr;
+  // Its strokes or outlines as polylines appended to the list; the text stays.
+  void (*Explode)(Adr text, Adr& startAdr, Adr& endAdr) = nullptr;
 };
 
 // A glyph as closed polylines at the pen (0, 0): the bytes of each contour's polyline record.

@@ -214,6 +214,7 @@ void InstallTextHooks() {
     return EnText.NpropScale(text, base, scale, same);
   };
   MainVars.TextHooks.StartEndPt = [](Adr text, Osy& s, Osy& e) { return EnText.StartEndPt(text, s, e); };
+  MainVars.TextHooks.Explode = [](Adr text, Adr& start, Adr& end) { EnText.Explode(text, false, start, end); };
 }
 
 bool IsShpFontName(const std::string& name) {

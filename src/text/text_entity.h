@@ -71,5 +71,6 @@ class TEnText {
 extern const TEnText EnText;
 
 // Lets the model and the view reach the text entity (MainVars.TextHooks): drawing and hit-testing
-// the strokes of SHP texts, transforms, stretching and ends of texts inside groups.
+// the strokes of SHP texts, transforms, stretching and ends of texts inside groups, texts exploded
+// into the copies of shown or saved records.
 void InstallTextHooks();

@@ -439,6 +439,32 @@ TEST_F(TextEntityTest, GroupsReachTheirTexts) {
   EXPECT_NEAR(double(ReadTextRecord(strokeText).Vyska), 30, 1e-12);
 }
 
+TEST_F(TextEntityTest, CopiesOfShownAndSavedRecordsHoldTextsAsPolylines) {
+  InstallTextHooks();
+  const Adr stroke = AddText(Text("I"));
+  const Adr face = AddText(Face("Ab"));
+  SetRecFlags(stroke, RecFlags(stroke) | FlagSelected);
+  SetRecFlags(face, RecFlags(face) | FlagSelected);
+  auto count = [](Adr start) {
+    int n = 0;
+    for (Adr rec = start; rec != 0; rec = RecNext(rec)) n += RecKind(rec) == KindPline ? 1 : 0;
+    return n;
+  };
+  Adr s = 0, e = 0, explodedStart = 0, explodedEnd = 0;
+  EnText.Explode(stroke, false, explodedStart, explodedEnd);
+  EnText.Explode(face, false, explodedStart, explodedEnd);
+  CopyShown(MainVars.DataStart, MainVars.DataEnd, false, false, s, e, true);
+  EXPECT_EQ(count(s), count(explodedStart));
+  FreeList(s, e);
+  CopyShown(MainVars.DataStart, MainVars.DataEnd, false, false, s, e, false);
+  EXPECT_EQ(s, 0);
+  SaveSelection();
+  CopySaved(MainVars.DataStart, MainVars.DataEnd, s, e);
+  EXPECT_EQ(count(s), count(explodedStart));
+  FreeList(s, e);
+  FreeList(explodedStart, explodedEnd);
+}
+
 // Drawing and selecting texts: a stroke text "I" (x 1..31 on the baseline, Vyska 10) at the
 // origin and a face text beside it, in a view of 800 x 600 pixels at 10 pixels a millimetre.
 class TextViewTest : public TextEntityTest {
