@@ -27,6 +27,30 @@ void EndPointerSteps() {
   MainVars.Mouse.OsnapAuto.Search = false;
 }
 
+// The selection step of TEXTTOPLINE and EDITTEXT: asks for texts at step 0 and again after "P";
+// false while the selection goes on. When it ends, every selected record but the texts is
+// deselected (the texts too unless keepTexts), and texts holds the selected texts.
+bool TextsSelected(const char* startLine, bool keepTexts, std::vector<Adr>& texts) {
+  if (MainVars.ComCnt == 0) {
+    Log(startLine);
+    AskSelection(PromptText(PrSelectTexts));
+    return false;
+  }
+  if (SelectPrevious(MainVars.Command[MainVars.ComCnt], PromptText(PrSelectTexts), "Usr:Select previous")) {
+    return false;
+  }
+  MainVars.ComCnt = -1;
+  SaveSelection();
+  EndPointerSteps();
+  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
+    if (!RecSelected(rec)) continue;
+    const bool text = RecKind(rec) == KindText;
+    if (text) texts.push_back(rec);
+    if (!text || !keepTexts) SetRecFlags(rec, RecFlags(rec) & ~FlagSelected);
+  }
+  return true;
+}
+
 }  // namespace
 
 void ComNewText() {
@@ -65,21 +89,8 @@ void ComNewText() {
 }
 
 void ComTextToPline() {
-  if (MainVars.ComCnt == 0) {
-    Log("Sys:ComTextToPline Start");
-    AskSelection(PromptText(PrSelectTexts));
-    return;
-  }
-  if (SelectPrevious(MainVars.Command[MainVars.ComCnt], PromptText(PrSelectTexts), "Usr:Select previous")) return;
-  MainVars.ComCnt = -1;
-  SaveSelection();
-  EndPointerSteps();
   std::vector<Adr> texts;
-  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
-    if (!RecSelected(rec)) continue;
-    SetRecFlags(rec, RecFlags(rec) & ~FlagSelected);
-    if (RecKind(rec) == KindText) texts.push_back(rec);
-  }
+  if (!TextsSelected("Sys:ComTextToPline Start", false, texts)) return;
   for (const Adr text : texts) EnText.Explode(text, true, MainVars.DataStart, MainVars.DataEnd);
   if (!texts.empty()) MainVars.FileSaved = false;
   MainVars.Ports.Ui->Redraw();
@@ -137,24 +148,8 @@ void EditTexts(const std::vector<Adr>& texts) {
 
 // EDITTEXT ("Editovat text"): the dialog on the selected texts.
 void ComEditText() {
-  if (MainVars.ComCnt == 0) {
-    Log("Sys:ComEditText Start");
-    AskSelection(PromptText(PrSelectTexts));
-    return;
-  }
-  if (SelectPrevious(MainVars.Command[MainVars.ComCnt], PromptText(PrSelectTexts), "Usr:Select previous")) return;
-  MainVars.ComCnt = -1;
-  SaveSelection();
-  EndPointerSteps();
   std::vector<Adr> texts;
-  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
-    if (!RecSelected(rec)) continue;
-    if (RecKind(rec) == KindText) {
-      texts.push_back(rec);
-    } else {
-      SetRecFlags(rec, RecFlags(rec) & ~FlagSelected);
-    }
-  }
+  if (!TextsSelected("Sys:ComEditText Start", true, texts)) return;
   if (texts.empty()) {
     Log("Err:no text to edit");
   } else {
