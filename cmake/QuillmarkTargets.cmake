@@ -27,6 +27,7 @@ function(qm_test_executable name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
   target_compile_definitions(${name} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    QM_TEST_FONTS_CONF="${QM_TEST_FONTS_CONF}"
     QM_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()

@@ -11,6 +11,7 @@
 #include "model/entity_store.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "text/font_table.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ void CheckList(Adr first) {
         break;
       }
       case KindText:
+        Require(Finite(GetOsy(rec + OffTextWinMin)) && Finite(GetOsy(rec + OffTextWinMax)) &&
+                Finite(GetOsy(rec + OffTextBase)) && std::isfinite(GetExt(rec + OffTextVyska)));
+        break;
       case KindSpace:
         break;
       default:
@@ -86,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainVars.Ports.Clock = &clock;
     SetGlobDefaults(Glob);
     Glob.LogRing.Entries.resize(1);  // the log is not what is tested
-    return InitPlineBuilder();
+    // Texts are laid out in the built-in font (faces are not installed here: they are replaced).
+    return InitPlineBuilder() && LoadInternalFont();
   }();
   Require(ready);
   const std::string first = ReadAndSave(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,5 +1,6 @@
 // quillmark-cli: the editor without windows, driven by a script from a file or standard input.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 

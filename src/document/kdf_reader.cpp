@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "document/kdf_text.h"
+#include "model/arena.h"
 #include "model/entity_common.h"
 #include "model/entity_store.h"
 #include "model/point.h"
 #include "model/records.h"
 #include "model/state.h"
 #include "platform/text_files.h"
+#include "text/text_entity.h"
 
 namespace {
 
@@ -164,6 +166,8 @@ class TObjectReader {
   void Finish();
   bool OutOfMemory() const { return NoMemory; }
   int Problems() const { return Issues; }
+  // Whether a text's font was replaced because it is not available.
+  bool FontReplaced() const { return MissingFont; }
   // Logs the count of the problems not logged one by one.
   void LogUnlisted() const;
   // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
@@ -200,6 +204,7 @@ class TObjectReader {
   std::vector<TOpenGroup> Groups;
   int DissolvedDepth = 0;  // GROUP lines beyond MaxKdfGroupDepth not yet closed
   bool NoMemory = false;
+  bool MissingFont = false;
 
   // The leaf record being read.
   TBlock Block = TBlock::None;
@@ -406,7 +411,18 @@ void TObjectReader::FinishLeaf() {
     if (Text.Text.empty() || (Text.Text.front() == ' ' && Text.Text.back() == ' ')) {
       return Issue("a text without characters, skipped");
     }
-    return Made(AddStoredText(Text, Layer, TargetStart(), TargetEnd()), TOpSet{});
+    // A font that is not here is replaced by the built-in one, which has no bold or italic.
+    if (!FontAvailable(Text.JmFontu)) {
+      Text.JmFontu = BuiltInFontName;
+      Text.Justify &= JustifyCodeMask;
+      MissingFont = true;
+    }
+    Text.Justify = JustifyForFont(Text.JmFontu, Text.Justify);
+    Glob.CurText = Text;
+    const uint64_t refusals = ArenaRefusals();
+    const Adr rec = EnText.Add(Layer, TargetStart(), TargetEnd(), false);
+    if (rec == 0 && ArenaRefusals() == refusals) return Issue("a text that cannot be laid out, skipped");
+    return Made(rec, TOpSet{});
   }
   if (!Started) return;  // no Start line (or one beyond the range): nothing to make
   switch (block) {
@@ -563,6 +579,10 @@ TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr,
     report.EndedEarly = true;
   }
   reader.LogUnlisted();
+  if (reader.FontReplaced()) {
+    Log("Err:Missing font, using KF01.shp");
+    MainVars.Ports.Dialogs->Message("Všechny fonty, které nejsou k dispozici\n    byly nahrazeny fontem KF01.SHP");
+  }
   if (reader.OutOfMemory()) Log("Err:Load KDF, out of record memory, the rest of the file was not read");
   report.OutOfMemory = reader.OutOfMemory();
   report.Problems = reader.Problems();

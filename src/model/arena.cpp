@@ -47,6 +47,7 @@ struct TArena {
   int64_t Top = 0;    // end of the carved part
   int64_t PageSize = 4096;
   size_t BytesInUse = 0;
+  uint64_t Refused = 0;  // allocations refused for want of room
   std::array<Adr, ClassCount> FreeHead{};
 };
 
@@ -167,7 +168,10 @@ Adr ArenaAlloc(int32_t size) {
   int cls = SizeClass(size);
   bool reused = Arena.FreeHead[cls] != 0;
   Adr a = reused ? PopFree(cls) : CarveBlock(cls);
-  if (a == 0) return 0;
+  if (a == 0) {
+    ++Arena.Refused;
+    return 0;
+  }
   TBlockHeader h = reused ? ReadHeader(a) : TBlockHeader{0, uint16_t(cls), 0, 0};
   if (++h.Generation == 0) h.Generation = 1;  // 0 stays "not live"
   h.Live = 1;
@@ -206,6 +210,10 @@ int32_t ArenaCapacity(Adr a) {
 
 size_t ArenaBytesInUse() {
   return Arena.BytesInUse;
+}
+
+uint64_t ArenaRefusals() {
+  return Arena.Refused;
 }
 
 void ArenaCapForTests(size_t bytes) {

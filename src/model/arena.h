@@ -43,6 +43,10 @@ uint32_t ArenaGeneration(Adr a);
 // Usable capacity of the live block at a (at least the size asked for).
 int32_t ArenaCapacity(Adr a);
 
+// How many allocations the arena has refused for want of room: a caller whose composite operation
+// failed (a text laid out, say) compares it before and after to tell a full arena from bad input.
+uint64_t ArenaRefusals();
+
 // Bytes handed out and not freed (block capacities); for benchmarks and the debug panel.
 size_t ArenaBytesInUse();
 

@@ -65,6 +65,12 @@ bool EntityEnvelope(Adr rec, Osy& min, Osy& max) {
       return true;
     case KindGroup:
       return EnGroup.Envelope(rec, min, max);
+    case KindText:
+      // Laid out when it was made: the envelope is kept in the record.
+      if (RecSize(rec) < TextRecSize) return false;
+      min = GetOsy(rec + OffTextWinMin);
+      max = GetOsy(rec + OffTextWinMax);
+      return true;
     default:
       return false;
   }

@@ -25,8 +25,8 @@ void AddGroupMember(Adr group, Adr rec);
 // Takes the one record of a private list out of it: the record is then in no list.
 Adr TakeOnly(Adr& startAdr, Adr& endAdr);
 
-// The planar envelope of any record, by its kind; false for a kind without one (a text until
-// the text entity measures it, an empty group). min and max are written only on true.
+// The planar envelope of any record, by its kind (a text's as its layout left it); false for a
+// kind without one (an empty group). min and max are written only on true.
 bool EntityEnvelope(Adr rec, Osy& min, Osy& max);
 // Grows min..max to hold other.
 void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax);

@@ -257,6 +257,8 @@ struct TGlob {
   // Styles of new texts and of dimension texts.
   ParText TextStyle;
   ParText DimTextStyle;
+  // The working parameters of the text operations and the text dialog.
+  ParText CurText;
   // The loaded stroke fonts (text/font_table.h); not a setting, so the defaults keep it.
   TFontTable FontTable;
   uint8_t SmallTool = 1;

@@ -11,6 +11,7 @@
 #include "model/pline_walk.h"
 #include "model/point.h"
 #include "model/space.h"
+#include "model/state.h"
 
 const TEnGroup EnGroup;
 
@@ -44,9 +45,15 @@ void WalkMembers(Adr group, bool backward, F f) {
   }
 }
 
+// A text member's transform through the text entity; passed over while it is not there.
+bool TransformText(Adr rec, TTextTransform kind, const Osy& a, const Osy& b, Extended value) {
+  const auto transform = MainVars.TextHooks.Transform;
+  return transform == nullptr || transform(rec, kind, a, b, value, false);
+}
+
 // Applies a per-kind transform to every member; groups only lose their marks.
-template <class FPoint, class FPline, class FSpace>
-bool TransformMembers(Adr adresa, FPoint point, FPline pline, FSpace space) {
+template <class FPoint, class FPline, class FSpace, class FText>
+bool TransformMembers(Adr adresa, FPoint point, FPline pline, FSpace space, FText text) {
   if (adresa == 0) return false;
   bool all = true;
   WalkMembers(adresa, false, [&](Adr rec, Adr) {
@@ -59,6 +66,9 @@ bool TransformMembers(Adr adresa, FPoint point, FPline pline, FSpace space) {
         break;
       case KindSpace:
         all = space(rec) && all;
+        break;
+      case KindText:
+        all = text(rec) && all;
         break;
       case KindGroup:
         ClearSelected(rec);
@@ -87,11 +97,19 @@ Adr CopyMember(Adr rec, bool moved, const Osy& rel) {
       copy = moved ? EnSpace.Copy(rec, rel, startAdr, endAdr) : EnSpace.CopyIdent(rec, startAdr, endAdr);
       break;
     case KindText:
-      if (!moved) copy = LinkRec(CloneRecord(rec), startAdr, endAdr);
+      if (moved && MainVars.TextHooks.Transform == nullptr) break;
+      copy = LinkRec(CloneRecord(rec), startAdr, endAdr);
       if (copy != 0 && TextOwnedGroup(rec) != 0) {
         Adr ownStart = 0, ownEnd = 0;
         SetTextAdrGroup(copy, EnGroup.CopyIdent(TextOwnedGroup(rec), ownStart, ownEnd));
         TakeOnly(ownStart, ownEnd);
+      }
+      if (copy != 0 && moved) {
+        SetRecSavedFlags(copy, 0);
+        if (!TransformText(copy, ttMove, rel, rel, 0)) {
+          FreeList(startAdr, endAdr);
+          copy = 0;
+        }
       }
       break;
     default:
@@ -128,6 +146,14 @@ bool EndOnLayer(Adr adresa, uint8_t layer, bool last, Osy& pt) {
       case KindSpace: {
         Osy3D p = last ? EnSpace.EndPt(rec) : EnSpace.StartPt(rec);
         pt = Osy{p.x, p.y};
+        break;
+      }
+      case KindText: {
+        // A text without strokes has no end: the walk goes on.
+        Osy s, e;
+        const auto ends = MainVars.TextHooks.StartEndPt;
+        if (ends == nullptr || !ends(rec, s, e)) return rec;
+        pt = last ? e : s;
         break;
       }
       default:
@@ -213,7 +239,7 @@ bool TEnGroup::Move(Adr adresa, const Osy& rel) const {
   if (!IsFinitePt(rel)) return false;
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Move(r, rel); }, [&](Adr r) { return EnPline.Move(r, rel); },
-      [&](Adr r) { return EnSpace.Move(r, rel); });
+      [&](Adr r) { return EnSpace.Move(r, rel); }, [&](Adr r) { return TransformText(r, ttMove, rel, rel, 0); });
 }
 
 bool TEnGroup::Rotate(Adr adresa, const Osy& base, Extended angle) const {
@@ -221,7 +247,8 @@ bool TEnGroup::Rotate(Adr adresa, const Osy& base, Extended angle) const {
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Rotate(r, base, angle); },
       [&](Adr r) { return EnPline.Rotate(r, base, angle); },
-      [&](Adr r) { return EnSpace.Rotate(r, base, angle); });
+      [&](Adr r) { return EnSpace.Rotate(r, base, angle); },
+      [&](Adr r) { return TransformText(r, ttRotate, base, base, angle); });
 }
 
 bool TEnGroup::Scale(Adr adresa, const Osy& base, Extended scale) const {
@@ -229,14 +256,16 @@ bool TEnGroup::Scale(Adr adresa, const Osy& base, Extended scale) const {
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Scale(r, base, scale); },
       [&](Adr r) { return EnPline.Scale(r, base, scale); },
-      [&](Adr r) { return EnSpace.Scale(r, base, scale); });
+      [&](Adr r) { return EnSpace.Scale(r, base, scale); },
+      [&](Adr r) { return TransformText(r, ttScale, base, base, scale); });
 }
 
 bool TEnGroup::Mirror(Adr adresa, const Osy& p1, const Osy& p2) const {
   if (!IsFinitePt(p1) || !IsFinitePt(p2)) return false;
   return TransformMembers(
       adresa, [&](Adr r) { return EnPoint.Mirror(r, p1, p2); },
-      [&](Adr r) { return EnPline.Mirror(r, p1, p2); }, [&](Adr r) { return EnSpace.Mirror(r, p1, p2); });
+      [&](Adr r) { return EnPline.Mirror(r, p1, p2); }, [&](Adr r) { return EnSpace.Mirror(r, p1, p2); },
+      [&](Adr r) { return TransformText(r, ttMirror, p1, p2, 0); });
 }
 
 bool TEnGroup::NpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
@@ -254,6 +283,10 @@ bool TEnGroup::NpropScale(Adr adresa, const Osy& base, const Osy& scale) const {
         break;
       case KindSpace:
         all = EnSpace.NpropScale(rec, base, scale, startAdr, endAdr, false, now) && all;
+        break;
+      case KindText:
+        // Laid out again in place.
+        if (const auto stretch = MainVars.TextHooks.NpropScale) all = stretch(rec, base, scale) && all;
         break;
       case KindGroup:
         ClearSelected(rec);
@@ -281,6 +314,11 @@ void TEnGroup::ChangeLayer(Adr adresa, uint8_t layer) const {
   if (adresa == 0) return;
   WalkMembers(adresa, false, [&](Adr rec, Adr) {
     if (RecKind(rec) != KindGroup) SetRecLayer(rec, layer);
+    // A text's outline lies on the text's layer.
+    if (const Adr owned = TextOwnedGroup(rec)) {
+      SetRecLayer(owned, layer);
+      for (Adr member = GroupStart(owned); member != 0; member = RecNext(member)) SetRecLayer(member, layer);
+    }
     return rec;
   });
 }

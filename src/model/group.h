@@ -6,10 +6,10 @@
 #include "model/geometry.h"
 
 // Operations apply each member kind's own operation to every member, descending into groups
-// without recursion (a nesting of any depth cannot exhaust the stack). Text members are moved,
-// scaled and measured by the text entity, which groups hand them to once it exists; until then
-// transforms, copies with an offset, Envelope and StartPt/EndPt pass over texts. Address 0 does
-// nothing.
+// without recursion (a nesting of any depth cannot exhaust the stack). Text members are
+// transformed, copied with an offset and asked for their ends through MainVars.TextHooks; without
+// the text entity these pass over texts. A text without strokes has no ends: StartPt and EndPt go
+// on to the next member. Address 0 does nothing.
 class TEnGroup {
  public:
   // Whether a member at any depth that is not a group lies on the layer.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/arena.h"
@@ -11,6 +12,7 @@
 #include "model/glob.h"
 #include "model/snap_index.h"
 #include "platform/canvas.h"
+#include "platform/font_service.h"
 #include "platform/ports.h"
 
 enum TMouseMove {
@@ -37,11 +39,44 @@ struct TMouseMode {
   TOsnapAuto OsnapAuto;
 };
 
+struct TDrawPass;  // view/stroke.h
+enum TTextTransform : uint8_t { ttMove, ttRotate, ttScale, ttMirror };
+
+// What the model and the view ask of the text entity, which lies above them (src/text) because it
+// strokes texts; InstallTextHooks (text/text_entity.h) sets them at start-up. Unset, a stroke
+// text draws nothing and counts as met wherever its envelope is.
+struct TTextHooks {
+  // An SHP text's strokes in the pen the caller set.
+  void (*DrawStrokes)(TDrawPass& pass, Adr text) = nullptr;
+  // Whether an SHP text's strokes meet the box min..max.
+  bool (*StrokesMeet)(Adr text, const Osy& min, const Osy& max) = nullptr;
+  // The text's transforms (TEnText's): by a; about a by value; mirror about a..b. raw keeps the
+  // selected marks. False when refused (the text unchanged).
+  bool (*Transform)(Adr text, TTextTransform kind, const Osy& a, const Osy& b, Extended value, bool raw) = nullptr;
+  bool (*NpropScale)(Adr text, const Osy& base, const Osy& scale) = nullptr;
+  // The start of its first and the end of its last polyline; false for a text without any.
+  bool (*StartEndPt)(Adr text, Osy& s, Osy& e) = nullptr;
+  // Its strokes or outlines as polylines appended to the list; the text stays.
+  void (*Explode)(Adr text, Adr& startAdr, Adr& endAdr) = nullptr;
+};
+
+// A glyph as closed polylines at the pen (0, 0): the bytes of each contour's polyline record.
+struct TConvertedGlyph {
+  bool Present = false;  // false: the face has no glyph for the character
+  Extended Advance = 0;
+  std::vector<std::vector<uint8_t>> Contours;
+};
+struct TGlyphCache {
+  const TFontService* Service = nullptr;
+  std::unordered_map<uint64_t, TConvertedGlyph> Glyphs;  // by face << 32 | character
+};
+
 // The ports of the running program; quiet defaults until a host installs its own.
 struct TPorts {
   TUiHost* Ui;
   TDialogHost* Dialogs;
   TClock* Clock;
+  TFontService* Fonts;  // system faces for outline texts; none until the program installs its own
 };
 TPorts DefaultPorts();
 
@@ -171,4 +206,9 @@ struct TMainVars {
   TSnapIndex SnapIndex;
 
   TPorts Ports = DefaultPorts();
+
+  // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
+  // that gave them; its faces are listed again after RELOADFONTS, which empties it.
+  TGlyphCache GlyphCache;
+  TTextHooks TextHooks;
 };

@@ -17,12 +17,12 @@ bool LayerShown(uint8_t layer) {
   return layer <= LayerCount && Glob.TabLayer[layer].Show;
 }
 
-// Copies the qualifying records of a list into the target: polylines always, points when asked;
-// qualifying groups are descended, their members judged by memberQualifies. 3D polylines are not
-// copied; texts wait for the text entity to explode them into polylines.
+// Copies the qualifying records of a list into the target: polylines always, points when asked,
+// texts exploded into polylines when asked; qualifying groups are descended, their members judged
+// by memberQualifies. 3D polylines are not copied.
 template <class FTop, class FMember>
-void CopyQualifying(Adr startAdr, FTop qualifies, FMember memberQualifies, bool points, Adr& targetStart,
-                    Adr& targetEnd) {
+void CopyQualifying(Adr startAdr, FTop qualifies, FMember memberQualifies, bool points, bool texts,
+                    Adr& targetStart, Adr& targetEnd) {
   auto copyOne = [&](Adr rec, bool ok) {
     if (!ok) return false;
     switch (RecKind(rec)) {
@@ -31,6 +31,9 @@ void CopyQualifying(Adr startAdr, FTop qualifies, FMember memberQualifies, bool 
         return false;
       case KindPoint:
         if (points) EnPoint.CopyIdent(rec, targetStart, targetEnd);
+        return false;
+      case KindText:
+        if (texts && MainVars.TextHooks.Explode != nullptr) MainVars.TextHooks.Explode(rec, targetStart, targetEnd);
         return false;
       case KindGroup:
         return true;
@@ -68,18 +71,18 @@ void SelEnvelope() {
 }
 
 void CopyShown(Adr startAdr, Adr /*endAdr*/, bool all, bool points, Adr& targetStart, Adr& targetEnd,
-               bool /*texts: exploded by the text entity*/) {
+               bool texts) {
   auto qualifies = [&](Adr rec) {
     return RecSelected(rec) || (all && (LayerShown(RecLayer(rec)) || RecKind(rec) == KindGroup));
   };
-  CopyQualifying(startAdr, qualifies, qualifies, points, targetStart, targetEnd);
+  CopyQualifying(startAdr, qualifies, qualifies, points, texts, targetStart, targetEnd);
 }
 
 void CopySaved(Adr startAdr, Adr /*endAdr*/, Adr& targetStart, Adr& targetEnd) {
   // Only top-level records carry a saved mark: a saved group gives all its members.
   CopyQualifying(
       startAdr, [](Adr rec) { return (RecSavedFlags(rec) & FlagSelected) != 0; }, [](Adr) { return true; },
-      true, targetStart, targetEnd);
+      true, true, targetStart, targetEnd);
 }
 
 void FindDirAll(Adr startAdr, Adr /*endAdr*/) {

@@ -173,7 +173,12 @@ bool TextSelect(Adr adresa, const Osy& min, const Osy& max, bool window) {
   const bool overlap = lo.x <= max.x && min.x <= hi.x && lo.y <= max.y && min.y <= hi.y;
   if (!hit && overlap && !window) {
     const Adr group = TextOwnedGroup(adresa);
-    hit = group == 0 || MembersTouch(GroupStart(group), min, max);
+    if (group != 0) {
+      hit = MembersTouch(GroupStart(group), min, max);
+    } else {
+      const auto meet = MainVars.TextHooks.StrokesMeet;
+      hit = meet == nullptr || meet(adresa, min, max);
+    }
   }
   if (!hit) return RecSelected(adresa);
   if (Adr group = TextOwnedGroup(adresa)) SetRecFlags(group, RecFlags(group) ^ FlagSelected);

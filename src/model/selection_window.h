@@ -7,8 +7,9 @@
 enum TSelectMode : int { SelWindow = 0, SelCrossing = 1, SelPick = 2 };
 
 // A text's Select: hit when its envelope lies within min..max; when the envelopes only overlap, a
-// crossing hits when a stroke of its outline group passes through the box (a text without one, its
-// envelope overlapping, is hit). The text and its outline group toggle together.
+// crossing hits when a stroke of its outline group, or of an SHP text its strokes
+// (MainVars.TextHooks), pass through the box. A text on a hidden layer is never hit. The text and
+// its outline group toggle together.
 bool TextSelect(Adr adresa, const Osy& min, const Osy& max, bool window);
 
 // Each top-level record of the drawing is offered to its kind's Select with window = (mode 0); in

@@ -8,5 +8,6 @@ TPorts DefaultPorts() {
   static TUiHost quietUi;
   static TDialogHost quietDialogs;
   static TClock systemClock;
-  return TPorts{&quietUi, &quietDialogs, &systemClock};
+  static TFontService noFaces;
+  return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces};
 }

@@ -245,6 +245,8 @@ std::string StageBackup(const std::string& path, const std::string& backupPath, 
 
 }  // namespace
 
+char32_t Cp1250Char(unsigned char byte) { return byte < 0x80 ? char32_t(byte) : char32_t(Cp1250High[byte - 0x80]); }
+
 std::string Cp1250ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);

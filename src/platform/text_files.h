@@ -8,6 +8,8 @@
 // become U+FFFD; characters that Windows-1250 lacks become '?' and clear *lossless when given.
 std::string Cp1250ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1250(std::string_view text, bool* lossless = nullptr);
+// The Unicode character of one Windows-1250 byte (U+FFFD for the five without one).
+char32_t Cp1250Char(unsigned char byte);
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
 bool IsValidUtf8(std::string_view text);
 

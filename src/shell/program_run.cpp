@@ -69,6 +69,8 @@ bool BeginRun(const std::string& program, const std::vector<std::string>& args, 
     status = BadUsage(program, "cannot read the script " + PrintableText(run.Options.Script) + ": " + error, false);
     return false;
   }
+  run.Fonts = NewFreeTypeFontService();
+  MainVars.Ports.Fonts = run.Fonts.get();
   return true;
 }
 

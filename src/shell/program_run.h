@@ -2,9 +2,11 @@
 // script file, the --log echo, the exit statuses and the end of a run.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/font_service.h"
 #include "shell/program_options.h"
 #include "shell/script_runner.h"
 
@@ -14,6 +16,7 @@ constexpr int ExitBadUsage = 2;       // bad arguments, an unreadable script, no
 struct TProgramRun {
   TProgramOptions Options;
   std::FILE* Script = nullptr;  // the --script file, open; nullptr without --script
+  std::unique_ptr<TFontService> Fonts;  // the system's faces, installed as MainVars.Ports.Fonts
 };
 
 // Reads the arguments after the program's name and opens the --script file. False when the
@@ -21,7 +24,8 @@ struct TProgramRun {
 // with the reason on standard error for bad options, a script that is not a readable regular file
 // (a folder, a pipe, a device: never read), or a first parameter that is not a drawing: a
 // parameter that contains "debug" is the debug switch, any other must end in ".kdf" and, when it
-// exists, be a regular file. A missing .kdf file is left to the start-up to report.
+// exists, be a regular file. A missing .kdf file is left to the start-up to report. On success the
+// font service of the system's faces is made and installed (tests point FONTCONFIG_FILE at their own).
 bool BeginRun(const std::string& program, const std::vector<std::string>& args, TProgramRun& run, int& status);
 
 // The --log echo: one log entry and a line end to standard output, flushed at once.

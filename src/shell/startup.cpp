@@ -16,6 +16,7 @@
 #include "platform/text_files.h"
 #include "shell/program_folder.h"
 #include "text/font_table.h"
+#include "text/text_entity.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0"
@@ -114,6 +115,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   ResetCommandState();
 
   LoadFonts();
+  InstallTextHooks();
   Glob.TextStyle = DefaultTextStyle(Glob.FontTable[0].Name);
   Glob.DimTextStyle = Glob.TextStyle;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/entity_store.h"
 #include "model/pline_walk.h"
 #include "model/records.h"
 #include "model/seg_cross.h"
@@ -260,8 +261,53 @@ void DrawPoint(TDrawPass& pass, Adr rec, bool selected) {
   DrawPointSymbol(pass.Canvas, pixel);
 }
 
+constexpr uint32_t TextFrameColor = 0xC0C0C0;  // silver
+constexpr int TextOriginPixels = 5;             // the circle about a text's insertion point
+constexpr int TextDirectClass = 5;              // Glob.Direct[5]: "Texty"
+
+void DrawTextFrame(TDrawPass& pass, Adr rec) {
+  UsePen(pass, TPen{TextFrameColor, 1, 1});
+  Osy corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = GetOsy(rec + OffTextEnvP1 + i * OsySize);
+  for (int i = 0; i < 4; ++i) StrokeSegment(pass, TSeg{corners[i], 0, corners[(i + 1) % 4]}, false);
+  FlushStroke(pass);
+  const Osy origin = GetOsy(rec + OffTextOrigin);
+  TPixelPt pixel;
+  if (PointVisible(pass, origin) && PassPixel(pass, origin, pixel)) {
+    pass.Canvas.Ellipse(pixel, TextOriginPixels / 2.0, TextOriginPixels / 2.0, false);
+  }
+}
+
+// A text: its frame when TextEnv is on, then its strokes (SHP) or its outline group drawn as
+// polylines are.
+void DrawText(TDrawPass& pass, Adr rec, bool selected) {
+  const uint8_t layer = RecLayer(rec);
+  if (RecSize(rec) < TextRecSize || !LayerInView(layer)) return;
+  if (!BoxMeetsClip(pass, GetOsy(rec + OffTextWinMin), GetOsy(rec + OffTextWinMax))) return;
+  if (Glob.TextEnv) DrawTextFrame(pass, rec);
+  selected = selected || RecSelected(rec);
+  if (const Adr group = TextOwnedGroup(rec)) {
+    for (Adr member = GroupStart(group); member != 0; member = RecNext(member)) {
+      if (RecKind(member) == KindPline) DrawOutline(pass, member, PlineLayout, Glob.Sort.TextColor, selected);
+    }
+    return;
+  }
+  if (MainVars.TextHooks.DrawStrokes == nullptr) return;
+  uint32_t color = Glob.TabLayer[layer].Color;
+  if (Glob.View == vDir) {
+    color = Glob.Direct[TextDirectClass].Show ? Glob.Direct[TextDirectClass].Color : 0;
+  } else if (Glob.View == vSort) {
+    color = Glob.Sort.InGroup ? Glob.Sort.GroupColor : Glob.Sort.TextColor;
+  }
+  UsePen(pass, RecordPen(selected, color, WidthPixels(ToolStrokeWidth(layer, Glob.View, NAN))));
+  MainVars.TextHooks.DrawStrokes(pass, rec);
+}
+
 void DrawLeaf(TDrawPass& pass, Adr rec, bool selected) {
   switch (RecKind(rec)) {
+    case KindText:
+      DrawText(pass, rec, selected);
+      break;
     case KindPoint:
       DrawPoint(pass, rec, selected);
       break;
@@ -319,6 +365,13 @@ void PreviewLeaf(TDrawPass& pass, Adr rec) {
       if (WorldToPixel(GetOsy(rec + OffPointPos), pixel)) DrawPointSymbol(pass.Canvas, pixel);
       break;
     }
+    case KindText:
+      if (const Adr group = TextOwnedGroup(rec)) {
+        for (Adr member = GroupStart(group); member != 0; member = RecNext(member)) PreviewLeaf(pass, member);
+      } else if (MainVars.TextHooks.DrawStrokes != nullptr) {
+        MainVars.TextHooks.DrawStrokes(pass, rec);
+      }
+      break;
     default:
       break;
   }

@@ -7,6 +7,8 @@
 
 #include "command_fixture.h"
 #include "platform/text_files.h"
+#include "text/font_table.h"
+#include "text/text_entity.h"
 
 namespace {
 
@@ -300,6 +302,10 @@ TEST_F(FileCommandTest, OpenOfAWrongOrMissingFileLeavesAnEmptyDrawing) {
 // dialog cancelled both files stay byte for byte as they were. Files without an OBJECTS section
 // are not opened at all.
 TEST_F(FileCommandTest, ADrawingNotReadWholeNeverOverwritesItsFileOrItsBackup) {
+  // The flood's texts are laid out in the built-in font, as after start-up.
+  FontFreeMem();
+  ASSERT_TRUE(LoadInternalFont());
+  InstallTextHooks();
   std::string flood = "OBJECTS\r\n";
   for (int i = 0; i < 4000; ++i) flood += "TEXT\r\nText=a\r\nENDTEXT\r\n";
   flood += "ENDOBJECTS\r\n";
@@ -358,6 +364,7 @@ TEST_F(FileCommandTest, ADrawingNotReadWholeNeverOverwritesItsFileOrItsBackup) {
   EXPECT_EQ(Glob.DrawingPath, In("bad_line-obnoveno.kdf"));
   EXPECT_NE(Objects(In("bad_line-obnoveno.kdf")).find("LineTo x=1.0 y=1.0"), std::string::npos);
   EXPECT_EQ(ReadBytes(In("bad_line.kdf")), cases[0].bytes);
+  FontFreeMem();
 }
 
 // SAVE of a drawing opened through a symbolic link writes the file the link points to (the link

@@ -109,6 +109,10 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"POLYLINE", {"POLYLINE", "0 0", "10 0", "", "T", "20 10", ":esc"}, true},
       {"POLYLINE", {"POLYLINE", "0 0", ":esc"}, true},  // the point record it starts with
       {"POINTTOCIR", {"POINTTOCIR", "P", ""}, true},    // the seed's marks as saved, circles or not
+      {"TEXT", {"TEXT", "1 2", "Ab"}, true},
+      {"TEXT", {"TEXT", "", ":esc"}, true},
+      {"TEXTTOPLINE", {"TEXTTOPLINE", "P", ""}, true},  // the seed's text, if marked, exploded
+      {"EDITTEXT", {"EDITTEXT", "P", ""}, true},        // its dialog answered by Cancel
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "model/entity_store.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "platform/font_service.h"
+#include "text/font_table.h"
 
 // Saves are dated 24.12.2024 15:30:45 whenever they run.
 struct TFixedClock : TClock {
@@ -49,7 +52,10 @@ class KdfTest : public ::testing::Test {
     SetGlobDefaults(Glob);
     MainVars = TMainVars{};
     MainVars.Ports.Clock = &Clock;
+    MainVars.Ports.Fonts = Fonts.get();
     ASSERT_TRUE(InitPlineBuilder());
+    FontFreeMem();
+    ASSERT_TRUE(LoadInternalFont());
     Glob.LogRing.Echo = [this](const std::string& entry) {
       Logged.push_back(entry.substr(entry.find("] ") + 2));
     };
@@ -59,6 +65,7 @@ class KdfTest : public ::testing::Test {
   }
   void TearDown() override {
     Glob.LogRing.Echo = nullptr;
+    FontFreeMem();
     MainVars = TMainVars{};
     ArenaReset();
     std::system(("rm -rf '" + Dir + "'").c_str());
@@ -95,6 +102,8 @@ class KdfTest : public ::testing::Test {
   }
 
   TFixedClock Clock;
+  // The tests' fixed font folder, for texts in faces.
+  std::unique_ptr<TFontService> Fonts = NewFreeTypeFontService(QM_TEST_FONTS_CONF);
   std::vector<std::string> Logged;
   std::string Dir;
 };

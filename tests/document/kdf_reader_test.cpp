@@ -166,7 +166,7 @@ TEST_F(KdfTest, OnlyTheFirstProblemsAreLoggedOneByOne) {
 }
 
 TEST_F(KdfTest, TextFieldsAreReadWithTheirCaseBytesAndAngles) {
-  Read(KdfFile({"  TEXT", "    layer=t5", "    TEXT=Mixed Case=\xE8\x9A  ", "    font=Arial",
+  Read(KdfFile({"  TEXT", "    layer=t5", "    TEXT=Mixed Case=\xE8\x9A  ", "    font=kf01.shp",
                 "    heigth=2,5", "    Rotate=90.0", "    Angle=15.0", "    MirrorY=true", "    OriginX=1.5",
                 "    OriginY=-2.0", "    Justify=7", "    Unknown=1", "  ENDTEXT"}));
   ASSERT_EQ(Drawing().size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(KdfTest, TextFieldsAreReadWithTheirCaseBytesAndAngles) {
   EXPECT_EQ(RecLayer(text), 5);
   const ParText t = StoredText(text);
   EXPECT_EQ(t.Text, "Mixed Case=\xE8\x9A  ");  // trailing blanks kept
-  EXPECT_EQ(t.JmFontu, "Arial");
+  EXPECT_EQ(t.JmFontu, "kf01.shp");  // available, so kept as written
   EXPECT_EQ(double(t.Vyska), 2.5);
   EXPECT_NEAR(double(t.Rotate), double(Pi / 2), 1e-18);
   EXPECT_NEAR(double(t.Zkos), double(Pi / 12), 1e-18);

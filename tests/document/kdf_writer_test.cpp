@@ -90,8 +90,10 @@ class TRandomDrawing {
         break;
       }
       case 4: {
-        ParText t = SampleText(TextBytes(255), uint8_t(Below(9) | (Below(2) ? JustifyTrueType : 0)));
-        t.JmFontu = TextBytes(MaxFontNameLength);
+        // Fonts that are here: a text in any other is read in the built-in font.
+        const bool face = Below(2) != 0;
+        ParText t = SampleText(TextBytes(255), uint8_t(Below(9) | (face ? JustifyTrueType | Below(4) << 5 : 0)));
+        t.JmFontu = face ? (Below(2) ? "DejaVu Sans" : "dejavu serif") : (Below(2) ? "KF01.SHP" : "kf01.shp");
         t.Vyska = Coord() / 100;
         t.Rotate = std::uniform_real_distribution<Extended>(0, 2 * Pi)(Rng);
         t.Origin = Point();
@@ -148,7 +150,9 @@ TEST_F(KdfTest, EveryKindSavesAsTheGoldenFileAndReadsBack) {
   Pline3DSeg(Osy3D{4, 6, -0.5L}, Pi, Eps);
   Pline3DEnd(64, s, e);
   AddStoredText(SampleText("P\xF8\xEDli\x9A \xBEluou\xE8k\xFD k\xF9\xF2=1 ", 4), 65, s, e);
-  AddStoredText(SampleText("TrueType", JustifyTrueType | JustifyBold | 2), LayerKoty, s, e);
+  ParText face = SampleText("TrueType", JustifyTrueType | JustifyBold | 2);
+  face.JmFontu = "DejaVu Sans";
+  AddStoredText(face, LayerKoty, s, e);
   Adr innerS = 0, innerE = 0, outerS = 0, outerE = 0;
   EnPoint.Add(Osy{5, 5}, LayerUpin, innerS, innerE);
   const Adr inner = GroupList(false, innerS, innerE);

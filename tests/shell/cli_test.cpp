@@ -52,10 +52,11 @@ class CliTest : public TempHomeTest {
  protected:
   // Runs quillmark-cli in the program folder with the given arguments and standard input.
   // Whatever happens, the run is stopped after 20 s (status 124), so that a hang fails the test.
+  // The program sees the tests' fixed font folder only.
   CliRun RunCli(const std::string& args, const std::string& input = "", const std::string& stdinPath = ".stdin") {
     std::ofstream(Home + "/.stdin") << input;
-    const std::string command = "cd '" + Home + "' && timeout 20 '" + Cli + "' " + args + " < " + stdinPath +
-                                " > .stdout 2> .stderr";
+    const std::string command = "cd '" + Home + "' && FONTCONFIG_FILE='" QM_TEST_FONTS_CONF "' timeout 20 '" + Cli +
+                                "' " + args + " < " + stdinPath + " > .stdout 2> .stderr";
     const int raw = std::system(command.c_str());
     CliRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
