@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 namespace {
 

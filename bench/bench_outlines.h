@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "outline_file.h"
 
 #ifndef QM_BENCH_DATA_DIR

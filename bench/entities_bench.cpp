@@ -4,9 +4,9 @@
 #include <string>
 
 #include "bench_outlines.h"
-#include "model/loop_test.h"
-#include "model/pline.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/pline_ops/loop_test.h"
+#include "model/state/state.h"
 
 namespace {
 

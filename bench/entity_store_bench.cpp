@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 

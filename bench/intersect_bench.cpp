@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench_outlines.h"
-#include "model/entity_common.h"
-#include "model/pline.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/pline.h"
+#include "model/state/state.h"
 
 namespace {
 

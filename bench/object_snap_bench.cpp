@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "model/entity_store.h"
-#include "model/object_snap.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/editor/object_snap.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/entity_store.h"
-#include "model/glob.h"
-#include "model/records.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/glob.h"
 
 // One closed polyline record from vertices and the bulges (tan(Alfa/4)) of the segments leaving
 // them, the last back to the first; linked to (s, e). 0 for fewer than two vertices.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "model/entity_store.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 #include "platform/font_service.h"
 #include "text/font_table.h"
 #include "text/text_entity.h"

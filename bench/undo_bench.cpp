@@ -2,10 +2,10 @@
 // takes, and UNDO.
 #include <benchmark/benchmark.h>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
-#include "model/undo.h"
+#include "model/editor/undo.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <memory>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "ui/qt_canvas.h"
 #include "view/overlay.h"
 #include "view/zoom.h"

@@ -8,7 +8,7 @@
 
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "platform/null_canvas.h"
 #include "text/font_table.h"
 #include "text/shp_loader.h"

@@ -7,10 +7,10 @@
 
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "text/font_table.h"
 
 namespace {

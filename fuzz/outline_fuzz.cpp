@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/pline.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/pline.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "text/outline_text.h"
 
 namespace {

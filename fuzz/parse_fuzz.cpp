@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/geometry.h"
-#include "model/state.h"
+#include "model/geom/geometry.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/text_dialog.h"
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

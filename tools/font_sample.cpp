@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "text/font_table.h"
 #include "text/shp_loader.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/model/ext_trig_tables.inc, the constants of the extended sine, cosine and arctangent.
+"""Writes src/model/geom/ext_trig_tables.inc, the constants of the extended sine, cosine and arctangent.
 
 Every value is computed here with 60 significant decimal digits and rounded to the nearest x87
 extended value (64-bit mantissa), written as a hexadecimal floating literal so that the compiler
@@ -9,7 +9,7 @@ takes it bit for bit:
   - pi/128 in three parts, the first two short enough that q times them is exact for |q| < 2^26;
   - 128/pi.
 
-Usage: tools/make_trig_tables.py [OUTPUT]   (default: src/model/ext_trig_tables.inc)
+Usage: tools/make_trig_tables.py [OUTPUT]   (default: src/model/geom/ext_trig_tables.inc)
 """
 import math
 import pathlib
@@ -79,7 +79,7 @@ def table(name, values, comment):
 
 def main():
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
-        pathlib.Path(__file__).resolve().parent.parent / "src" / "model" / "ext_trig_tables.inc"
+        pathlib.Path(__file__).resolve().parent.parent / "src" / "model" / "geom" / "ext_trig_tables.inc"
     step = Fraction(PI) / 128
     a = rounded(step, 38)
     b = rounded(step - a, 38)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/snapshot_view.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "shell/program_run.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"

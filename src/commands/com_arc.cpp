@@ -2,9 +2,9 @@
 #include "commands/command_procs.h"
 #include "commands/drawing_steps.h"
 #include "commands/prompts.h"
-#include "model/entity_store.h"
-#include "model/pline.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // DIST: the distance, direction and offsets between two points, shown and kept in the echo line.
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/overlay.h"
 
 namespace {

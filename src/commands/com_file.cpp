@@ -8,8 +8,8 @@
 #include "commands/command_procs.h"
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
-#include "model/entity_store.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "view/zoom.h"
 

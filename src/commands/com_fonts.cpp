@@ -1,6 +1,6 @@
 // The font commands: RELOADFONTS reads the stroke fonts again.
 #include "commands/command_procs.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "text/font_table.h"
 
 // RELOADFONTS ("Znovu načíst fonty"): the built-in font and the FONT folder anew, the system's

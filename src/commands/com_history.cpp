@@ -1,7 +1,7 @@
 // The history ring of command-line lines and the HISTORY command that shows it.
 #include "commands/command_procs.h"
 #include "commands/history.h"
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // POINT: one point record at a typed or clicked position.
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
-#include "model/entity_store.h"
-#include "model/point.h"
-#include "model/state.h"
+#include "model/entities/point.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 
 void ComPoint() {
   if (MainVars.ComCnt == 0) {

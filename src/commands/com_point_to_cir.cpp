@@ -3,11 +3,11 @@
 
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
-#include "model/entity_store.h"
-#include "model/pline.h"
-#include "model/point.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/entities/point.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // UNDO: the drawing as it was before the last undoable command.
 #include "commands/command_procs.h"
-#include "model/entity_store.h"
-#include "model/state.h"
-#include "model/undo.h"
+#include "model/editor/undo.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 
 void ComUndo() {
   Log("Sys:ComUndo Start");

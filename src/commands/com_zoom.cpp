@@ -1,7 +1,7 @@
 // ZOOMW: the view zoomed to a window given by two corners.
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/view_transform.h"
 #include "view/zoom.h"
 

@@ -6,7 +6,7 @@
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/pointer_input.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/zoom.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/entity_store.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 
 void ShowPrompt(const std::string& text) {
   MainVars.ComLine2 = text;

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "model/geometry.h"
-#include "model/main_vars.h"
+#include "model/geom/geometry.h"
+#include "model/state/main_vars.h"
 
 // A command procedure: reads MainVars.ComCnt and MainVars.Command and returns after each step.
 using TComProc = void (*)();

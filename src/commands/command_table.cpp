@@ -3,7 +3,7 @@
 
 #include "commands/menu_layout.h"
 #include "commands/prompts.h"
-#include "model/state.h"
+#include "model/state/state.h"
 
 // No., name, Undo, menu caption, built-in shortcut.
 const std::array<TBuiltInCom, BuiltInComCount + 1> BuiltInCom = {{

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "model/main_vars.h"
+#include "model/state/main_vars.h"
 
 // One built-in row as the program ships it.
 struct TBuiltInCom {

@@ -6,7 +6,7 @@
 
 #include "commands/command_table.h"
 #include "commands/menu_layout.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 
 namespace {

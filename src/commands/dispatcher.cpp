@@ -10,10 +10,10 @@
 #include "commands/history.h"
 #include "commands/menu_layout.h"
 #include "commands/pointer_input.h"
-#include "model/entity_store.h"
-#include "model/object_snap.h"
-#include "model/state.h"
-#include "model/undo.h"
+#include "model/editor/object_snap.h"
+#include "model/editor/undo.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 
 namespace {
 

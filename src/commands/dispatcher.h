@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 // Start-up order: SetComTableDefaults(), LoadComSet() (command_table.h, comset_file.h), then
 // ResetCommandState().

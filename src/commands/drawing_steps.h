@@ -1,6 +1,6 @@
 // Steps shared by the drawing commands: the closing of their last step and the bulge of an arc.
 #pragma once
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 // The last step of a drawing command, before it stores anything: the command ends, the pointer
 // leaves its preview, object snap stops searching, PickPoint is back at SavePick; redraw.

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "commands/command_table.h"
-#include "model/state.h"
-#include "model/undo.h"
+#include "model/editor/undo.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "model/selection_window.h"
-#include "model/state.h"
+#include "model/editor/selection_window.h"
+#include "model/state/state.h"
 #include "view/pointer_input.h"
 
 namespace {

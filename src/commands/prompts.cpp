@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

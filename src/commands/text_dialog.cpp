@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "commands/command_steps.h"
-#include "model/ext_trig.h"
-#include "model/log.h"
-#include "model/state.h"
+#include "model/geom/ext_trig.h"
+#include "model/state/log.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "text/text_entity.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/par_text.h"
+#include "model/entities/par_text.h"
 #include "platform/ports.h"
 
 // The shown value of the text field when several texts are edited together.

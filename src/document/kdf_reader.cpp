@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "document/kdf_text.h"
-#include "model/arena.h"
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/point.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/point.h"
+#include "model/records/arena.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "text/text_entity.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "document/kdf_sections.h"
-#include "model/arena.h"
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
+#include "model/records/arena.h"
 
 // A drawing file larger than this is refused unread.
 constexpr size_t MaxKdfBytes = size_t(1) << 30;

@@ -1,7 +1,7 @@
 // The registry of the drawing file's sections and the line scanning shared by its readers.
 #include "document/kdf_sections.h"
 
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

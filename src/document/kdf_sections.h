@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/main_vars.h"
+#include "model/state/main_vars.h"
 
 // The sections in the order the writer puts them before OBJECTS.
 enum class TKdfSection {

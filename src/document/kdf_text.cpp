@@ -1,9 +1,9 @@
 // Text records with the fields a drawing file stores.
 #include "document/kdf_text.h"
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/text_record.h"
+#include "model/entities/text_record.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
 
 ParText StoredText(Adr rec) { return ReadTextRecord(rec); }
 

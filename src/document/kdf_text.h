@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "model/arena.h"
-#include "model/par_text.h"
+#include "model/entities/par_text.h"
+#include "model/records/arena.h"
 
 // The parameters held in a text record. A length byte beyond its field's size reads as the size.
 ParText StoredText(Adr rec);

@@ -11,8 +11,8 @@
 
 #include "document/kdf_sections.h"
 #include "document/kdf_text.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 #ifndef QM_BUILD_ID
 #define QM_BUILD_ID "dev"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "model/log.h"
+#include "model/state/log.h"
 #include "platform/text_files.h"
 
 #ifndef QM_SOURCE_RESOURCES_DIR

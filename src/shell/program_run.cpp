@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cerrno>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "shell/startup.h"
 

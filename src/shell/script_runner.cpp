@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "commands/com_file.h"
-#include "model/geometry.h"
-#include "model/log.h"
-#include "model/object_snap.h"
-#include "model/state.h"
-#include "platform/text_files.h"
 #include "commands/pointer_input.h"
+#include "model/editor/object_snap.h"
+#include "model/geom/geometry.h"
+#include "model/state/log.h"
+#include "model/state/state.h"
+#include "platform/text_files.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
 #include "view/zoom.h"

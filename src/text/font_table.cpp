@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "model/log.h"
-#include "model/state.h"
+#include "model/state/log.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "text/shp_loader.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/font_slots.h"
+#include "model/state/font_slots.h"
 
 // The font a text names: the first used slot whose name equals name with ASCII a..z upper-cased;
 // nullptr when none does (an empty name names no font). Allocates nothing.

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/bezier.h"
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/entity_common.h"
+#include "model/pline_ops/bezier.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/arena.h"
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
+#include "model/records/arena.h"
 #include "platform/font_service.h"
 
 // Curved pieces become arc segments through BezierToArcs with this flatness (units² of the 1000 per

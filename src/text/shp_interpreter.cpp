@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/ext_trig.h"
-#include "model/font_slots.h"
+#include "model/geom/ext_trig.h"
+#include "model/state/font_slots.h"
 #include "text/font_table.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/ext_trig.h"
-#include "model/geometry.h"
-#include "model/par_text.h"
+#include "model/entities/par_text.h"
+#include "model/geom/ext_trig.h"
+#include "model/geom/geometry.h"
 
 // Bounds of the interpretation, so that no font can make it run away: sub-shape calls (code 7)
 // nest this deep at most, a shape's position stack holds this many entries, a vector scale (codes

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/log.h"
+#include "model/state/log.h"
 #include "platform/text_files.h"
 #include "text/font_table.h"
 

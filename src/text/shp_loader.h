@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/font_slots.h"
+#include "model/state/font_slots.h"
 
 // Font files are read whole; a larger one is refused. The biggest real font (256 shapes of the
 // largest count, written as "0,") stays far below it.

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/entity_store.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 #include "view/view_transform.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #pragma once
 #include <limits>
 
-#include "model/arena.h"
-#include "model/geometry.h"
-#include "model/par_text.h"
+#include "model/entities/par_text.h"
+#include "model/geom/geometry.h"
+#include "model/records/arena.h"
 #include "platform/canvas.h"
 #include "text/shp_interpreter.h"
 #include "view/stroke.h"

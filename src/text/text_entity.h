@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "model/arena.h"
-#include "model/geometry.h"
-#include "model/main_vars.h"
-#include "model/par_text.h"
+#include "model/entities/par_text.h"
+#include "model/geom/geometry.h"
+#include "model/records/arena.h"
+#include "model/state/main_vars.h"
 
 // A font's kind follows its name: ending in ".SHP" (any case) it is a stroke font, else a face.
 bool IsShpFontName(const std::string& name);

@@ -7,7 +7,7 @@
 
 #include "commands/dispatcher.h"
 #include "commands/pointer_input.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/overlay.h"
 #include "view/zoom.h"
 

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "model/state.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "shell/program_run.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"

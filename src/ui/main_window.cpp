@@ -21,7 +21,7 @@
 #include "commands/com_file.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "ui/command_line_widget.h"
 #include "ui/drawing_area.h"
 #include "ui/gui_style.h"

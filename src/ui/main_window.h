@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commands/menu_layout.h"
-#include "model/main_vars.h"
-#include "model/object_snap.h"
+#include "model/editor/object_snap.h"
+#include "model/state/main_vars.h"
 
 class QAction;
 class QDockWidget;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/overlay.h"
 #include "view/render.h"
 

@@ -5,7 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "model/log.h"
+#include "model/state/log.h"
 
 bool InstallQtTranslation(QCoreApplication& app, const std::string& language) {
   // Owned by the application: the translation stays installed for the whole run.

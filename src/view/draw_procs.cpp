@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/pline_walk.h"
-#include "model/seg_cross.h"
-#include "model/state.h"
+#include "model/entities/pline_walk.h"
+#include "model/geom/seg_cross.h"
+#include "model/state/state.h"
 #include "view/stroke.h"
 #include "view/view_transform.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "model/geometry.h"
-#include "model/object_snap.h"
+#include "model/editor/object_snap.h"
+#include "model/geom/geometry.h"
 #include "platform/canvas.h"
 
 // A point record's symbol about its pixel, in the pen already set: a small diagonal cross.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "view/render.h"
 #include "view/view_transform.h"
 

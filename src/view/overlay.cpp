@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "model/object_snap.h"
-#include "model/state.h"
+#include "model/editor/object_snap.h"
+#include "model/state/state.h"
 #include "view/draw_procs.h"
 #include "view/pointer_input.h"
 #include "view/view_transform.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 #include "platform/canvas.h"
 
 // A number in the user's format DecNum ("0.000": three decimals), with "." as the separator.

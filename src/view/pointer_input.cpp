@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "model/ext_trig.h"
-#include "model/state.h"
+#include "model/geom/ext_trig.h"
+#include "model/state/state.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
 

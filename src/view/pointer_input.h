@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "model/geometry.h"
-#include "model/main_vars.h"
+#include "model/geom/geometry.h"
+#include "model/state/main_vars.h"
 
 // Grid snap: each coordinate to the nearest multiple of SnapDist from SnapStart (ties to even). An
 // unusable step (zero, not finite) leaves that coordinate as it is.

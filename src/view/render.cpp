@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/group.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/entities/group.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
 

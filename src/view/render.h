@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "model/arena.h"
-#include "model/glob.h"
+#include "model/records/arena.h"
+#include "model/state/glob.h"
 #include "platform/canvas.h"
 #include "view/stroke.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "model/entity_store.h"
-#include "model/pline_walk.h"
-#include "model/records.h"
-#include "model/seg_cross.h"
-#include "model/state.h"
+#include "model/entities/pline_walk.h"
+#include "model/geom/seg_cross.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "view/draw_procs.h"
 #include "view/render.h"
 #include "view/view_transform.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/ext_trig.h"
-#include "model/seg_cross.h"
-#include "model/state.h"
+#include "model/geom/ext_trig.h"
+#include "model/geom/seg_cross.h"
+#include "model/state/state.h"
 #include "view/view_transform.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "model/geometry.h"
-#include "model/pline_walk.h"
+#include "model/entities/pline_walk.h"
+#include "model/geom/geometry.h"
 #include "platform/canvas.h"
 
 // A direction mark to draw at a segment's end: the end's pixel and the direction of travel there.

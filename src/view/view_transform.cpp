@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/state.h"
+#include "model/state/state.h"
 
 void RecalcOkno() {
   int width = 0, height = 0;

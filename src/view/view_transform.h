@@ -1,6 +1,6 @@
 // The view transform: the drawing area's size, drawing coordinates to pixels and back.
 #pragma once
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 #include "platform/canvas.h"
 
 // No pixel coordinate lies farther from the area than this; geometry beyond it is clipped first.

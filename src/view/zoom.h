@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 // The smallest window that ZOOMW and the wheel still magnify, in drawing units either way.
 constexpr Extended ZoomWMinSize = 0.05L;

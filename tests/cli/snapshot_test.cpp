@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "common/golden.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "ui/qt_canvas.h"
 #include "view/view_transform.h"
 #include "view/zoom.h"

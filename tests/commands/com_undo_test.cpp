@@ -9,7 +9,7 @@
 #include "commands/command_procs.h"
 #include "commands/menu_layout.h"
 #include "document/kdf_writer.h"
-#include "model/undo.h"
+#include "model/editor/undo.h"
 #include "platform/text_files.h"
 
 namespace {

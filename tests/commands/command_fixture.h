@@ -12,9 +12,9 @@
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
 #include "commands/dispatcher.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 struct TRecordingUi : TUiHost {
   int Closes = 0;

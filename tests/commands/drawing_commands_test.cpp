@@ -4,7 +4,7 @@
 #include "command_fixture.h"
 #include "commands/history.h"
 #include "document/kdf_writer.h"
-#include "model/pline.h"
+#include "model/entities/pline.h"
 
 namespace {
 

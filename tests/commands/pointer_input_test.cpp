@@ -3,10 +3,10 @@
 #include "commands/pointer_input.h"
 
 #include "command_fixture.h"
-#include "commands/history.h"
 #include "commands/command_steps.h"
-#include "model/object_snap.h"
-#include "model/pline.h"
+#include "commands/history.h"
+#include "model/editor/object_snap.h"
+#include "model/entities/pline.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
 

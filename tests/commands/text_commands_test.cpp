@@ -1,7 +1,7 @@
 // TEXT and TEXTTOPLINE through the command line.
 #include "command_fixture.h"
-#include "model/records.h"
-#include "model/text_record.h"
+#include "model/entities/text_record.h"
+#include "model/records/records.h"
 #include "text/font_table.h"
 #include "text/text_entity.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/pline_walk.h"
-#include "model/records.h"
-#include "model/seg_cross.h"
+#include "model/entities/pline_walk.h"
+#include "model/geom/seg_cross.h"
+#include "model/records/records.h"
 
 // The centre and radius of an arc segment worked out from its chord and sweep (positive
 // anticlockwise), without the primitives: the centre lies on the chord's perpendicular bisector,

@@ -14,9 +14,9 @@
 #include "common/golden.h"
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "platform/font_service.h"
 #include "text/font_table.h"
 

@@ -6,8 +6,8 @@
 #include "document/kdf_sections.h"
 #include "document/kdf_text.h"
 #include "kdf_fixture.h"
-#include "model/entity_common.h"
-#include "model/point.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/point.h"
 
 namespace {
 

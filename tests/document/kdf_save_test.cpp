@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "kdf_fixture.h"
-#include "model/pline.h"
-#include "model/point.h"
+#include "model/entities/pline.h"
+#include "model/entities/point.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TEXT blocks: laid out as they are read, fonts that are not here replaced, saved back unchanged.
 #include "kdf_fixture.h"
-#include "model/text_record.h"
+#include "model/entities/text_record.h"
 #include "text/text_entity.h"
 
 namespace {

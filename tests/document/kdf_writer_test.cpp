@@ -5,8 +5,8 @@
 
 #include "document/kdf_text.h"
 #include "kdf_fixture.h"
-#include "model/pline.h"
-#include "model/point.h"
+#include "model/entities/pline.h"
+#include "model/entities/point.h"
 
 namespace {
 

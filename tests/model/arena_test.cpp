@@ -1,5 +1,5 @@
 // Tests of the record arena: allocation, reuse, generations and the liveness check on any value.
-#include "model/arena.h"
+#include "model/records/arena.h"
 
 #include <gtest/gtest.h>
 

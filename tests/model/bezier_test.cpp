@@ -1,13 +1,13 @@
 // Tests of Bézier curve approximation: the curve itself, sampled from its polynomial, against the
 // line and arc chains that replace it, both ways round.
-#include "model/bezier.h"
+#include "model/pline_ops/bezier.h"
 
 #include <cmath>
 
 #include "common/ref_geometry.h"
-#include "model/entity_common.h"
-#include "model/pline.h"
-#include "model/pline_walk.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/pline.h"
+#include "model/entities/pline_walk.h"
 #include "store_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace drawing_images {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "model/entity_common.h"
-#include "model/entity_store.h"
-#include "model/pline.h"
-#include "model/pline_walk.h"
+#include "model/entities/entity_common.h"
+#include "model/entities/pline.h"
+#include "model/entities/pline_walk.h"
+#include "model/records/entity_store.h"
 #include "store_fixture.h"
 
 // One segment to add: its angle and end point.

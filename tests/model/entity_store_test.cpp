@@ -1,5 +1,5 @@
 // Tests of the record lists: linking, freeing with children, reordering, grouping and test points.
-#include "model/entity_store.h"
+#include "model/records/entity_store.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entity_fixture.h"
-#include "model/pline.h"
+#include "model/entities/pline.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the geometry primitives, the number text and the typed number and point parsers.
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <random>
 
-#include "model/ext_trig.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/geom/ext_trig.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the settings record's defaults and of ClampSettings.
-#include "model/glob.h"
+#include "model/state/glob.h"
 
 #include <gtest/gtest.h>
 

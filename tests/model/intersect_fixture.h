@@ -11,9 +11,9 @@
 
 #include "common/ref_geometry.h"
 #include "entity_fixture.h"
-#include "model/pline.h"
-#include "model/seg_cross.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/geom/seg_cross.h"
+#include "model/state/state.h"
 
 // A record from Size on: everything but the list links.
 inline std::vector<uint8_t> Image(Adr rec) {

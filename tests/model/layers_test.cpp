@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "model/entity_store.h"
+#include "model/records/entity_store.h"
 #include "platform/text_files.h"
 #include "store_fixture.h"
 

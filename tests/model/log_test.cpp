@@ -1,5 +1,5 @@
 // Tests of the log ring, its entries and the log file.
-#include "model/log.h"
+#include "model/state/log.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 
 namespace {

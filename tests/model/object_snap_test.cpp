@@ -1,12 +1,12 @@
 // Object snap search: each kind, the choice between kinds, the aperture, hidden layers and the index.
-#include "model/object_snap.h"
+#include "model/editor/object_snap.h"
 
 #include <cmath>
 
 #include "entity_fixture.h"
-#include "model/pline.h"
-#include "model/point.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/entities/point.h"
+#include "model/state/state.h"
 
 namespace {
 

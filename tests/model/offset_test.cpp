@@ -11,9 +11,9 @@
 #include "../../bench/outline_file.h"
 #include "common/ref_geometry.h"
 #include "entity_fixture.h"
-#include "model/pline.h"
-#include "model/pline_offset.h"
-#include "model/state.h"
+#include "model/entities/pline.h"
+#include "model/offset/pline_offset.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "intersect_fixture.h"
-#include "model/pline_path.h"
-#include "model/segment_index.h"
+#include "model/pline_ops/pline_path.h"
+#include "model/pline_ops/segment_index.h"
 
 namespace {
 

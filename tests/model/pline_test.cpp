@@ -1,5 +1,5 @@
 // Tests of the polyline entity: creation, queries, transforms, breaking and LoopTest.
-#include "model/pline.h"
+#include "model/entities/pline.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "entity_fixture.h"
 #include "intersect_fixture.h"
-#include "model/loop_test.h"
+#include "model/pline_ops/loop_test.h"
 
 namespace {
 

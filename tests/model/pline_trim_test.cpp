@@ -4,7 +4,7 @@
 #include <random>
 
 #include "intersect_fixture.h"
-#include "model/point.h"
+#include "model/entities/point.h"
 
 namespace {
 

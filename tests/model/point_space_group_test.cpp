@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "entity_fixture.h"
-#include "model/group.h"
-#include "model/point.h"
-#include "model/space.h"
+#include "model/entities/group.h"
+#include "model/entities/point.h"
+#include "model/entities/space.h"
 
 namespace {
 

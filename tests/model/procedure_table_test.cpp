@@ -1,11 +1,11 @@
 // Tests of the plug-in procedure table of the geometry library.
-#include "model/procedure_table.h"
+#include "model/records/procedure_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "model/seg_cross.h"
+#include "model/geom/seg_cross.h"
 
 namespace {
 

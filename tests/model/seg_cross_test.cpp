@@ -1,5 +1,5 @@
 // Tests of the segment primitives: crossings of lines and arcs, perpendicular feet, angular ranges.
-#include "model/seg_cross.h"
+#include "model/geom/seg_cross.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Selection by window, crossing and single pick over each entity kind.
-#include "model/selection_window.h"
+#include "model/editor/selection_window.h"
 
 #include "entity_fixture.h"
-#include "model/group.h"
-#include "model/state.h"
+#include "model/entities/group.h"
+#include "model/state/state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 
 // Counts what the core asks of the window.
 struct TRecordingUi : TUiHost {

@@ -1,5 +1,5 @@
 // Tests of the undo ring: snapshot order, deep byte copies, resizing, running out of memory, the dump.
-#include "model/undo.h"
+#include "model/editor/undo.h"
 
 #include <gtest/gtest.h>
 

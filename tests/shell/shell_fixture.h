@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 
 class TempHomeTest : public ::testing::Test {

@@ -2,9 +2,9 @@
 #include "text/stroke_sinks.h"
 
 #include "common/ref_geometry.h"
-#include "model/pline.h"
-#include "model/pline_walk.h"
-#include "model/records.h"
+#include "model/entities/pline.h"
+#include "model/entities/pline_walk.h"
+#include "model/records/records.h"
 #include "platform/recording_canvas.h"
 #include "text_fixture.h"
 

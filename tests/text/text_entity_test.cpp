@@ -9,18 +9,18 @@
 #include <memory>
 #include <sstream>
 
-#include "model/ext_trig.h"
-#include "model/group.h"
-#include "model/pline.h"
-#include "model/records.h"
-#include "model/text_record.h"
+#include "model/editor/selection_window.h"
+#include "model/entities/group.h"
+#include "model/entities/pline.h"
+#include "model/entities/text_record.h"
+#include "model/geom/ext_trig.h"
+#include "model/records/records.h"
 #include "platform/font_service.h"
 #include "platform/recording_canvas.h"
-#include "model/selection_window.h"
-#include "view/render.h"
-#include "view/view_transform.h"
 #include "text/font_table.h"
 #include "text_fixture.h"
+#include "view/render.h"
+#include "view/view_transform.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/entity_store.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/state/state.h"
 #include "text/font_table.h"
 #include "text/shp_interpreter.h"
 

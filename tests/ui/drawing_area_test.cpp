@@ -9,9 +9,9 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "model/entity_store.h"
-#include "model/records.h"
-#include "model/state.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
 #include "shell/startup.h"
 #include "ui/main_window.h"
 #include "ui_tests.h"

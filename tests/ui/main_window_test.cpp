@@ -13,7 +13,7 @@
 
 #include "commands/history.h"
 #include "commands/menu_layout.h"
-#include "model/state.h"
+#include "model/state/state.h"
 #include "platform/text_files.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "model/geometry.h"
+#include "model/geom/geometry.h"
 #include "platform/recording_canvas.h"
 #include "view/draw_procs.h"
 #include "view/overlay.h"

@@ -1,0 +1,451 @@
+// Planar geometry primitives, number text and the typed number and point parsers.
+#include "model/geom/geometry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "model/geom/ext_trig.h"
+#include "model/state/state.h"
+
+namespace {
+
+// The quadrant angles NormAngle snaps to (Pi / 2 and 3 * Pi / 2 rounded once, so that equality
+// tests against the same expressions hold).
+constexpr Extended HalfPi = Pi / 2;
+constexpr Extended ThreeHalfPi = 3 * Pi / 2;
+constexpr Extended TwoPi = 2 * Pi;
+
+constexpr int NumDecimals = 18;     // digits after the point in NumText
+constexpr int NumSignificant = 18;  // significant digits NumText keeps
+
+// ---- NumText ----
+
+// Fixed notation with NumDecimals decimals but no more than NumSignificant significant digits.
+std::string FixedText(Extended value) {
+  // The decimal exponent after rounding to NumSignificant digits (9.99...9 becomes 10) decides
+  // how many decimals remain.
+  char sci[64];
+  char* end =
+      std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, NumSignificant - 1).ptr;
+  char* e = std::find(sci, end, 'e');
+  int exp10 = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp10);
+  if (exp10 >= NumSignificant) {  // no decimals left: the significant digits, then zeros
+    std::string text;
+    std::copy_if(sci, e, std::back_inserter(text), [](char c) { return c != '.'; });
+    text.append(static_cast<size_t>(exp10 + 1 - NumSignificant), '0');
+    return text;
+  }
+  int decimals = exp10 < 0 ? NumDecimals : NumSignificant - 1 - exp10;
+  char fixed[64];
+  return std::string(
+      fixed, std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed, decimals).ptr);
+}
+
+// ---- number parsing ----
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Position (0-based) of the first operator character, npos if none.
+size_t FirstOper(std::string_view text) {
+  return text.find_first_of("+-*/");
+}
+
+}  // namespace
+
+bool TextToExt(std::string_view text, Extended& value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && text[i] == '+') ++i;  // from_chars takes "-" but not "+"
+  size_t start = i;
+  if (i < text.size() && text[i] == '-') ++i;
+  size_t mantissaDigits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  Extended parsed = 0;
+  auto res = std::from_chars(text.data() + start, text.data() + text.size(), parsed);
+  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
+
+namespace {
+
+// running := running op operand; false for a divisor below Eps or a result out of range.
+bool ApplyOperator(char op, Extended operand, Extended& running) {
+  switch (op) {
+    case '+':
+      running += operand;
+      break;
+    case '-':
+      running -= operand;
+      break;
+    case '*':
+      running *= operand;
+      break;
+    default:
+      if (operand < Eps) return false;
+      running /= operand;
+      break;
+  }
+  return std::isfinite(running);
+}
+
+// The expression grammar of ParseNumber, without the report.
+bool EvalNumber(std::string_view typed, Extended& value) {
+  std::string text(typed.substr(0, typed.find(' ')));  // the first space ends the number
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  std::string_view rest(text);
+  size_t p = FirstOper(rest);
+  Extended running = 0;  // a leading "-" negates the first number: 0 - n
+  if (!(p == 0 && rest[0] == '-')) {
+    if (!TextToExt(rest.substr(0, p), running)) return false;
+    if (p == std::string_view::npos) {
+      value = running;
+      return true;
+    }
+  }
+  // Strictly left to right, no precedence; an operand cannot carry its own sign.
+  while (true) {
+    char op = rest[p];
+    rest = rest.substr(p + 1);
+    p = FirstOper(rest);
+    Extended operand;
+    if (!TextToExt(rest.substr(0, p), operand) || !ApplyOperator(op, operand, running)) return false;
+    if (p == std::string_view::npos) break;
+  }
+  value = running;
+  return true;
+}
+
+// The command input line shows that what was typed is not a number.
+void ReportInvalid() {
+  MainVars.ComLine2 += " = INVALID";
+  if (MainVars.Ports.Ui) MainVars.Ports.Ui->CommandLineChanged();
+}
+
+bool ParseNumberView(std::string_view text, Extended& result, bool report) {
+  Extended value;
+  if (EvalNumber(text, value)) {
+    result = value;
+    return true;
+  }
+  if (report) ReportInvalid();
+  return false;
+}
+
+// Blanks and control characters, as trimmed around typed text.
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string NumText(Extended value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  std::string text = FixedText(value);
+  if (text.find('.') == std::string::npos) return text + ".0";
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text += '0';
+  if (text == "-0.0") return "0.0";  // a negative value that rounds to zero, or -0
+  return text;
+}
+
+std::string FixedNumText(Extended value, int decimals) {
+  decimals = std::clamp(decimals, 0, NumDecimals);
+  // Room for the usual numbers first; the largest extended value has 4933 integer digits.
+  std::string text(64, '\0');
+  auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  if (result.ec == std::errc::value_too_large) {
+    text.assign(4960 + size_t(decimals), '\0');
+    result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  }
+  text.resize(size_t(result.ptr - text.data()));
+  return text;
+}
+
+bool CoordinateInRange(const Osy& p) {
+  return std::fabs(p.x) <= MaxCoordinate && std::fabs(p.y) <= MaxCoordinate;
+}
+
+std::string UpCaseText(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string UpCaseAnsi(const std::string& text) {
+  return UpCaseText(text);
+}
+
+std::string BoolText(bool value) {
+  return value ? "true" : "false";
+}
+
+int FindOper(const std::string& text) {
+  size_t p = FirstOper(text);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+bool ParseNumber(const std::string& text, Extended& result, bool report) {
+  return ParseNumberView(text, result, report);
+}
+
+bool ParsePoint(const std::string& text, const Osy& ref, Osy& point) {
+  if (text.empty()) return false;
+  std::string_view rest(text);
+  bool relative = false, polar = false;
+  if (rest.front() == '@') {
+    relative = true;
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty() && rest.front() == '<') {
+    polar = true;
+    rest.remove_prefix(1);
+  }
+  // Commas become points inside ParseNumber.
+  rest = Trim(rest);
+  size_t space = rest.find(' ');
+  if (space == std::string_view::npos) return false;  // a single number is not a point
+  Osy p;
+  if (!ParseNumberView(rest.substr(0, space), p.x, true)) return false;
+  if (!ParseNumberView(rest.substr(space + 1), p.y, true)) return false;
+  if (relative) p = AddPoint(p, ref);
+  if (polar) {
+    Extended d = p.x, a = p.y * Pi / 180;
+    p = Osy{CosExt(a) * d + ref.x, SinExt(a) * d + ref.y};
+  }
+  if (!CoordinateInRange(p)) {
+    ReportInvalid();
+    return false;
+  }
+  point = p;
+  return true;
+}
+
+Extended DirAngle(const Osy& a, const Osy& b) {
+  Extended dx = b.x - a.x, dy = b.y - a.y;
+  Extended adx = std::fabs(dx), ady = std::fabs(dy);
+  if (adx <= Eps && ady <= Eps) return 0;
+  // The arctangent of the smaller over the larger side stays well conditioned.
+  Extended phi = adx <= ady ? HalfPi - AtanExt(adx / ady) : AtanExt(ady / adx);
+  if (dx < 0) phi = Pi - phi;
+  if (dy < 0) phi = TwoPi - phi;
+  if (phi > TwoPi - AngleSnapTol) phi = 0;
+  return phi;
+}
+
+bool SamePoint(const Osy& a, const Osy& b) {
+  return std::fabs(a.x - b.x) <= Eps && std::fabs(a.y - b.y) <= Eps;
+}
+
+Extended Dist2D(const Osy& a, const Osy& b) {
+  Extended dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+Extended Dist3D(const Osy3D& a, const Osy3D& b) {
+  Extended dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void NormAngle(Extended& angle) {
+  // One correction each way: callers pass angles within one turn of the range.
+  if (angle >= TwoPi) angle -= TwoPi;
+  if (angle < 0) angle += TwoPi;
+  if (std::fabs(angle) < AngleSnapTol)
+    angle = 0;
+  else if (std::fabs(HalfPi - angle) < AngleSnapTol)
+    angle = HalfPi;
+  else if (std::fabs(Pi - angle) < AngleSnapTol)
+    angle = Pi;
+  else if (std::fabs(ThreeHalfPi - angle) < AngleSnapTol)
+    angle = ThreeHalfPi;
+  else if (std::fabs(TwoPi - angle) < AngleSnapTol)
+    angle = 0;
+}
+
+Osy AddPoint(const Osy& a, const Osy& b) {
+  return Osy{a.x + b.x, a.y + b.y};
+}
+
+namespace {
+
+// The arc formulas from the chord's direction phi, measured once by the callers.
+void CentreFrom(const Osy& s, const Osy& e, Extended alfa, Extended phi, Osy& centre, Extended& radius) {
+  Extended absAlfa = std::fabs(alfa);
+  radius = Dist2D(s, e) / (2 * SinExt(absAlfa / 2));
+  // The centre lies off the chord's direction by half the angle the arc leaves unused.
+  Extended d = (Pi - absAlfa) / 2;
+  Extended theta = alfa > 0 ? phi + d : phi - d;
+  Extended sinTheta, cosTheta;
+  SinCosExt(theta, sinTheta, cosTheta);
+  centre = Osy{s.x + radius * cosTheta, s.y + radius * sinTheta};
+}
+
+Extended StartAngleFrom(Extended phi, Extended alfa) {
+  Extended angle = alfa > 0 ? phi - (alfa + Pi) / 2 : phi - (alfa - Pi) / 2;
+  NormAngle(angle);
+  return angle;
+}
+
+Extended EndAngleFrom(Extended phi, Extended alfa) {
+  Extended angle = alfa > 0 ? phi + (alfa - Pi) / 2 : phi + (alfa + Pi) / 2;
+  NormAngle(angle);
+  return angle;
+}
+
+}  // namespace
+
+void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius) {
+  CentreFrom(s, e, alfa, DirAngle(s, e), centre, radius);
+}
+
+Extended ArcStartAngle(const Osy& s, const Osy& e, Extended alfa) {
+  return StartAngleFrom(DirAngle(s, e), alfa);
+}
+
+Extended ArcEndAngle(const Osy& s, const Osy& e, Extended alfa) {
+  return EndAngleFrom(DirAngle(s, e), alfa);
+}
+
+Osy OnCircle(const Osy& centre, Extended radius, Extended angle) {
+  Extended s, c;
+  SinCosExt(angle, s, c);
+  return Osy{centre.x + radius * c, centre.y + radius * s};
+}
+
+TArcGeom ArcGeom(const Osy& s, const Osy& e, Extended alfa) {
+  TArcGeom g;
+  Extended phi = DirAngle(s, e);
+  CentreFrom(s, e, alfa, phi, g.Centre, g.Radius);
+  g.StartAngle = StartAngleFrom(phi, alfa);
+  g.EndAngle = EndAngleFrom(phi, alfa);
+  return g;
+}
+
+void ArcAngles(const Osy& s, const Osy& e, Extended alfa, Extended& start, Extended& end) {
+  Extended phi = DirAngle(s, e);
+  start = StartAngleFrom(phi, alfa);
+  end = EndAngleFrom(phi, alfa);
+}
+
+Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa) {
+  if (std::fabs(alfa) <= Eps) return Osy{(s.x + e.x) / 2, (s.y + e.y) / 2};
+  TArcGeom g = ArcGeom(s, e, alfa);
+  Extended mid = g.StartAngle + alfa / 2;
+  Extended sinMid, cosMid;
+  SinCosExt(mid, sinMid, cosMid);
+  return Osy{g.Centre.x + g.Radius * cosMid, g.Centre.y + g.Radius * sinMid};
+}
+
+void ArcBox(const Osy& s, const Osy& e, Extended alfa, Osy& min, Osy& max) {
+  ArcBoxOf(s, e, alfa, std::fabs(alfa) <= Eps ? TArcGeom{} : ArcGeom(s, e, alfa), min, max);
+}
+
+void ArcBoxOf(const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g, Osy& min, Osy& max) {
+  min = Osy{std::min(s.x, e.x), std::min(s.y, e.y)};
+  max = Osy{std::max(s.x, e.x), std::max(s.y, e.y)};
+  if (std::fabs(alfa) <= Eps) return;
+  const Osy& c = g.Centre;
+  Extended r = g.Radius;
+  Extended from = g.StartAngle, to = g.EndAngle;
+  if (alfa < 0) std::swap(from, to);  // now the arc runs counter-clockwise from -> to
+  // Inclusive comparisons without tolerance: NormAngle has already snapped quadrant angles.
+  bool wraps = to <= from;  // passes angle 0
+  auto passes = [&](Extended angle) {
+    return wraps ? (from <= angle || to >= angle) : (from <= angle && angle <= to);
+  };
+  if (wraps) max.x = c.x + r;
+  if (passes(HalfPi)) max.y = c.y + r;
+  if (passes(Pi)) min.x = c.x - r;
+  if (passes(ThreeHalfPi)) min.y = c.y - r;
+}
+
+TClipResult ClipSegment(const Osy& min, const Osy& max, const Osy& a, const Osy& b) {
+  TClipResult res;
+  if ((a.x < min.x && b.x < min.x) || (a.x > max.x && b.x > max.x) || (a.y < min.y && b.y < min.y) ||
+      (a.y > max.y && b.y > max.y)) {
+    return res;
+  }
+  auto inside = [&](const Osy& p) { return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y; };
+  res.InsideA = inside(a);
+  res.InsideB = inside(b);
+  if (res.InsideA && res.InsideB) return res;
+
+  if (a.x == b.x) {  // vertical: no division
+    res.CrossMinY = a.y <= min.y || b.y <= min.y;
+    res.CrossMaxY = a.y >= max.y || b.y >= max.y;
+    res.PMinY = Osy{a.x, min.y};
+    res.PMaxY = Osy{a.x, max.y};
+    return res;
+  }
+  if (a.y == b.y) {  // horizontal: no division
+    res.CrossMinX = a.x <= min.x || b.x <= min.x;
+    res.CrossMaxX = a.x >= max.x || b.x >= max.x;
+    res.PMinX = Osy{min.x, a.y};
+    res.PMaxX = Osy{max.x, a.y};
+    return res;
+  }
+  // A side is tested only when an end lies beyond it; step 1 put the other end on this side,
+  // so the crossing lies on the segment.
+  auto yAt = [&](Extended x) { return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x); };
+  auto xAt = [&](Extended y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
+  if (a.x < min.x || b.x < min.x) {
+    res.PMinX = Osy{min.x, yAt(min.x)};
+    res.CrossMinX = min.y <= res.PMinX.y && res.PMinX.y <= max.y;
+  }
+  if (a.x > max.x || b.x > max.x) {
+    res.PMaxX = Osy{max.x, yAt(max.x)};
+    res.CrossMaxX = min.y <= res.PMaxX.y && res.PMaxX.y <= max.y;
+  }
+  if (a.y < min.y || b.y < min.y) {
+    res.PMinY = Osy{xAt(min.y), min.y};
+    res.CrossMinY = min.x <= res.PMinY.x && res.PMinY.x <= max.x;
+  }
+  if (a.y > max.y || b.y > max.y) {
+    res.PMaxY = Osy{xAt(max.y), max.y};
+    res.CrossMaxY = min.x <= res.PMaxY.x && res.PMaxY.x <= max.x;
+  }
+  return res;
+}
+
+Extended WrapTurn(Extended h) {
+  h = std::fmod(h, 2 * Pi);
+  if (h > Pi) h -= 2 * Pi;
+  if (h <= -Pi) h += 2 * Pi;
+  return h;
+}
+
+Extended LimitedTurn(Extended h) {
+  return std::clamp(WrapTurn(h), -Pi / 2, Pi / 2);
+}

@@ -1,0 +1,194 @@
+// Cubic Bézier curves replaced by straight or arc segments of the polyline under construction.
+#include "model/pline_ops/bezier.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/entities/entity_common.h"
+#include "model/entities/pline.h"
+#include "model/entities/pline_walk.h"
+#include "model/geom/seg_cross.h"
+#include "model/records/entity_store.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
+
+namespace {
+
+// The flattening's own builder buffer starts small; the builder grows it when a curve needs more.
+constexpr int32_t FlattenStartBytes = 4096;
+// Every emitted arc is this much flatter than the arc through the piece's middle point.
+constexpr Extended ArcFlattening = 0.95L;
+
+struct TCubic {
+  Osy P0, P1, P2, P3;
+};
+
+Osy Mid(const Osy& a, const Osy& b) {
+  return Osy{(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+// de Casteljau at t = 1/2.
+void SplitHalf(const TCubic& c, TCubic& first, TCubic& second) {
+  Osy a = Mid(c.P0, c.P1), b = Mid(c.P1, c.P2), d = Mid(c.P2, c.P3);
+  Osy ab = Mid(a, b), bd = Mid(b, d);
+  Osy m = Mid(ab, bd);
+  first = TCubic{c.P0, a, ab, m};
+  second = TCubic{m, bd, d, c.P3};
+}
+
+// Heron's formula; a triangle with a side as long as the other two together (within Eps) is flat.
+Extended TriangleArea(const Osy& p, const Osy& q, const Osy& r) {
+  Extended a = Dist2D(p, q), b = Dist2D(q, r), c = Dist2D(r, p);
+  Extended s = (a + b + c) / 2;
+  if (s - a < Eps || s - b < Eps || s - c < Eps || std::fabs(s) < Eps) return 0;
+  return std::sqrt(s * (s - a) * (s - b) * (s - c));
+}
+
+void FlattenPiece(const TCubic& c, Extended flatness, int depth) {
+  Extended area = TriangleArea(c.P0, c.P1, c.P2) + TriangleArea(c.P0, c.P2, c.P3);
+  if (!(area > flatness) || depth >= MaxBezierDepth) {
+    PlineSeg(c.P3, 0, Eps);
+    return;
+  }
+  TCubic first, second;
+  SplitHalf(c, first, second);
+  FlattenPiece(first, flatness, depth + 1);
+  FlattenPiece(second, flatness, depth + 1);
+}
+
+void Widen(Osy& min, Osy& max, const Osy& p) {
+  min.x = std::min(min.x, p.x);
+  min.y = std::min(min.y, p.y);
+  max.x = std::max(max.x, p.x);
+  max.y = std::max(max.y, p.y);
+}
+
+// Distance to the line through a and b; to the point a when the two coincide, so that a curve
+// that returns to its start is measured by how far it strays instead of along an arbitrary line.
+Extended LineDistance(const Osy& p, const Osy& a, const Osy& b) {
+  if (Dist2D(a, b) < Eps) return Dist2D(p, a);
+  Extended distance;
+  Osy foot;
+  PerpLine(p, a, b, distance, foot);
+  return distance;
+}
+
+// The largest distance of the flattening's vertices from a segment's line (|alfa| <= Eps) or circle.
+Extended MaxDeviation(Adr flat, const Osy& a, const Osy& b, Extended alfa) {
+  Extended worst = 0;
+  ForEachVertex(flat, PlineLayout, [&](Adr v) {
+    Osy p = GetXY(v);
+    Extended d;
+    if (IsArc(alfa)) {
+      Osy foot;
+      PerpArc(p, a, b, alfa, d, foot);
+    } else {
+      d = LineDistance(p, a, b);
+    }
+    if (!(d <= worst)) worst = d;  // a NaN distance counts as too far
+  });
+  return worst;
+}
+
+// The flattening when it has a segment; 0 (nothing left to free) otherwise.
+Adr FlattenWithSegments(const TCubic& c, Extended flatness) {
+  Adr flat = FlattenBezier(c.P0, c.P1, c.P2, c.P3, flatness);
+  if (flat != 0 && RecKind(flat) == KindPline) return flat;
+  FreeLoose(flat);
+  return 0;
+}
+
+// One approximation: its limits, and the caller's envelope that every emitted end widens.
+struct TApproximation {
+  Extended Flatness;
+  Extended Tolerance;
+  Osy& Min;
+  Osy& Max;
+
+  void Emit(const Osy& end, Extended alfa) {
+    Widen(Min, Max, end);
+    PlineSeg(end, alfa, Glob.InputFiltr);
+  }
+};
+
+void LinesPiece(const TCubic& c, TApproximation& a, int depth) {
+  Adr flat = FlattenWithSegments(c, a.Flatness);
+  if (flat == 0) return;
+  Extended deviation = MaxDeviation(flat, c.P0, c.P3, 0);
+  FreeLoose(flat);
+  if (deviation <= a.Tolerance || depth >= MaxBezierDepth) {
+    a.Emit(c.P3, 0);
+    return;
+  }
+  TCubic first, second;
+  SplitHalf(c, first, second);
+  LinesPiece(first, a, depth + 1);
+  LinesPiece(second, a, depth + 1);
+}
+
+void ArcsPiece(const TCubic& c, TApproximation& a, int depth) {
+  Adr flat = FlattenWithSegments(c, a.Flatness);
+  if (flat == 0) return;
+  Osy h = EnPline.HalfPoint(flat);
+  Extended g = Dist2D(c.P0, c.P3), cl = Dist2D(c.P0, h), f = Dist2D(h, c.P3);
+  if (g < Eps || cl < Eps || f < Eps || cl + f - g < Eps) {  // the three points are in line
+    FreeLoose(flat);
+    Widen(a.Min, a.Max, c.P3);
+    LinesPiece(c, a, depth);
+    return;
+  }
+  Extended cosTheta = std::clamp((cl * cl + g * g - f * f) / (2 * g * cl), -1.0L, 1.0L);
+  Extended alfa = ArcFlattening * 4 * std::acos(cosTheta);
+  // H to the right of P0 -> P3: the arc bulges right, which is a counter-clockwise (positive) arc.
+  Extended cross = (c.P3.x - c.P0.x) * (h.y - c.P0.y) - (c.P3.y - c.P0.y) * (h.x - c.P0.x);
+  if (cross > 0) alfa = -alfa;
+  // An arc of a full turn or more cannot stand for a piece whose ends differ.
+  bool fits = std::fabs(alfa) < 2 * Pi && MaxDeviation(flat, c.P0, c.P3, alfa) <= a.Tolerance;
+  FreeLoose(flat);
+  if (fits || depth >= MaxBezierDepth) {
+    a.Emit(c.P3, fits ? alfa : 0);
+    return;
+  }
+  TCubic first, second;
+  SplitHalf(c, first, second);
+  ArcsPiece(first, a, depth + 1);
+  ArcsPiece(second, a, depth + 1);
+}
+
+// A negative or NaN flatness or tolerance counts as 0: a piece is then flat once its control
+// triangles collapse within Eps, which a halving always reaches.
+Extended NotNegative(Extended value) {
+  return value > 0 ? value : 0;
+}
+
+}  // namespace
+
+Adr FlattenBezier(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness) {
+  // The builder has one buffer; the caller's polyline under construction waits in it untouched
+  // while the flattening is built in a buffer of its own.
+  const Adr callerBase = MainVars.AdrBasePline, callerPos = MainVars.AdrPline;
+  Adr buffer = ArenaAlloc(FlattenStartBytes);
+  if (buffer == 0) return 0;
+  MainVars.AdrBasePline = buffer;
+  MainVars.AdrPline = buffer;
+  PlineBegin(p0);
+  FlattenPiece(TCubic{p0, p1, p2, p3}, NotNegative(flatness), 0);
+  Adr startAdr = 0, endAdr = 0;
+  PlineEnd(Glob.LayerDraw, startAdr, endAdr);
+  ArenaFree(MainVars.AdrBasePline);  // the builder may have moved to a larger block
+  MainVars.AdrBasePline = callerBase;
+  MainVars.AdrPline = callerPos;
+  return TakeOnly(startAdr, endAdr);
+}
+
+void BezierToLines(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
+                   Extended tolerance, Osy& min, Osy& max) {
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  LinesPiece(TCubic{p0, p1, p2, p3}, a, 0);
+}
+
+void BezierToArcs(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
+                  Extended tolerance, Osy& min, Osy& max) {
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  ArcsPiece(TCubic{p0, p1, p2, p3}, a, 0);
+}
