@@ -3,6 +3,7 @@
 #include "commands/drawing_steps.h"
 #include "commands/prompts.h"
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/records/entity_store.h"
 #include "model/state/state.h"
 

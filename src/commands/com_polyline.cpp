@@ -9,6 +9,7 @@
 #include "commands/prompts.h"
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/state/state.h"
 #include "view/overlay.h"

@@ -7,15 +7,12 @@
 #include <cstring>
 #include <random>
 
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 
 namespace {
-
-constexpr Extended HalfPi = Pi / 2;
-constexpr Extended ThreeHalfPi = 3 * Pi / 2;
-constexpr Extended TwoPi = 2 * Pi;
 
 // Every parse starts from a known command input line, so that " = INVALID" can be seen.
 class ParseTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include "model/entities/entity_common.h"
 #include "model/entities/pline_walk.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/records/entity_store.h"
 
@@ -55,7 +56,7 @@ void TEnPline::LineAdd(const Osy& s, const Osy& e, uint8_t layer, Adr& startAdr,
 Adr TEnPline::ArcAdd(const Osy& s, const Osy& e, Extended alfa, uint8_t layer, Adr& startAdr,
                      Adr& endAdr) const {
   // An arc turning a whole circle or more has no centre between distinct ends.
-  if (SamePoint(s, e) || !(fabsl(alfa) < 2 * Pi)) return 0;
+  if (SamePoint(s, e) || !(fabsl(alfa) < TwoPi)) return 0;
   return MakePline(layer, s, {{alfa, e}}, 0, startAdr, endAdr);
 }
 

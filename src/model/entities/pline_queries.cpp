@@ -4,6 +4,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/geom/seg_cross.h"
 
@@ -26,7 +27,7 @@ Extended TurnSum(Adr adresa, bool& reversal) {
   Extended total = first.Alfa;
   Extended prevEnd = SegEndTangent(first);
   auto addTurn = [&](Extended nextStart) {
-    Extended turn = HalfTurn(nextStart - prevEnd);
+    Extended turn = WrapTurn(nextStart - prevEnd);
     if (fabsl(fabsl(turn) - Pi) <= Eps) reversal = true;
     total += turn;
   };
@@ -184,7 +185,7 @@ bool TEnPline::IsCircle(Adr adresa, Osy& c, Extended& r) const {
     }
     sum += seg.Alfa;
   }
-  if (fabsl(fabsl(sum) - 2 * Pi) > Eps) return false;
+  if (fabsl(fabsl(sum) - TwoPi) > Eps) return false;
   c = centre0;
   r = r0;
   return true;
@@ -255,7 +256,7 @@ bool TEnPline::PointRight(Adr adresa, const Osy& pt) const {
   Extended d;
   Osy foot;
   if (ProjectOnSeg(seg, pt, d, foot)) {
-    if (!IsArc(seg.Alfa)) return HalfTurn(DirAngle(seg.S, pt) - DirAngle(seg.S, seg.E)) < 0;
+    if (!IsArc(seg.Alfa)) return WrapTurn(DirAngle(seg.S, pt) - DirAngle(seg.S, seg.E)) < 0;
     Osy centre;
     Extended r;
     ArcCentre(seg.S, seg.E, seg.Alfa, centre, r);
@@ -263,7 +264,7 @@ bool TEnPline::PointRight(Adr adresa, const Osy& pt) const {
   }
   // In the region of the vertex at the segment's end: a left turn or a straight continuation
   // puts the outer region on the right.
-  Extended turn = HalfTurn(SegStartTangent(ReadSeg(NextSegAdr(adresa, adrSect))) - SegEndTangent(seg));
+  Extended turn = WrapTurn(SegStartTangent(ReadSeg(NextSegAdr(adresa, adrSect))) - SegEndTangent(seg));
   return turn > -Eps;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/entities/entity_common.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/records/entity_store.h"
 
@@ -75,16 +76,10 @@ void SegTangents(const TSeg& seg, Extended& start, Extended& end) {
   NormAngle(end);
 }
 
-Extended HalfTurn(Extended angle) {
-  if (angle > Pi) return angle - 2 * Pi;
-  if (angle <= -Pi) return angle + 2 * Pi;
-  return angle;
-}
-
 Extended PartialArcAngle(Extended angle, Extended alfa) {
   angle = WrapAngle(angle);
-  if (angle < Eps || 2 * Pi - angle < Eps) return 0;
-  return alfa < 0 ? angle - 2 * Pi : angle;
+  if (angle < Eps || TwoPi - angle < Eps) return 0;
+  return alfa < 0 ? angle - TwoPi : angle;
 }
 
 bool MirrorVertices(Adr rec, const TLayout& layout, const Osy& p1, const Osy& p2) {

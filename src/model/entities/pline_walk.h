@@ -65,8 +65,6 @@ Extended SegStartTangent(const TSeg& seg);
 Extended SegEndTangent(const TSeg& seg);
 // Both tangents with the chord's direction measured once.
 void SegTangents(const TSeg& seg, Extended& start, Extended& end);
-// An angle difference brought into (-pi, pi].
-Extended HalfTurn(Extended angle);
 // An angle measured along an arc of angle alfa (from its start, or back from its end) brought into
 // [0, 2pi) for a counter-clockwise arc and (-2pi, 0] for a clockwise one; within Eps of a full
 // turn either way it is 0, the radius it started from.

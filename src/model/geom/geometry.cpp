@@ -8,16 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/state/state.h"
 
 namespace {
-
-// The quadrant angles NormAngle snaps to (Pi / 2 and 3 * Pi / 2 rounded once, so that equality
-// tests against the same expressions hold).
-constexpr Extended HalfPi = Pi / 2;
-constexpr Extended ThreeHalfPi = 3 * Pi / 2;
-constexpr Extended TwoPi = 2 * Pi;
 
 constexpr int NumDecimals = 18;     // digits after the point in NumText
 constexpr int NumSignificant = 18;  // significant digits NumText keeps
@@ -437,15 +432,4 @@ TClipResult ClipSegment(const Osy& min, const Osy& max, const Osy& a, const Osy&
     res.CrossMaxY = min.x <= res.PMaxY.x && res.PMaxY.x <= max.x;
   }
   return res;
-}
-
-Extended WrapTurn(Extended h) {
-  h = std::fmod(h, 2 * Pi);
-  if (h > Pi) h -= 2 * Pi;
-  if (h <= -Pi) h += 2 * Pi;
-  return h;
-}
-
-Extended LimitedTurn(Extended h) {
-  return std::clamp(WrapTurn(h), -Pi / 2, Pi / 2);
 }

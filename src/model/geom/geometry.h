@@ -73,11 +73,6 @@ Extended Dist3D(const Osy3D& a, const Osy3D& b);
 // One correction into [0, 2pi), then quadrant angles snap to their exact constants.
 void NormAngle(Extended& angle);
 Osy AddPoint(const Osy& a, const Osy& b);
-// An angle difference wrapped into (-pi, pi].
-Extended WrapTurn(Extended h);
-// WrapTurn limited to [-pi/2, pi/2]: an arc leaving its start at most square to its chord stays
-// within a half circle.
-Extended LimitedTurn(Extended h);
 
 // Arc segment S->E with signed included angle alfa; callers test |alfa| > Eps first.
 void ArcCentre(const Osy& s, const Osy& e, Extended alfa, Osy& centre, Extended& radius);

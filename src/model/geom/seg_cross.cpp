@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Extended TwoPi = 2 * Pi;
-
 Osy Along(const Osy& origin, Extended dir, Extended t) {
   Extended s, c;
   SinCosExt(dir, s, c);
@@ -224,14 +222,6 @@ int ArcArc(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1, con
 
 }  // namespace
 
-Extended WrapAngle(Extended angle) {
-  if (angle >= 0 && angle < TwoPi) return angle;
-  angle = fmodl(angle, TwoPi);
-  if (angle < 0) angle += TwoPi;
-  if (angle >= TwoPi) angle -= TwoPi;  // a tiny negative angle rounds up to 2pi
-  return angle;
-}
-
 bool AngleInRange(Extended theta, Extended lower, Extended upper) {
   if (lower < upper) return lower - Eps <= theta && theta <= upper + Eps;
   return theta >= lower - Eps || theta <= upper + Eps;
@@ -384,7 +374,7 @@ Osy TangentAt(const Osy& p, const Osy& c, Extended alfa) {
 
 // A wedge test is only taken for arcs well short of a full turn (their wedges well short of a half).
 bool WedgeArc(Extended alfa) {
-  return fabsl(alfa) < 2 * Pi - 0.2L;
+  return fabsl(alfa) < TwoPi - 0.2L;
 }
 
 // Whether point q lies clearly outside the sector of an arc short of a half turn.

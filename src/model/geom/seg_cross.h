@@ -1,5 +1,6 @@
 // Segment primitives: where two line or arc segments meet, and the nearest point of one segment.
 #pragma once
+#include "model/geom/angles.h"
 #include "model/geom/geometry.h"
 
 // A segment is S->E with the signed included angle alfa; |alfa| <= Eps is a straight line.
@@ -11,8 +12,6 @@ inline bool IsArc(Extended alfa) {
   return alfa > Eps || alfa < -Eps;
 }
 
-// Brings an angle into [0, 2pi) without snapping (unlike NormAngle).
-Extended WrapAngle(Extended angle);
 // Whether theta lies in the counter-clockwise range lower..upper with a slack of Eps; the range
 // wraps through 0 when upper <= lower.
 bool AngleInRange(Extended theta, Extended lower, Extended upper);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
 #include "model/records/entity_store.h"
@@ -345,7 +346,7 @@ void TEnPline::OffsPlineJoin(bool cont, Adr& inStart, Adr& inEnd, Adr& outStart,
     Extended largest = 0;
     for (int32_t p : pieces.StartingAt(LastPt(qRec), q, -1)) {
       if (PlineSegCount(pieces.Rec(p)) == 0) continue;
-      Extended delta = fabsl(HalfTurn(WrapAngle(theta - StartTangent(pieces.Rec(p)))));
+      Extended delta = fabsl(WrapAngleTurn(theta - StartTangent(pieces.Rec(p))));
       if (cont || delta > largest) {
         partner = p;
         largest = delta;

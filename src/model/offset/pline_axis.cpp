@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
@@ -87,7 +88,7 @@ void TEnPline::Axis(Adr adresa, Adr limStart, Adr limEnd, bool toRight, Extended
       continue;
     }
     Extended in = dirs[size_t(k == 0 ? n - 1 : k - 1)], out = dirs[size_t(k == n ? 0 : k)];
-    Extended psi = HalfTurn(WrapAngle(out - in));
+    Extended psi = WrapAngleTurn(out - in);
     Extended c = fabsl(CosExt(psi / 2));
     Extended len = c > Eps ? 2 * maxDist / c : 2 * maxDist / Eps;
     middles.push_back(RayMiddle(lim, p, in + psi / 2 + omega, len));

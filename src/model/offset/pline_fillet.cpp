@@ -6,6 +6,7 @@
 
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/offset/pline_offset.h"
 #include "model/records/entity_store.h"
@@ -87,9 +88,9 @@ bool TEnPline::GenFillet(Extended radius, Osy& s1, Osy& e1, Osy& s2, Osy& e2, Ex
   if (!TangentPoint(a, m, radius, footS) || !TangentPoint(b, m, radius, footE)) return false;
   fs = footS;
   fe = footE;
-  if (IsArc(a.Alfa)) alfa1 = HalfTurn(WrapAngle(RadialAngle(a, fs) - RadialAngle(a, s1)));
-  fAlfa = HalfTurn(WrapAngle(DirAngle(m, fe) - DirAngle(m, fs)));
-  if (IsArc(b.Alfa)) alfa2 = HalfTurn(WrapAngle(RadialAngle(b, e2) - RadialAngle(b, fe)));
+  if (IsArc(a.Alfa)) alfa1 = WrapAngleTurn(RadialAngle(a, fs) - RadialAngle(a, s1));
+  fAlfa = WrapAngleTurn(DirAngle(m, fe) - DirAngle(m, fs));
+  if (IsArc(b.Alfa)) alfa2 = WrapAngleTurn(RadialAngle(b, e2) - RadialAngle(b, fe));
   return true;
 }
 

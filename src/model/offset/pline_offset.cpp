@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"
@@ -144,7 +145,7 @@ bool OffsetCorner(TOffsChain& chain, const TSeg& nIn, const Osy& q, bool right, 
     }
     if (attempt == 1) break;
     b = DirAngle(q, nIn.S) - DirAngle(q, lIn.E);
-    if (fabsl(HalfTurn(b)) > Glob.MinOffsArc) break;
+    if (fabsl(WrapTurn(b)) > Glob.MinOffsArc) break;
     Lengthen(l, gl, dist / 2, true);
     Lengthen(n, gn, dist / 2, false);
     gl = ArcOf(l);
@@ -152,8 +153,8 @@ bool OffsetCorner(TOffsChain& chain, const TSeg& nIn, const Osy& q, bool right, 
   }
   chain.Seg(lIn.E, lIn.Alfa);
   if (fabsl(b) > Eps) {
-    if (right && b < 0) b += 2 * Pi;
-    if (!right && b > 0) b -= 2 * Pi;
+    if (right && b < 0) b += TwoPi;
+    if (!right && b > 0) b -= TwoPi;
     if (fabsl(b) - Pi <= Eps) {
       chain.Seg(nIn.S, b);
     } else {

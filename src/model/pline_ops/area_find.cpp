@@ -8,6 +8,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/geom/seg_cross.h"
 #include "model/pline_ops/segment_index.h"

@@ -7,6 +7,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"
@@ -143,7 +144,7 @@ void ArcsPiece(const TCubic& c, TApproximation& a, int depth) {
   Extended cross = (c.P3.x - c.P0.x) * (h.y - c.P0.y) - (c.P3.y - c.P0.y) * (h.x - c.P0.x);
   if (cross > 0) alfa = -alfa;
   // An arc of a full turn or more cannot stand for a piece whose ends differ.
-  bool fits = std::fabs(alfa) < 2 * Pi && MaxDeviation(flat, c.P0, c.P3, alfa) <= a.Tolerance;
+  bool fits = std::fabs(alfa) < TwoPi && MaxDeviation(flat, c.P0, c.P3, alfa) <= a.Tolerance;
   FreeLoose(flat);
   if (fits || depth >= MaxBezierDepth) {
     a.Emit(c.P3, fits ? alfa : 0);

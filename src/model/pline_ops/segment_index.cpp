@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/entities/pline.h"
+#include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/records/records.h"
 
@@ -374,7 +375,7 @@ bool IndexedPointInside(const TSegTree& tree, Adr rec, const Osy& pt) {
   Osy foot;
   if (ProjectOnSeg(seg, pt, d, foot)) {
     if (!IsArc(seg.Alfa)) {
-      right = HalfTurn(DirAngle(seg.S, pt) - DirAngle(seg.S, seg.E)) < 0;
+      right = WrapTurn(DirAngle(seg.S, pt) - DirAngle(seg.S, seg.E)) < 0;
     } else {
       Osy centre;
       Extended r;
@@ -383,7 +384,7 @@ bool IndexedPointInside(const TSegTree& tree, Adr rec, const Osy& pt) {
     }
   } else {
     Adr next = adrSect + PlineSegSize < PlineEndAdr(rec) ? adrSect + PlineSegSize : PlineFirstSeg(rec);
-    right = HalfTurn(SegStartTangent(ReadSeg(next)) - SegEndTangent(seg)) > -Eps;
+    right = WrapTurn(SegStartTangent(ReadSeg(next)) - SegEndTangent(seg)) > -Eps;
   }
   return (RecExtra(rec) & ExtraClockwise) ? right : !right;
 }
