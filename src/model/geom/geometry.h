@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/geom/tolerances.h"
+
 // All geometry computes in x87 80-bit extended precision.
 using Extended = long double;
 
@@ -23,10 +25,6 @@ constexpr int ExtSize = 10;   // significant bytes of an extended value
 constexpr int OsySize = 20;
 constexpr int Osy3DSize = 30;
 
-// The one tolerance for "equal", "zero", "inside" and "straight" tests.
-constexpr Extended Eps = 1e-6L;
-// Quadrant snapping inside NormAngle uses its own, much finer tolerance.
-constexpr Extended AngleSnapTol = 1e-15L;
 constexpr Extended Pi = 3.1415926535897932385L;
 // The largest coordinate, in millimetres, that typed points and drawing files may give: far
 // beyond any machine, and small enough that differences, envelopes and offsets of such points stay

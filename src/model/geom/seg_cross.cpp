@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/geom/ext_trig.h"
+#include "model/geom/tolerances.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ bool ClearlyApart(const Osy& ps, const Osy& pe, const Osy& qs, const Osy& qe) {
   if (len <= 2 * Eps) return false;
   Extended sideS = (dx * (qs.y - ps.y) - dy * (qs.x - ps.x)) / len;
   Extended sideE = (dx * (qe.y - ps.y) - dy * (qe.x - ps.x)) / len;
-  constexpr Extended Margin = 3 * Eps;
-  return (sideS > Margin && sideE > Margin) || (sideS < -Margin && sideE < -Margin);
+  return (sideS > ClearApartMargin && sideE > ClearApartMargin) ||
+         (sideS < -ClearApartMargin && sideE < -ClearApartMargin);
 }
 
 // Line with arc; the two public variants differ only in how two crossings are ordered.
@@ -346,9 +347,6 @@ int SegCrossOf(const Osy& s1, const Osy& e1, Extended alfa1, const TArcGeom& g1,
 
 namespace {
 
-// The shortcut below leaves this much angle around the primitives' own tests, whose slack is Eps.
-constexpr Extended JointMargin = 4 * Eps;
-
 Osy Minus(const Osy& a, const Osy& b) {
   return Osy{a.x - b.x, a.y - b.y};
 }
@@ -374,12 +372,12 @@ Osy TangentAt(const Osy& p, const Osy& c, Extended alfa) {
 
 // A wedge test is only taken for arcs well short of a full turn (their wedges well short of a half).
 bool WedgeArc(Extended alfa) {
-  return fabsl(alfa) < TwoPi - 0.2L;
+  return fabsl(alfa) < TwoPi - WedgeArcShortfall;
 }
 
 // Whether point q lies clearly outside the sector of an arc short of a half turn.
 bool ClearlyOffArc(const Osy& q, const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g) {
-  if (fabsl(alfa) >= Pi - 0.1L) return false;
+  if (fabsl(alfa) >= Pi - SectorArcShortfall) return false;
   Osy a = Minus(s, g.Centre), b = Minus(e, g.Centre);
   if (alfa < 0) std::swap(a, b);
   return ClearlyOutside(Minus(q, g.Centre), a, b);

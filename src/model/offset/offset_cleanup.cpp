@@ -6,6 +6,7 @@
 
 #include "model/entities/pline.h"
 #include "model/geom/angles.h"
+#include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
 #include "model/records/entity_store.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-// The clean-up margin: a piece may come this much nearer to the source than the offset distance.
-constexpr Extended OffsetMargin = 1e-5L;
 // Where DistPoint starts its search on a closed polyline: it may answer this when nothing is nearer.
 constexpr Extended ClosedDistStart = 1000000;
 
@@ -65,10 +64,10 @@ struct TNearBelow {
   // Boxes are pruned in doubles: a box is passed over when its distance in doubles exceeds the
   // limit by more than the rounding of the point and of the distance itself could make up.
   double X = double(Pt.x), Y = double(Pt.y);
-  double Slack = 1e-9 + 1e-15 * (std::fabs(X) + std::fabs(Y));
+  double Slack = OffsetPruneSlack + OffsetPrunePerCoord * (std::fabs(X) + std::fabs(Y));
 
   double Prune2(Extended limit) const {
-    double d = double(limit) * (1 + 1e-14) + Slack;
+    double d = double(limit) * (1 + OffsetPruneRelative) + Slack;
     return d * d;
   }
   Extended Search(int32_t node, Extended limit) const {

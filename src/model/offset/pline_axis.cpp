@@ -5,6 +5,7 @@
 #include "model/entities/pline.h"
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
+#include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
 #include "model/records/entity_store.h"
@@ -12,9 +13,6 @@
 #include "model/state/log.h"
 
 namespace {
-
-// The chord deviation of the linearised polyline the rays start from.
-constexpr Extended AxisChordDeviation = 0.001L;
 
 // The segments of the limiting polylines, in list order, in a grid of their envelopes.
 struct TLimits {

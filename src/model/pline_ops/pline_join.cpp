@@ -14,6 +14,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/geom/tolerances.h"
 #include "model/pline_ops/segment_index.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"
@@ -105,10 +106,9 @@ bool WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
   return true;
 }
 
-// The grid query box around an end point: the tolerance and a hair more, so that rounding in the
-// box never loses a point that Dist2D finds within it.
+// The grid query box around an end point: the tolerance and a hair more (tolerances.h).
 TBox NearBox(const Osy& p, Extended tol) {
-  return PointBox(p, tol * (1 + 1e-9L) + 1e-12L * (fabsl(p.x) + fabsl(p.y)));
+  return PointBox(p, tol * (1 + JoinBoxRelative) + JoinBoxPerCoord * (fabsl(p.x) + fabsl(p.y)));
 }
 
 class TJoiner {

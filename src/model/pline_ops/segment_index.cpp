@@ -10,6 +10,7 @@
 #include "model/entities/pline.h"
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
+#include "model/geom/tolerances.h"
 #include "model/records/records.h"
 
 namespace {
@@ -64,7 +65,7 @@ void SegBoxes(const TSeg& seg, TBox& exact, TBox& slack, TArcGeom& g) {
   g = arc ? ArcGeom(seg.S, seg.E, seg.Alfa) : TArcGeom{};
   Osy min, max;
   ArcBoxOf(seg.S, seg.E, seg.Alfa, g, min, max);
-  Extended margin = arc ? 4 * Eps + 2 * fabsl(g.Radius) * Eps : 2 * Eps;
+  Extended margin = arc ? ArcBoxMargin + fabsl(g.Radius) * ArcBoxMarginPerRadius : LineBoxMargin;
   exact = TBox{min.x, min.y, max.x, max.y};
   slack = Grown(exact, margin);
   if (!FiniteBox(slack)) slack = TBox{-Inf, -Inf, Inf, Inf};
@@ -93,9 +94,6 @@ Extended BoxDist(const TBox& box, const Osy& p) {
 
 namespace {
 
-// Far above the rounding of the primitives, far below any distance the callers compare with.
-constexpr Extended FloorAllowance = 1e-9L;
-
 Extended Cross(const Osy& a, const Osy& b) {
   return a.x * b.y - a.y * b.x;
 }
@@ -104,25 +102,25 @@ Extended Cross(const Osy& a, const Osy& b) {
 // the foot; beyond that DistPoint measures to the end point, which is farther. PerpLine measures
 // directions with DirAngle, which calls a direction within Eps nil: there it gives no bound.
 Extended LineFloor(const TSeg& seg, const Osy& p) {
-  if (SamePoint(seg.S, seg.E) || SamePoint(seg.S, p)) return -FloorAllowance;
+  if (SamePoint(seg.S, seg.E) || SamePoint(seg.S, p)) return -DistFloorAllowance;
   Osy d{seg.E.x - seg.S.x, seg.E.y - seg.S.y};
   Extended len = sqrtl(d.x * d.x + d.y * d.y);
   Extended t = ((p.x - seg.S.x) * d.x + (p.y - seg.S.y) * d.y) / len;
   t = std::clamp(t, -Eps, len + Eps);
   Osy foot{seg.S.x + d.x * (t / len), seg.S.y + d.y * (t / len)};
-  return Dist2D(p, foot) - FloorAllowance;
+  return Dist2D(p, foot) - DistFloorAllowance;
 }
 
 // An arc: the distance to its circle; when p lies clearly outside the arc's sector (by more than
 // the angular slack PerpArc allows), the distance to the nearer end, which bounds the end point's.
 // The sector test holds for arcs short of a half turn.
 Extended ArcFloor(const TSeg& seg, const TArcGeom& g, const Osy& p) {
-  Extended allowance = FloorAllowance + g.Radius * 1e-15L;
+  Extended allowance = DistFloorAllowance + g.Radius * DistFloorPerRadius;
   Osy v{p.x - g.Centre.x, p.y - g.Centre.y};
   Extended toCentre = sqrtl(v.x * v.x + v.y * v.y);
   Extended circle = fabsl(toCentre - g.Radius) - allowance;
   // Next to the centre PerpArc's direction is nil and its foot anywhere on the circle.
-  if (fabsl(seg.Alfa) >= Pi - 0.1L || toCentre <= 2 * Eps) return circle;
+  if (fabsl(seg.Alfa) >= Pi - SectorArcShortfall || toCentre <= 2 * Eps) return circle;
   Osy a{seg.S.x - g.Centre.x, seg.S.y - g.Centre.y}, b{seg.E.x - g.Centre.x, seg.E.y - g.Centre.y};
   if (seg.Alfa < 0) std::swap(a, b);
   Extended tol = 4 * Eps * (g.Radius + Eps) * toCentre;
