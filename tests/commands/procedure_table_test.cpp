@@ -1,5 +1,5 @@
 // Tests of the plug-in procedure table of the geometry library.
-#include "model/records/procedure_table.h"
+#include "commands/procedure_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The geometry library's procedure table for plug-ins, in the plug-in order.
-#include "model/records/procedure_table.h"
+#include "commands/procedure_table.h"
 
 #include "model/editor/selection_window.h"
 #include "model/geom/geometry.h"
