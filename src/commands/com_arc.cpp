@@ -10,7 +10,7 @@
 namespace {
 
 void StartPoint() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComArc End");
     return;
@@ -23,7 +23,7 @@ void StartPoint() {
 // The end must differ from the start: a chord of no length has no arc.
 void EndPoint() {
   Osy end;
-  if (!ParsePoint(MainVars.Command[2], MainVars.SavePick, end) || SamePoint(end, MainVars.SavePick)) {
+  if (!ParsePointReported(MainVars.Command[2], MainVars.SavePick, end) || SamePoint(end, MainVars.SavePick)) {
     WrongPickPoint(MainVars.Command[2]);
     Log("Sys:ComArc End");
     return;
@@ -40,7 +40,7 @@ bool ArcAlfa(const std::string& input, Extended& alfa) {
   const Osy& s = MainVars.ArcStart;
   if (input.find(' ') != std::string::npos) {
     Osy p;
-    if (!ParsePoint(input, MainVars.SavePick, p)) {
+    if (!ParsePointReported(input, MainVars.SavePick, p)) {
       Log("Err:Wrong angle (" + input + ")");
       return false;
     }
@@ -50,7 +50,7 @@ bool ArcAlfa(const std::string& input, Extended& alfa) {
     return true;
   }
   Extended r;
-  if (!ParseNumber(input, r, true)) {
+  if (!ParseNumberReported(input, r, true)) {
     Log("Err:Wrong radius (" + input + ")");
     return false;
   }

@@ -11,7 +11,7 @@
 namespace {
 
 void Centre() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComCircle End");
     return;
@@ -25,7 +25,7 @@ void Centre() {
 bool Radius(const std::string& input, Extended& r) {
   if (input.find(' ') != std::string::npos) {
     Osy p;
-    if (!ParsePoint(input, MainVars.SavePick, p)) {
+    if (!ParsePointReported(input, MainVars.SavePick, p)) {
       Log("Err:Wrong radius (" + input + ")");
       return false;
     }
@@ -35,7 +35,7 @@ bool Radius(const std::string& input, Extended& r) {
   }
   const bool diameter = !input.empty() && (input[0] == 'D' || input[0] == 'd');
   const std::string number = diameter ? input.substr(1) : input;
-  if (!ParseNumber(number, r, true)) {
+  if (!ParseNumberReported(number, r, true)) {
     Log("Err:Wrong radius (" + number + ")");
     return false;
   }

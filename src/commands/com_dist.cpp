@@ -7,7 +7,7 @@
 namespace {
 
 void FirstPoint() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComDist End");
     return;
@@ -26,7 +26,7 @@ void SecondPoint() {
   MainVars.Ports.Ui->Redraw();
   const Osy& a = MainVars.SavePick;
   Osy p;
-  if (ParsePoint(MainVars.Command[2], a, p)) {
+  if (ParsePointReported(MainVars.Command[2], a, p)) {
     MainVars.ComResult = "d=" + DecNumText(Dist2D(p, a)) + ", u=" + DecNumText(DirAngle(a, p) * 180 / Pi) +
                          ", dx=" + DecNumText(p.x - a.x) + ", dy=" + DecNumText(p.y - a.y);
     MainVars.ComLine2 = MainVars.ComResult;

@@ -14,7 +14,7 @@ void AskNextPoint() {
 }
 
 void FirstPoint() {
-  if (ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     AskNextPoint();
     return;
   }
@@ -28,7 +28,7 @@ void NextPoint() {
   MainVars.Mouse.NextMove = mmNone;
   MainVars.Mouse.NextDown = mdNone;
   MainVars.Ports.Ui->Redraw();
-  if (!ParsePoint(MainVars.Command[2], MainVars.SavePick, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[2], MainVars.SavePick, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[2]);
     Log("Sys:ComLine End");
     return;

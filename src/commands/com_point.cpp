@@ -17,7 +17,7 @@ void ComPoint() {
   MainVars.Mouse.OsnapAuto.Search = false;
   MainVars.Ports.Ui->Redraw();
   const Adr lastBefore = MainVars.DataEnd;
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
   } else if (EnPoint.Add(MainVars.PickPoint, Glob.LayerDraw, MainVars.DataStart, MainVars.DataEnd) == 0) {
     Log("Err:Point not stored, no memory for records");

@@ -83,7 +83,7 @@ void NextSegmentPrompt() {
 }
 
 void FirstPoint() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComPolyLine End");
     return;
@@ -146,7 +146,7 @@ bool ModeLetter(const std::string& input) {
 
 // The end point input parsed again against the segment's start, as the tangent modes read it.
 bool TangentEnd(Osy& p) {
-  if (!ParsePoint(MainVars.Command[2], MainVars.ArcStart, p)) {
+  if (!ParsePointReported(MainVars.Command[2], MainVars.ArcStart, p)) {
     WrongPickPoint(MainVars.Command[2]);
     return false;
   }
@@ -155,7 +155,8 @@ bool TangentEnd(Osy& p) {
 }
 
 // The normal mode's bulge input: a point gives the direction leaving the start, a number the
-// radius; anything else (an empty Enter) a straight segment.
+// radius; anything else (an empty Enter) a straight segment. The point is only tried, so that a
+// number it cannot read is marked " = INVALID" only when the input is no radius either.
 Extended NormalAlfa(const std::string& bulge) {
   const Osy& s = MainVars.ArcStart;
   Osy p;
@@ -166,11 +167,12 @@ Extended NormalAlfa(const std::string& bulge) {
     return -2 * LimitedTurn(h);
   }
   Extended r;
-  if (ParseNumber(bulge, r, false)) {
+  if (ParseNumber(bulge, r)) {
     const Extended c = Dist2D(MainVars.ArcEnd, s);
     Log("Sys:Poly radius:" + GeneralNumText(r) + " Length:" + GeneralNumText(c));
     return AlfaFromRadius(r, c);
   }
+  ParsePointReported(bulge, s, p);  // neither: a point that did not read is marked, as elsewhere
   return 0;
 }
 
@@ -229,7 +231,7 @@ void SegmentEnd() {
   const std::string& input = MainVars.Command[2];
   if (ModeLetter(input)) return;
   Osy end;
-  if (!ParsePoint(input, MainVars.SavePick, end) || SamePoint(end, MainVars.SavePick)) {
+  if (!ParsePointReported(input, MainVars.SavePick, end) || SamePoint(end, MainVars.SavePick)) {
     WrongPickPoint(input);
     Log("Sys:ComPolyLine End");
     return;

@@ -11,7 +11,7 @@
 namespace {
 
 void FirstCorner() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComRectangle End");
     return;
@@ -30,7 +30,7 @@ void SecondCorner() {
   EndDrawingStep();
   const std::string& input = MainVars.Command[2];
   Osy corner;
-  if (!ParsePoint(input, MainVars.SavePick, corner) || !HasArea(MainVars.SavePick, corner)) {
+  if (!ParsePointReported(input, MainVars.SavePick, corner) || !HasArea(MainVars.SavePick, corner)) {
     WrongPickPoint(input);
   } else {
     MainVars.PickPoint = corner;

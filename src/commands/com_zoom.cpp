@@ -15,7 +15,7 @@ void AskCorner(TPromptNo prompt, TMouseMove move) {
 }
 
 void FirstCorner() {
-  if (!ParsePoint(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
+  if (!ParsePointReported(MainVars.Command[1], Osy{}, MainVars.PickPoint)) {
     WrongPickPoint(MainVars.Command[1]);
     Log("Sys:ComZoomWindow End");
     return;
@@ -33,7 +33,7 @@ void SecondCorner() {
   MainVars.Ports.Ui->Redraw();
   if (WindowAtLeast(ZoomWMinSize)) {
     Osy corner;
-    if (ParsePoint(MainVars.Command[2], MainVars.SavePick, corner)) {
+    if (ParsePointReported(MainVars.Command[2], MainVars.SavePick, corner)) {
       ZoomWindow(MainVars.SavePick, corner);
     } else {
       WrongPickPoint(MainVars.Command[2]);

@@ -28,6 +28,28 @@ void AskSelection(const std::string& prompt) {
   MainVars.Ports.Ui->Redraw();
 }
 
+namespace {
+
+// The command input line shows that what was typed is not a number.
+void ReportInvalid() {
+  MainVars.ComLine2 += " = INVALID";
+  if (MainVars.Ports.Ui) MainVars.Ports.Ui->CommandLineChanged();
+}
+
+}  // namespace
+
+bool ParseNumberReported(const std::string& text, Extended& result, bool report) {
+  if (ParseNumber(text, result)) return true;
+  if (report) ReportInvalid();
+  return false;
+}
+
+bool ParsePointReported(const std::string& text, const Osy& ref, Osy& point) {
+  if (ParsePoint(text, ref, point)) return true;
+  if (IsPointForm(text)) ReportInvalid();
+  return false;
+}
+
 bool SelectPrevious(const std::string& input, const std::string& prompt, const std::string& logLine) {
   if (input != "P") return false;
   if (!logLine.empty()) Log(logLine);

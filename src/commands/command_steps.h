@@ -24,6 +24,13 @@ void AskSelection(const std::string& prompt);
 bool SelectPrevious(const std::string& input, const std::string& prompt,
                     const std::string& logLine = "Usr:Select previous");
 
+// The geometry's number and point parsers as the commands and plug-ins use them: a wrong number
+// shows in the command input line as " = INVALID" appended to MainVars.ComLine2 (for a number only
+// when report is set; for a point when the text has a point's form). The procedure table hands
+// these to plug-ins as ParseNumber and ParsePoint.
+bool ParseNumberReported(const std::string& text, Extended& result, bool report);
+bool ParsePointReported(const std::string& text, const Osy& ref, Osy& point);
+
 // An input that is not a point: "Err:Wrong pickpoint (" + input + ")", object snap search off,
 // the command ends (ComCnt -1). The caller writes its end line.
 void WrongPickPoint(const std::string& input);

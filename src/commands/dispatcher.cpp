@@ -279,8 +279,8 @@ void TypeNumbers(Extended a, Extended b, Osy* readBack, int decimals) {
   const std::string x = FixedNumText(a, decimals);
   const std::string y = FixedNumText(b, decimals);
   if (readBack != nullptr) {
-    ParseNumber(x, readBack->x, false);
-    ParseNumber(y, readBack->y, false);
+    ParseNumber(x, readBack->x);
+    ParseNumber(y, readBack->y);
   }
   MainVars.ComLine2 = MainVars.ComLine2.substr(0, InputStart(MainVars.ComLine2)) + x + " " + y;
   EnterKey();

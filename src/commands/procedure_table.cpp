@@ -1,6 +1,7 @@
 // The geometry library's procedure table for plug-ins, in the plug-in order.
 #include "commands/procedure_table.h"
 
+#include "commands/command_steps.h"
 #include "model/editor/selection_window.h"
 #include "model/geom/geometry.h"
 #include "model/geom/seg_cross.h"
@@ -21,8 +22,8 @@ std::array<TProcEntry, GlobalProcCount> MakeTable() {
   return {
       Entry("NumText", &NumText),
       Entry("UpCaseText", &UpCaseText),
-      Entry("ParseNumber", &ParseNumber),
-      Entry("ParsePoint", &ParsePoint),
+      Entry("ParseNumber", &ParseNumberReported),
+      Entry("ParsePoint", &ParsePointReported),
       Entry("GetOsy", &GetOsy),
       Entry("PutOsy", &PutOsy),
       Entry("GetSeg", &GetSeg),

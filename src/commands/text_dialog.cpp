@@ -36,7 +36,7 @@ bool FlagOf(const TDialogForm& form, const std::string& control) {
 bool NumberOf(const TDialogForm& form, const std::string& control, Extended& value) {
   const std::string* text = ValueOf(form, control);
   Extended read = 0;
-  if (text == nullptr || !ParseNumber(*text, read, false)) return false;
+  if (text == nullptr || !ParseNumber(*text, read)) return false;
   value = read;
   return true;
 }

@@ -373,7 +373,7 @@ void TObjectReader::TextLine(std::string_view line) {
     Text.MirrorY = SameKeyword(TrimRightBlanks(value), "TRUE");
   } else {
     Extended number = 0;
-    if (!ParseNumber(std::string(TrimLeftBlanks(value)), number, false)) {
+    if (!ParseNumber(std::string(TrimLeftBlanks(value)), number)) {
       const bool known = key == "HEIGTH" || key == "WIDTHFACTOR" || key == "ROTATE" || key == "ANGLE" ||
                          key == "INTERLEAVE" || key == "ORIGINX" || key == "ORIGINY" || key == "JUSTIFY";
       if (known) Issue("an unreadable number, the value kept");
@@ -473,7 +473,7 @@ void TObjectReader::OpLine(std::string_view upper, TOpSet& ops) {
   if (child) at = After(upper, "OPCHILD=");
   if (at == std::string_view::npos) return;
   Extended value = 0;
-  if (!ParseNumber(std::string(TrimRightBlanks(upper.substr(at, MaxOpValueLength))), value, false)) {
+  if (!ParseNumber(std::string(TrimRightBlanks(upper.substr(at, MaxOpValueLength))), value)) {
     return Issue("an unreadable operation index, skipped");
   }
   const Extended index = std::nearbyint(value);

@@ -85,7 +85,7 @@ std::string RestOfLine(const std::string& line) {
 }
 
 bool ReadCoordinate(const std::string& text, Extended& value) {
-  return ParseNumber(text, value, false) && std::isfinite(value);
+  return ParseNumber(text, value) && std::isfinite(value);
 }
 
 bool ReadPoint(const std::vector<std::string>& words, Osy& point, std::string& error) {

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Every parse starts from a known command input line, so that " = INVALID" can be seen.
-class ParseTest : public ::testing::Test {
- protected:
-  void SetUp() override { MainVars.ComLine2 = "?>"; }
-  void TearDown() override { MainVars.ComLine2 = "?>"; }
-};
-
 struct TNumberCase {
   const char* text;
   bool ok;
@@ -66,22 +59,13 @@ const TNumberCase NumberCases[] = {
     {"1e4000*1e4000", false, 0},  // overflow while evaluating
 };
 
-TEST_F(ParseTest, NumberGrammar) {
+TEST(ParseTest, NumberGrammar) {
   for (const TNumberCase& c : NumberCases) {
     SCOPED_TRACE(c.text);
     Extended value = 777;
-    EXPECT_EQ(ParseNumber(c.text, value, false), c.ok);
+    EXPECT_EQ(ParseNumber(c.text, value), c.ok);
     EXPECT_EQ(value, c.ok ? c.value : 777);  // a failure leaves the result alone
   }
-  EXPECT_EQ(MainVars.ComLine2, "?>");
-}
-
-TEST_F(ParseTest, NumberReportMarksOnlyFailures) {
-  Extended value;
-  ASSERT_TRUE(ParseNumber("1+1", value, true));
-  EXPECT_EQ(MainVars.ComLine2, "?>");
-  ASSERT_FALSE(ParseNumber("1+", value, true));
-  EXPECT_EQ(MainVars.ComLine2, "?> = INVALID");
 }
 
 struct TPointCase {
@@ -121,7 +105,7 @@ const TPointCase PointCases[] = {
     {"@1e4932 1", {1e4932L, 0}, false, {}},  // the sum leaves the extended range
 };
 
-TEST_F(ParseTest, PointForms) {
+TEST(ParseTest, PointForms) {
   for (const TPointCase& c : PointCases) {
     SCOPED_TRACE(c.text);
     Osy p{-1, -1};
@@ -136,12 +120,10 @@ TEST_F(ParseTest, PointForms) {
   }
 }
 
-TEST_F(ParseTest, PointReportsInvalidNumbersOnly) {
-  Osy p;
-  ASSERT_FALSE(ParsePoint("5", R, p));  // not a point, but no number was wrong
-  EXPECT_EQ(MainVars.ComLine2, "?>");
-  ASSERT_FALSE(ParsePoint("5 a", R, p));
-  EXPECT_EQ(MainVars.ComLine2, "?> = INVALID");
+// The form alone: where ParsePoint fails on it, a number was wrong.
+TEST(ParseTest, PointForm) {
+  for (const char* text : {"5 a", "@<1 x", " 5 6 ", "5  5"}) EXPECT_TRUE(IsPointForm(text)) << text;
+  for (const char* text : {"5", "", "@", "<5", "  5  ", "@ 1"}) EXPECT_FALSE(IsPointForm(text)) << text;
 }
 
 TEST(NumText, Forms) {
@@ -170,7 +152,7 @@ TEST(NumText, Forms) {
 }
 
 // Written numbers read back to within one unit of their last written digit.
-TEST_F(ParseTest, NumTextReadsBack) {
+TEST(ParseTest, NumTextReadsBack) {
   std::mt19937_64 rng(12345);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-25, 30);
@@ -178,7 +160,7 @@ TEST_F(ParseTest, NumTextReadsBack) {
     Extended v = mantissa(rng) * std::pow(10.0L, exponent(rng)) / 3;
     std::string text = NumText(v);
     Extended back = 0;
-    ASSERT_TRUE(ParseNumber(text, back, false)) << text;
+    ASSERT_TRUE(ParseNumber(text, back)) << text;
     Extended unit = std::fabs(v) < 1 ? 1e-18L : std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 17);
     EXPECT_LE(std::fabs(back - v), unit) << text;
   }

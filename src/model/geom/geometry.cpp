@@ -10,7 +10,6 @@
 
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -133,20 +132,11 @@ bool EvalNumber(std::string_view typed, Extended& value) {
   return true;
 }
 
-// The command input line shows that what was typed is not a number.
-void ReportInvalid() {
-  MainVars.ComLine2 += " = INVALID";
-  if (MainVars.Ports.Ui) MainVars.Ports.Ui->CommandLineChanged();
-}
-
-bool ParseNumberView(std::string_view text, Extended& result, bool report) {
+bool ParseNumberView(std::string_view text, Extended& result) {
   Extended value;
-  if (EvalNumber(text, value)) {
-    result = value;
-    return true;
-  }
-  if (report) ReportInvalid();
-  return false;
+  if (!EvalNumber(text, value)) return false;
+  result = value;
+  return true;
 }
 
 // Blanks and control characters, as trimmed around typed text.
@@ -158,6 +148,32 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// A typed point split into its parts: the "@" and "<" marks and the two numbers' texts; false when
+// the text has no point's form.
+struct TPointForm {
+  bool Relative = false, Polar = false;
+  std::string_view X, Y;
+};
+
+bool SplitPoint(std::string_view rest, TPointForm& form) {
+  if (rest.empty()) return false;
+  if (rest.front() == '@') {
+    form.Relative = true;
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty() && rest.front() == '<') {
+    form.Polar = true;
+    rest.remove_prefix(1);
+  }
+  // Commas become points inside ParseNumber.
+  rest = Trim(rest);
+  size_t space = rest.find(' ');
+  if (space == std::string_view::npos) return false;  // a single number is not a point
+  form.X = rest.substr(0, space);
+  form.Y = rest.substr(space + 1);
+  return true;
 }
 
 }  // namespace
@@ -211,38 +227,26 @@ int FindOper(const std::string& text) {
   return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-bool ParseNumber(const std::string& text, Extended& result, bool report) {
-  return ParseNumberView(text, result, report);
+bool ParseNumber(const std::string& text, Extended& result) {
+  return ParseNumberView(text, result);
+}
+
+bool IsPointForm(const std::string& text) {
+  TPointForm form;
+  return SplitPoint(text, form);
 }
 
 bool ParsePoint(const std::string& text, const Osy& ref, Osy& point) {
-  if (text.empty()) return false;
-  std::string_view rest(text);
-  bool relative = false, polar = false;
-  if (rest.front() == '@') {
-    relative = true;
-    rest.remove_prefix(1);
-  }
-  if (!rest.empty() && rest.front() == '<') {
-    polar = true;
-    rest.remove_prefix(1);
-  }
-  // Commas become points inside ParseNumber.
-  rest = Trim(rest);
-  size_t space = rest.find(' ');
-  if (space == std::string_view::npos) return false;  // a single number is not a point
+  TPointForm form;
+  if (!SplitPoint(text, form)) return false;
   Osy p;
-  if (!ParseNumberView(rest.substr(0, space), p.x, true)) return false;
-  if (!ParseNumberView(rest.substr(space + 1), p.y, true)) return false;
-  if (relative) p = AddPoint(p, ref);
-  if (polar) {
+  if (!ParseNumberView(form.X, p.x) || !ParseNumberView(form.Y, p.y)) return false;
+  if (form.Relative) p = AddPoint(p, ref);
+  if (form.Polar) {
     Extended d = p.x, a = p.y * Pi / 180;
     p = Osy{CosExt(a) * d + ref.x, SinExt(a) * d + ref.y};
   }
-  if (!CoordinateInRange(p)) {
-    ReportInvalid();
-    return false;
-  }
+  if (!CoordinateInRange(p)) return false;
   point = p;
   return true;
 }

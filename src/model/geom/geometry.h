@@ -54,14 +54,17 @@ bool TextToExt(std::string_view text, Extended& value);
 // Typed number expression, strictly left to right ("2+3*4" is 20), "," accepted as decimal
 // separator, cut at the first space. Only a leading "-" is a sign: "2*-3", "1e-5" and "+5" fail.
 // A divisor below Eps fails, and so does a value that overflows the extended range.
-// On failure returns false, leaves result as it was and, with report set, appends " = INVALID"
-// to the command input line (MainVars.ComLine2).
-bool ParseNumber(const std::string& text, Extended& result, bool report);
+// On failure returns false and leaves result as it was. Reports nothing (the commands' reporting
+// form is ParseNumberReported in commands/command_steps.h).
+bool ParseNumber(const std::string& text, Extended& result);
 // Typed point "x y", "@dx dy" (relative to ref), "<d a" (distance and degrees from ref) or
 // "@<d a" (ref added to d and a, then polar from ref). Exactly one space between the numbers;
 // anything after a second space is ignored. A point outside CoordinateInRange is refused like an
-// unreadable one. point is written only on success.
+// unreadable one. point is written only on success; reports nothing.
 bool ParsePoint(const std::string& text, const Osy& ref, Osy& point);
+// Whether text has a typed point's form (two parts after the "@" and "<" marks): where ParsePoint
+// fails on such text a number was wrong; on other text there was no point at all.
+bool IsPointForm(const std::string& text);
 
 // Direction of A->B in [0, 2pi); 0 for coincident points.
 Extended DirAngle(const Osy& a, const Osy& b);
