@@ -172,7 +172,6 @@ TEST(TextHelpers, FindOperUpCaseBool) {
   EXPECT_EQ(FindOper("-1"), 1);
   EXPECT_EQ(FindOper("12.5"), 0);
   EXPECT_EQ(UpCaseText("abc\xc5\xbex"), "ABC\xc5\xbeX");  // accented letters stay
-  EXPECT_EQ(UpCaseAnsi("line\x9e"), "LINE\x9e");
   EXPECT_EQ(BoolText(true), "true");
   EXPECT_EQ(BoolText(false), "false");
 }

@@ -214,10 +214,6 @@ std::string UpCaseText(const std::string& text) {
   return upper;
 }
 
-std::string UpCaseAnsi(const std::string& text) {
-  return UpCaseText(text);
-}
-
 std::string BoolText(bool value) {
   return value ? "true" : "false";
 }

@@ -40,7 +40,6 @@ std::string NumText(Extended value);
 std::string FixedNumText(Extended value, int decimals);
 // Upper-cases ASCII a..z only; accented letters stay.
 std::string UpCaseText(const std::string& text);
-std::string UpCaseAnsi(const std::string& text);
 std::string BoolText(bool value);
 // 1-based position of the first of "+", "-", "*", "/" in text, 0 if none.
 int FindOper(const std::string& text);
