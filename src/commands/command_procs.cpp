@@ -5,7 +5,7 @@
 
 #include "commands/com_file.h"
 #include "commands/command_table.h"
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 #include "model/state/state.h"
 #include "view/zoom.h"
 

@@ -9,7 +9,7 @@
 #include "commands/command_table.h"
 #include "commands/history.h"
 #include "commands/menu_layout.h"
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 #include "model/editor/object_snap.h"
 #include "model/editor/undo.h"
 #include "model/records/entity_store.h"

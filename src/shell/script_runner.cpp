@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "commands/com_file.h"
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 #include "model/editor/object_snap.h"
 #include "model/geom/geometry.h"
 #include "model/state/log.h"

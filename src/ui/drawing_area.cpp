@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "commands/dispatcher.h"
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 #include "model/state/state.h"
 #include "view/overlay.h"
 #include "view/zoom.h"

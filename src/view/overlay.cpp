@@ -6,7 +6,7 @@
 #include "model/editor/object_snap.h"
 #include "model/state/state.h"
 #include "view/draw_procs.h"
-#include "view/pointer_input.h"
+#include "view/pointer_point.h"
 #include "view/view_transform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The arc and tangent rubber bands of ARC and POLYLINE: the segment shown, its turn and its measure.
 #include <gtest/gtest.h>
 
-#include "view/pointer_input.h"
+#include "view/pointer_point.h"
 #include "view_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Pointer buttons on the drawing, and the switches of the pointer: grid snap, ortho, the snap steps.
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 
 #include <cmath>
 
 #include "model/editor/selection_window.h"
 #include "model/state/state.h"
-#include "view/pointer_input.h"
+#include "view/pointer_point.h"
 
 namespace {
 

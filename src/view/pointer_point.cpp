@@ -1,5 +1,5 @@
 // The pointer's point: pixel to drawing point, grid snap, orthogonal mode, and the rubber-band measure.
-#include "view/pointer_input.h"
+#include "view/pointer_point.h"
 
 #include <cmath>
 

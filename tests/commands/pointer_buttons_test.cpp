@@ -1,6 +1,6 @@
 // The pointer pipeline from pixels: grid snap, ortho, object snap clicks, selection gestures and the
 // snap steps.
-#include "commands/pointer_input.h"
+#include "commands/pointer_buttons.h"
 
 #include "command_fixture.h"
 #include "commands/command_steps.h"
