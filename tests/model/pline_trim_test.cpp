@@ -5,6 +5,7 @@
 
 #include "intersect_fixture.h"
 #include "model/entities/point.h"
+#include "model/pline_ops/pline_edits.h"
 
 namespace {
 
@@ -193,6 +194,40 @@ TEST_F(TrimTest, ExtendWithoutABoundaryWithinReachChangesNothing) {
   EXPECT_FALSE(ok);
   ExpectList(DS, DE, {line});
   EXPECT_EQ(Image(line), before);
+}
+
+// The edits themselves work on a scratch list: the drawing and the screen stay as they were.
+TEST_F(TrimTest, EditsFillTheListTheyAreGivenAndLeaveTheScreenAlone) {
+  Adr ls = 0, le = 0;
+  MakePline({3, -5}, {{0, {3, 5}}}, S, E);
+  MakePline({15, -5}, {{0, {15, 5}}}, S, E);
+  Adr a = -1, b = -1;
+  Adr line = MakePline({0, 0}, {{0, {10, 0}}}, ls, le);
+  EXPECT_EQ(TrimPline(line, BoxMin({5, 0}), BoxMax({5, 0}), S, ls, le, a, b), TPlineEdit::Changed);
+  ASSERT_EQ(ListLength(ls), 1);
+  EXPECT_EQ(a, ls);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(ExtendPline(ls, BoxMin({2, 0}), BoxMax({2, 0}), S, ls, le), TPlineEdit::Changed);
+  ASSERT_EQ(ListLength(ls), 1);
+  EXPECT_PT_NEAR(EnPline.EndPt(ls), 15, 0, 1e-9);
+  EXPECT_EQ(BreakPlineNear(ls, {6, 1}, ls, le), TPlineEdit::Changed);
+  EXPECT_EQ(ListLength(ls), 2);
+  EXPECT_EQ(ExtendPline(ls, BoxMin({50, 50}), BoxMax({50, 50}), S, ls, le), TPlineEdit::Unchanged);
+  EXPECT_EQ(BreakPlineNear(0, {6, 1}, ls, le), TPlineEdit::NotAPline);
+  EXPECT_EQ(DS, 0);
+  EXPECT_EQ(Ui.Redraws, 0);
+}
+
+// The drawing's Extend redraws after every pick, a failed one at either end too.
+TEST_F(TrimTest, ExtendRedrawsWhateverTheOutcome) {
+  Adr line = MakePline({0, 0}, {{0, {10, 0}}}, DS, DE);
+  bool ok = true;
+  for (Osy pick : {Osy{9, 0}, Osy{1, 0}, Osy{50, 50}}) {
+    int before = Ui.Redraws;
+    EnPline.Extend(line, BoxMin(pick), BoxMax(pick), S, E, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Ui.Redraws, before + 1);
+  }
 }
 
 // An arc end reaches along its own circle, at most to the half circle.

@@ -82,7 +82,8 @@ class TEnPline {
   void BreakPlineOnPoint(const Osy& pt, Adr adresa, Adr adrSect, Adr& startAdr, Adr& endAdr) const;
 
   // Intersection, trimming, extending, breaking, joining and welding. Results that go to the drawing
-  // go to MainVars.DataStart..DataEnd; the others to the list given.
+  // go to MainVars.DataStart..DataEnd (Trim, Extend and BreakPline then redraw; their forms on any
+  // list are in pline_ops/pline_edits.h); the others to the list given.
   // Whether the polylines meet at all (end to end included); cross is the first meeting point.
   bool CrossTest(Adr adresa1, Adr adresa2, Osy& cross) const;
   // The first meeting that is not an end point of both; its point and the segment of each.

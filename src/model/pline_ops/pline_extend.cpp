@@ -6,6 +6,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/geom/seg_cross.h"
+#include "model/pline_ops/pline_edits.h"
 #include "model/pline_ops/pline_pieces.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"
@@ -41,36 +42,34 @@ void Lengthen(Adr entry, bool atEnd) {
 
 }  // namespace
 
-void TEnPline::Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/,
-                      bool& ok) const {
-  ok = false;
-  if (adresa == 0 || RecKind(adresa) != KindPline || PlineSegCount(adresa) == 0) return;
+TPlineEdit ExtendPline(Adr adresa, const Osy& min, const Osy& max, Adr firstEdge, Adr& startAdr, Adr& endAdr) {
+  if (adresa == 0 || RecKind(adresa) != KindPline || PlineSegCount(adresa) == 0) return TPlineEdit::NotAPline;
   uint8_t layer = RecLayer(adresa);
   Adr pickSect;
   Osy pick;
-  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return;
+  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return TPlineEdit::Unchanged;
   std::vector<uint8_t> saved(size_t(RecSize(adresa)));
   std::memcpy(saved.data(), AdrPtr(adresa), saved.size());
 
-  bool atEnd = DistOnPline(adresa, pickSect, pick) >= Length(adresa) / 2;
+  bool atEnd = EnPline.DistOnPline(adresa, pickSect, pick) >= EnPline.Length(adresa) / 2;
   Adr entry = atEnd ? PlineEndAdr(adresa) - PlineSegSize : PlineFirstSeg(adresa);
-  Osy ref = atEnd ? EndPt(adresa) : StartPt(adresa);
+  Osy ref = atEnd ? EnPline.EndPt(adresa) : EnPline.StartPt(adresa);
   Lengthen(entry, atEnd);
   TSeg lengthened = ReadSeg(entry);
-  Extended refAlong = DistOnPline(adresa, entry, ref);
+  Extended refAlong = EnPline.DistOnPline(adresa, entry, ref);
 
   // The nearest boundary crossing beyond the old end (before the old start); the first found wins.
   bool found = false;
   Extended best = 0;
   Osy winner;
-  for (Adr edge = startAdr; edge != 0; edge = RecNext(edge)) {
+  for (Adr edge = firstEdge; edge != 0; edge = RecNext(edge)) {
     if (RecKind(edge) != KindPline) continue;
     for (Adr a = PlineFirstSeg(edge); a < PlineEndAdr(edge); a += PlineSegSize) {
       TSeg seg = ReadSeg(a);
       Osy p[2];
       int n = SegCross(lengthened.S, lengthened.E, lengthened.Alfa, seg.S, seg.E, seg.Alfa, p[0], p[1]);
       for (int i = 0; i < n; i++) {
-        Extended e = DistOnPline(adresa, entry, p[i]) - refAlong;
+        Extended e = EnPline.DistOnPline(adresa, entry, p[i]) - refAlong;
         bool competes = atEnd ? e > Eps : e < -Eps;
         bool better = atEnd ? e < best : e > best;
         if (competes && (!found || better)) {
@@ -83,15 +82,23 @@ void TEnPline::Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, 
   }
   if (!found) {
     std::memcpy(AdrPtr(adresa), saved.data(), saved.size());
-    if (!atEnd) MainVars.Ports.Ui->Redraw();
-    return;
+    return TPlineEdit::Unchanged;
   }
-  ok = true;
   if (atEnd)
     WriteHead(adresa, entry, winner);
   else
     WriteTail(adresa, entry, winner);
-  EndPiece(layer, MainVars.DataStart, MainVars.DataEnd);
-  DeleteFrom(adresa, MainVars.DataStart, MainVars.DataEnd);
-  MainVars.Ports.Ui->Redraw();
+  EndPiece(layer, startAdr, endAdr);
+  DeleteFrom(adresa, startAdr, endAdr);
+  return TPlineEdit::Changed;
+}
+
+// The drawing's operation: the edit on the drawing list, then the picture follows. Every outcome
+// redraws, a failed one too: the pick cleared the selection mark, which only a redraw shows (a
+// redraw for the picked start alone had no reason).
+void TEnPline::Extend(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/,
+                      bool& ok) const {
+  TPlineEdit edit = ExtendPline(adresa, min, max, startAdr, MainVars.DataStart, MainVars.DataEnd);
+  ok = edit == TPlineEdit::Changed;
+  if (edit != TPlineEdit::NotAPline) MainVars.Ports.Ui->Redraw();
 }

@@ -5,7 +5,6 @@
 #include "model/geom/seg_cross.h"
 #include "model/records/entity_store.h"
 #include "model/records/records.h"
-#include "model/state/state.h"
 
 namespace {
 
@@ -71,6 +70,5 @@ bool PickOnPolyline(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy&
       }
     }
   }
-  MainVars.Ports.Ui->Redraw();
   return false;
 }

@@ -24,6 +24,5 @@ Adr EndPiece(uint8_t layer, Adr& startAdr, Adr& endAdr);
 
 // Where the user picked the polyline (Trim, Extend): clears its selection mark and finds where the
 // pick box min..max first crosses it, its segments in order, each against the box's bottom, right,
-// top and left edges (the edge as the line of the crossing). When no segment crosses the box the
-// polyline is only redrawn and the answer is false.
+// top and left edges (the edge as the line of the crossing). False when no segment crosses the box.
 bool PickOnPolyline(Adr rec, const Osy& min, const Osy& max, Adr& pickSect, Osy& pick);

@@ -6,6 +6,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/geom/seg_cross.h"
+#include "model/pline_ops/pline_edits.h"
 #include "model/pline_ops/pline_path.h"
 #include "model/pline_ops/pline_pieces.h"
 #include "model/records/entity_store.h"
@@ -52,23 +53,23 @@ std::vector<TCutHit> CuttingHits(Adr adresa, Adr firstEdge) {
 
 }  // namespace
 
-void TEnPline::Trim(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/, Adr& rPline1,
-                    Adr& rPline2) const {
+TPlineEdit TrimPline(Adr adresa, const Osy& min, const Osy& max, Adr firstEdge, Adr& startAdr, Adr& endAdr,
+                     Adr& rPline1, Adr& rPline2) {
   rPline1 = rPline2 = 0;
-  if (!IsPline(adresa)) return;
+  if (!IsPline(adresa)) return TPlineEdit::NotAPline;
   uint8_t layer = RecLayer(adresa);
   Adr pickSect;
   Osy pick;
-  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return;
-  Extended k = DistOnPline(adresa, pickSect, pick);
+  if (!PickOnPolyline(adresa, min, max, pickSect, pick)) return TPlineEdit::Unchanged;
+  Extended k = EnPline.DistOnPline(adresa, pickSect, pick);
 
   // The nearest cuts after and before the pick along the polyline; the first found wins a tie.
   Extended after = FarAlong, before = -FarAlong;
   Adr afterSect = 0, beforeSect = 0;
   Osy afterPt, beforePt;
-  for (const TCutHit& hit : CuttingHits(adresa, startAdr)) {
+  for (const TCutHit& hit : CuttingHits(adresa, firstEdge)) {
     Adr sect = PlineSegAdr(adresa, hit.I);
-    Extended e = DistOnPline(adresa, sect, hit.P) - k;
+    Extended e = EnPline.DistOnPline(adresa, sect, hit.P) - k;
     if (e > 0 && e < after) {
       after = e;
       afterSect = sect;
@@ -79,24 +80,21 @@ void TEnPline::Trim(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Ad
       beforePt = hit.P;
     }
   }
-  if (afterSect == 0 && beforeSect == 0) {
-    MainVars.Ports.Ui->Redraw();
-    return;
-  }
+  if (afterSect == 0 && beforeSect == 0) return TPlineEdit::Unchanged;
   if (beforeSect != 0) {
     WriteHead(adresa, beforeSect, beforePt);
-    rPline1 = EndPiece(layer, MainVars.DataStart, MainVars.DataEnd);
+    rPline1 = EndPiece(layer, startAdr, endAdr);
   }
   if (afterSect != 0) {
     WriteTail(adresa, afterSect, afterPt);
-    rPline2 = EndPiece(layer, MainVars.DataStart, MainVars.DataEnd);
+    rPline2 = EndPiece(layer, startAdr, endAdr);
   }
-  DeleteFrom(adresa, MainVars.DataStart, MainVars.DataEnd);
-  MainVars.Ports.Ui->Redraw();
+  DeleteFrom(adresa, startAdr, endAdr);
+  return TPlineEdit::Changed;
 }
 
-void TEnPline::BreakPline(Adr adresa, const Osy& pt) const {
-  if (!IsPline(adresa)) return;
+TPlineEdit BreakPlineNear(Adr adresa, const Osy& pt, Adr& startAdr, Adr& endAdr) {
+  if (!IsPline(adresa)) return TPlineEdit::NotAPline;
   ClearSelected(adresa);
   Extended best = FarAlong;
   Adr bestSect = 0;
@@ -113,6 +111,21 @@ void TEnPline::BreakPline(Adr adresa, const Osy& pt) const {
       bestFoot = foot;
     }
   }
-  if (bestSect != 0) BreakPlineOnPoint(bestFoot, adresa, bestSect, MainVars.DataStart, MainVars.DataEnd);
-  MainVars.Ports.Ui->Redraw();
+  if (bestSect == 0) return TPlineEdit::Unchanged;
+  EnPline.BreakPlineOnPoint(bestFoot, adresa, bestSect, startAdr, endAdr);
+  return TPlineEdit::Changed;
+}
+
+// The drawing's operations: the edit on the drawing list, then the picture follows (the pick
+// cleared the selection mark even where nothing else changed).
+void TEnPline::Trim(Adr adresa, const Osy& min, const Osy& max, Adr startAdr, Adr /*endAdr*/, Adr& rPline1,
+                    Adr& rPline2) const {
+  if (TrimPline(adresa, min, max, startAdr, MainVars.DataStart, MainVars.DataEnd, rPline1, rPline2) !=
+      TPlineEdit::NotAPline)
+    MainVars.Ports.Ui->Redraw();
+}
+
+void TEnPline::BreakPline(Adr adresa, const Osy& pt) const {
+  if (BreakPlineNear(adresa, pt, MainVars.DataStart, MainVars.DataEnd) != TPlineEdit::NotAPline)
+    MainVars.Ports.Ui->Redraw();
 }
