@@ -197,6 +197,8 @@ void MoveClosed(Adr& inStart, Adr& inEnd, Adr& outStart, Adr& outEnd) {
   }
 }
 
+// The end tangents without TEnPline's NormAngle step, on purpose: the one caller wraps the
+// difference itself (WrapAngleTurn), and the quadrant snap would only move its last bits.
 Extended EndTangent(Adr rec) {
   TSeg seg = ReadSeg(PlineEndAdr(rec) - PlineSegSize);
   return DirAngle(seg.S, seg.E) + seg.Alfa / 2;
