@@ -7,6 +7,7 @@
 #include "model/geom/ext_trig.h"
 #include "model/geom/geometry.h"
 #include "model/geom/seg_cross.h"
+#include "model/geom/segment.h"
 #include "model/records/records.h"
 
 // Where a kind keeps its vertices. Both start at offset 17; a 3D vertex is x, y, z, so its first
@@ -18,13 +19,6 @@ struct TLayout {
 };
 constexpr TLayout PlineLayout{OffPlineFirstSeg, PlineSegSize, OsySize};
 constexpr TLayout SpaceLayout{OffSpaceFirstSeg, SpaceSegSize, Osy3DSize};
-
-// One segment of a stored polyline (the planar part for a 3D one): start, signed angle, end.
-struct TSeg {
-  Osy S;
-  Extended Alfa = 0;
-  Osy E;
-};
 
 // The entry (AdrSect) of segment i, counted from 0.
 inline Adr PlineSegAdr(Adr rec, int32_t i) {

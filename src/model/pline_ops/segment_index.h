@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "model/entities/pline_walk.h"
+#include "model/geom/box.h"
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 
-// An axis-parallel box. The empty box meets nothing; a box with an infinite side meets everything
-// on that side.
-struct TBox {
-  Extended MinX, MinY, MaxX, MaxY;
-};
+// Boxes (model/geom/box.h) of points and segments.
 TBox EmptyBox();
 TBox PointBox(const Osy& p, Extended grow);
 // The box grown by d on every side.
@@ -33,10 +30,6 @@ bool BoxesApart(const TBox& a, const TBox& b);
 // Distance from p to the nearest point of the box; 0 inside.
 Extended BoxDist(const TBox& box, const Osy& p);
 
-// A box in doubles that contains an extended one (its sides rounded outwards), for quick pruning.
-struct TBoxD {
-  double MinX, MinY, MaxX, MaxY;
-};
 TBoxD OuterBoxD(const TBox& box);
 // The squared distance from (x, y) to the box; 0 inside.
 inline double BoxDist2D(const TBoxD& b, double x, double y) {
