@@ -1,4 +1,4 @@
-// Planar points, the one geometric tolerance, angles, arc segments and typed number/point entry.
+// Planar points, angles, arc segments and typed number/point entry (tolerances in tolerances.h).
 #pragma once
 #include <string>
 #include <string_view>
