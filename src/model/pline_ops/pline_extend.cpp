@@ -42,7 +42,8 @@ void Lengthen(Adr entry, bool atEnd) {
 
 }  // namespace
 
-TPlineEdit ExtendPline(Adr adresa, const Osy& min, const Osy& max, Adr firstEdge, Adr& startAdr, Adr& endAdr) {
+TPlineEdit ExtendPline(Adr adresa, const Osy& min, const Osy& max, Adr firstEdge, Adr& startAdr,
+                       Adr& endAdr) {
   if (adresa == 0 || RecKind(adresa) != KindPline || PlineSegCount(adresa) == 0) return TPlineEdit::NotAPline;
   uint8_t layer = RecLayer(adresa);
   Adr pickSect;
