@@ -4,7 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

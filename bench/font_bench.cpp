@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 #include "text/font_table.h"
 #include "text/stroke_sinks.h"

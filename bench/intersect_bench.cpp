@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_outlines.h"
+#include "model/editor/selection.h"
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/state/state.h"

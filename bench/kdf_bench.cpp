@@ -10,7 +10,8 @@
 
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
 

@@ -8,8 +8,9 @@
 
 #include "commands/command_table.h"
 #include "commands/dispatcher.h"
+#include "model/editor/layers.h"
 #include "model/entities/pline.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/state/state.h"
 #include "shell/script_runner.h"
 #include "view/zoom.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/editor/object_snap.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 #include "platform/font_service.h"
 #include "text/font_table.h"

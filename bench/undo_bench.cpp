@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/editor/undo.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "ui/qt_canvas.h"

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "model/entities/entity_common.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "platform/null_canvas.h"

@@ -1,8 +1,8 @@
 // LINE: a chain of one-segment polylines, each from the previous point to the next one.
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
+#include "model/editor/layers.h"
 #include "model/entities/pline.h"
-#include "model/records/entity_store.h"
 #include "model/state/state.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // POINT: one point record at a typed or clicked position.
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
+#include "model/editor/layers.h"
 #include "model/entities/point.h"
-#include "model/records/entity_store.h"
 #include "model/state/state.h"
 
 void ComPoint() {

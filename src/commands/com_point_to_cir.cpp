@@ -3,9 +3,10 @@
 
 #include "commands/command_procs.h"
 #include "commands/prompts.h"
+#include "model/editor/layers.h"
+#include "model/editor/selection.h"
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
-#include "model/records/entity_store.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -7,11 +7,12 @@
 #include "commands/command_procs.h"
 #include "commands/drawing_steps.h"
 #include "commands/prompts.h"
+#include "model/editor/layers.h"
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -1,7 +1,7 @@
 // UNDO: the drawing as it was before the last undoable command.
 #include "commands/command_procs.h"
+#include "model/editor/layers.h"
 #include "model/editor/undo.h"
-#include "model/records/entity_store.h"
 #include "model/state/state.h"
 
 void ComUndo() {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/records/entity_store.h"
+#include "model/editor/selection.h"
 #include "model/state/state.h"
 
 void ShowPrompt(const std::string& text) {

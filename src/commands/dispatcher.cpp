@@ -10,9 +10,11 @@
 #include "commands/history.h"
 #include "commands/menu_layout.h"
 #include "commands/pointer_buttons.h"
+#include "model/editor/layers.h"
 #include "model/editor/object_snap.h"
+#include "model/editor/selection.h"
 #include "model/editor/undo.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 
 namespace {

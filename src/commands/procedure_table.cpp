@@ -2,10 +2,14 @@
 #include "commands/procedure_table.h"
 
 #include "commands/command_steps.h"
+#include "model/editor/layers.h"
+#include "model/editor/selection.h"
 #include "model/editor/selection_window.h"
 #include "model/geom/geometry.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/pline_ops/nest_islands.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 namespace {

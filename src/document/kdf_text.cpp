@@ -2,7 +2,7 @@
 #include "document/kdf_text.h"
 
 #include "model/entities/text_record.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 ParText StoredText(Adr rec) { return ReadTextRecord(rec); }

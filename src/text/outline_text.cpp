@@ -6,7 +6,8 @@
 
 #include "model/entities/entity_common.h"
 #include "model/pline_ops/bezier.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/state/state.h"
 #include "view/view_transform.h"
 

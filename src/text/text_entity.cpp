@@ -9,7 +9,7 @@
 #include "model/entities/pline.h"
 #include "model/entities/text_record.h"
 #include "model/geom/ext_trig.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"

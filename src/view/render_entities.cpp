@@ -5,7 +5,7 @@
 
 #include "model/entities/pline_walk.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "view/draw_procs.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/golden.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "ui/qt_canvas.h"

@@ -12,7 +12,7 @@
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
 #include "commands/dispatcher.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -7,6 +7,7 @@
 #include "commands/command_steps.h"
 #include "commands/history.h"
 #include "commands/prompts.h"
+#include "model/editor/selection.h"
 #include "view/overlay.h"
 
 namespace {

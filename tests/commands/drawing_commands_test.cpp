@@ -5,6 +5,7 @@
 #include "commands/history.h"
 #include "document/kdf_writer.h"
 #include "model/entities/pline.h"
+#include "model/records/record_lists.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/records/pline_builder.h"
 #include "store_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -8,7 +8,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "store_fixture.h"
 
 // One segment to add: its angle and end point.

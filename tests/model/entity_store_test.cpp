@@ -1,8 +1,7 @@
 // Tests of the record lists: linking, freeing with children, reordering, grouping and test points.
-#include "model/records/entity_store.h"
-
 #include <gtest/gtest.h>
 
+#include "model/records/record_lists.h"
 #include "store_fixture.h"
 
 namespace {

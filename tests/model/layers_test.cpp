@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "model/records/entity_store.h"
+#include "model/editor/layers.h"
+#include "model/records/record_lists.h"
 #include "platform/text_files.h"
 #include "store_fixture.h"
 

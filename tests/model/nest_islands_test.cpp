@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entity_fixture.h"
+#include "model/pline_ops/nest_islands.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "store_fixture.h"
 
 namespace {

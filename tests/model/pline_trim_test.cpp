@@ -4,6 +4,7 @@
 #include <random>
 
 #include "intersect_fixture.h"
+#include "model/editor/selection.h"
 #include "model/entities/point.h"
 #include "model/pline_ops/pline_edits.h"
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "intersect_fixture.h"
+#include "model/editor/selection.h"
 
 namespace {
 

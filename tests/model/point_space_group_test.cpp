@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "entity_fixture.h"
+#include "model/editor/selection.h"
 #include "model/entities/group.h"
 #include "model/entities/point.h"
 #include "model/entities/space.h"

@@ -1,7 +1,7 @@
 // Tests of the selection marks: select and deselect through groups and texts, the saved selection.
 #include <gtest/gtest.h>
 
-#include "model/records/entity_store.h"
+#include "model/editor/selection.h"
 #include "store_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "model/editor/selection_window.h"
 
 #include "entity_fixture.h"
+#include "model/editor/selection.h"
 #include "model/entities/group.h"
 #include "model/state/state.h"
 

@@ -1,6 +1,7 @@
 // Tests of the built-in font KF01.SHP: its shapes, its rows, its FONT-folder copy and its glyphs.
 #include <set>
 
+#include "model/records/record_lists.h"
 #include "text/shp_loader.h"
 #include "text/stroke_sinks.h"
 #include "text_fixture.h"

@@ -4,6 +4,7 @@
 #include "common/ref_geometry.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "platform/recording_canvas.h"
 #include "text_fixture.h"

@@ -9,11 +9,13 @@
 #include <memory>
 #include <sstream>
 
+#include "model/editor/selection.h"
 #include "model/editor/selection_window.h"
 #include "model/entities/group.h"
 #include "model/entities/pline.h"
 #include "model/entities/text_record.h"
 #include "model/geom/ext_trig.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "platform/font_service.h"
 #include "platform/recording_canvas.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/state/state.h"
 #include "text/font_table.h"
 #include "text/shp_interpreter.h"

@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "shell/startup.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "view/view_transform.h"

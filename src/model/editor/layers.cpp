@@ -1,10 +1,12 @@
 // The layer table's defaults and the layer procedures over record lists, with the address dump.
+#include "model/editor/layers.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "model/entities/entity_common.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"

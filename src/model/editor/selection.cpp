@@ -1,7 +1,9 @@
 // Selection marks in the record headers: select and deselect all, the saved selection, the counter.
+#include "model/editor/selection.h"
+
 #include <string>
 
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -1,11 +1,12 @@
 // Store procedures over entity kinds: selection envelope, copies of shown or saved records, FindDirAll.
+#include "model/editor/selection.h"
+
 #include <cmath>
 
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
 #include "model/entities/space.h"
-#include "model/records/entity_store.h"
 #include "model/state/state.h"
 
 namespace {

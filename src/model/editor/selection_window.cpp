@@ -9,7 +9,7 @@
 #include "model/entities/point.h"
 #include "model/entities/space.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

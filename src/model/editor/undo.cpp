@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/entities/entity_common.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"

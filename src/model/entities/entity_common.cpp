@@ -9,7 +9,7 @@
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
 #include "model/entities/space.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 Adr CloneRecord(Adr rec) {

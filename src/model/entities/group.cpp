@@ -10,7 +10,7 @@
 #include "model/entities/pline_walk.h"
 #include "model/entities/point.h"
 #include "model/entities/space.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 
 const TEnGroup EnGroup;

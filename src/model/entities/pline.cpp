@@ -8,7 +8,8 @@
 #include "model/entities/pline_walk.h"
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 
 const TEnPline EnPline;
 

@@ -7,7 +7,7 @@
 #include "model/entities/entity_common.h"
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 
 const TEnPoint EnPoint;

@@ -6,7 +6,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/state/state.h"
 
 const TEnSpace EnSpace;

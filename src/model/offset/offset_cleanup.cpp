@@ -9,7 +9,7 @@
 #include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 namespace {

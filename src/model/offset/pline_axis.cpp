@@ -8,7 +8,8 @@
 #include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/segment_index.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 

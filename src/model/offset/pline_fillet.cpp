@@ -9,7 +9,8 @@
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
 #include "model/offset/pline_offset.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 

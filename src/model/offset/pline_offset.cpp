@@ -7,7 +7,7 @@
 #include "model/entities/pline.h"
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"

@@ -5,14 +5,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/editor/selection.h"
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/geom/seg_cross.h"
+#include "model/pline_ops/nest_islands.h"
 #include "model/pline_ops/segment_index.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

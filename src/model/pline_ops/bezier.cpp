@@ -9,7 +9,7 @@
 #include "model/entities/pline_walk.h"
 #include "model/geom/angles.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -1,9 +1,11 @@
 // NestIslands: closed outlines grouped as an outer outline followed by the islands directly inside it.
+#include "model/pline_ops/nest_islands.h"
+
 #include <vector>
 
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/state/log.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
 #include "model/pline_ops/pline_pieces.h"
-#include "model/records/entity_store.h"
 
 void TEnPline::BreakPlineOnPoint(const Osy& pt, Adr adresa, Adr adrSect, Adr& startAdr, Adr& endAdr) const {
   if (adresa == 0 || adrSect < PlineFirstSeg(adresa) || adrSect >= PlineEndAdr(adresa) || !IsFinitePt(pt))

@@ -8,7 +8,6 @@
 #include "model/geom/seg_cross.h"
 #include "model/pline_ops/pline_edits.h"
 #include "model/pline_ops/pline_pieces.h"
-#include "model/records/entity_store.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -16,7 +16,7 @@
 #include "model/entities/pline_walk.h"
 #include "model/geom/tolerances.h"
 #include "model/pline_ops/segment_index.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"

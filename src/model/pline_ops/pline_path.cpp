@@ -7,7 +7,7 @@
 
 #include "model/geom/seg_cross.h"
 #include "model/pline_ops/pline_pieces.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
 #include "model/records/records.h"
 
 namespace {

@@ -3,7 +3,8 @@
 
 #include "model/entities/entity_common.h"
 #include "model/geom/seg_cross.h"
-#include "model/records/entity_store.h"
+#include "model/records/pline_builder.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "model/pline_ops/pline_edits.h"
 #include "model/pline_ops/pline_path.h"
 #include "model/pline_ops/pline_pieces.h"
-#include "model/records/entity_store.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 

@@ -17,7 +17,7 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/pline_ops/pline_path.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "model/editor/selection.h"
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/pline_ops/pline_path.h"
 #include "model/pline_ops/pline_trunc.h"
 #include "model/pline_ops/segment_index.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 
 namespace {

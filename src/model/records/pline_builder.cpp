@@ -1,4 +1,6 @@
 // The polyline builder: records under construction grow in one arena buffer until PlineEnd copies them out.
+#include "model/records/pline_builder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,7 +9,7 @@
 
 #include "model/entities/pline.h"
 #include "model/entities/space.h"
-#include "model/records/entity_store.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"

@@ -1,7 +1,8 @@
 // Doubly linked record lists: linking, unlinking, freeing, reordering and grouping records.
+#include "model/records/record_lists.h"
+
 #include <utility>
 
-#include "model/records/entity_store.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
