@@ -38,6 +38,25 @@ TEST(AnglesTest, WrapTurnGivesTheOldHalfTurnsBitsOnDifferencesOfDirections) {
   }
 }
 
+// WrapTurn's quick steps near the range give the bits of the remainder form everywhere.
+TEST(AnglesTest, WrapTurnQuickStepsGiveTheRemaindersBits) {
+  const auto byRemainder = [](Extended h) {
+    h = fmodl(h, TwoPi);
+    if (h > Pi) h -= TwoPi;
+    if (h <= -Pi) h += TwoPi;
+    return h;
+  };
+  std::vector<Extended> cases = {0, -0.0L, Pi, -Pi, TwoPi, -TwoPi, 3 * Pi, -3 * Pi, 1e-18L, -1e-18L, 1e6L};
+  for (Extended c : std::vector<Extended>(cases)) {
+    cases.push_back(std::nextafter(c, -TwoPi * 4));
+    cases.push_back(std::nextafter(c, TwoPi * 4));
+  }
+  std::mt19937_64 rng(41);
+  std::uniform_real_distribution<long double> wide(-3 * TwoPi, 3 * TwoPi);
+  for (int i = 0; i < 20000; i++) cases.push_back(wide(rng));
+  for (Extended h : cases) ASSERT_TRUE(SameBits(WrapTurn(h), byRemainder(h))) << double(h);
+}
+
 // Why WrapAngleTurn stays beside WrapTurn: through 2pi a small negative angle loses its low bits.
 TEST(AnglesTest, WrapAngleTurnKeepsTheRoundingThroughAFullTurn) {
   const Extended small = -1e-10L;

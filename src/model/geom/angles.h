@@ -21,6 +21,11 @@ inline Extended WrapAngle(Extended angle) {
 // An angle difference into (-pi, pi]. fmod is exact, so an input within three half turns of 0
 // comes back as the input moved by at most one whole turn.
 inline Extended WrapTurn(Extended h) {
+  // Within a turn of the range (the joints' usual case) one step gives fmod's bits without its
+  // division: the step is exact there, as both sides lie within a factor two of each other.
+  if (h > -Pi && h <= Pi) return h;
+  if (h > Pi && h < TwoPi) return h - TwoPi;
+  if (h > -TwoPi && h <= -Pi) return h + TwoPi;
   h = fmodl(h, TwoPi);
   if (h > Pi) h -= TwoPi;
   if (h <= -Pi) h += TwoPi;
