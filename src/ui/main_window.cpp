@@ -306,6 +306,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
 // The limits are framed once the maximised size has reached the drawing area; a window manager
 // that maximises later only adds room above and to the right of them.
 void TMainWindow::FinishStartUp() {
+  // A window closed before its start-up finished (an EXIT typed at once) stays closed.
+  if (!isVisible()) return;
   showMaximized();
   QCoreApplication::processEvents();
   ComZoomLim();

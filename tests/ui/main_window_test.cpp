@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,8 +82,11 @@ void TMainWindowTest::init() {
   std::string error;
   QVERIFY2(StartUp(home, error), error.c_str());
   Window = std::make_unique<TMainWindow>();
+  QSignalSpy startUpFinished(Window.get(), &TMainWindow::StartUpFinished);
   Window->show();
   QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+  // Every test starts from the finished start-up, whatever the machine's speed.
+  QVERIFY(startUpFinished.count() == 1 || startUpFinished.wait(10000));
 }
 
 void TMainWindowTest::cleanup() {
