@@ -1,6 +1,5 @@
 // quillmark-cli: the editor without windows, driven by a script from a file or standard input.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
