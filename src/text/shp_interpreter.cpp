@@ -1,10 +1,12 @@
 // The shape interpreter: the strokes of a text's characters in an SHP font, handed to a sink.
 #include "text/shp_interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/state/font_slots.h"
 #include "text/font_table.h"
@@ -311,6 +313,39 @@ int ArcChordCount(Extended r, Extended sweep, Extended t) {
   Extended step = 2 * std::acos((r - t) / r);
   Extended k = std::trunc(std::fabs(sweep) / step) + 1;
   return k < MaxArcChords ? int(k) : MaxArcChords;  // also for a step of 0 or NaN
+}
+
+namespace {
+
+// Whether angle lies on the arc starting at start and turning through sweep.
+bool AngleOnArc(Extended angle, Extended start, Extended sweep) {
+  if (std::fabs(sweep) >= TwoPi) return true;
+  return sweep >= 0 ? WrapAngle(angle - start) <= sweep : WrapAngle(start - angle) <= -sweep;
+}
+
+void WidenBox(Osy& min, Osy& max, const Osy& p) {
+  min = Osy{std::min(min.x, p.x), std::min(min.y, p.y)};
+  max = Osy{std::max(max.x, p.x), std::max(max.y, p.y)};
+}
+
+}  // namespace
+
+void ArcBox(const TStrokeXform& xf, const TFontArc& arc, Osy& min, Osy& max) {
+  min = max = xf.Apply(arc.From);
+  WidenBox(min, max, xf.Apply(arc.End));
+  // The placed arc is c + R (cos a u + sin a v) with u, v the images of the unit vectors; x turns
+  // back where tan a = v.x / u.x, y where tan a = v.y / u.y, each also half a turn further on.
+  const Osy origin = xf.Apply(Osy{});
+  const Osy xImage = xf.Apply(Osy{1, 0}), yImage = xf.Apply(Osy{0, 1});
+  const Osy u{xImage.x - origin.x, xImage.y - origin.y};
+  const Osy v{yImage.x - origin.x, yImage.y - origin.y};
+  const Extended start = arc.StartAngle();
+  const Extended turns[2] = {std::atan2(v.x, u.x), std::atan2(v.y, u.y)};
+  for (Extended turn : turns) {
+    for (Extended angle : {turn, turn + Pi}) {
+      if (AngleOnArc(angle, start, arc.Sweep)) WidenBox(min, max, xf.Apply(arc.PointAt(angle)));
+    }
+  }
 }
 
 void TStrokeSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {

@@ -121,6 +121,14 @@ void THitTestSink::Line(const Osy& from, const Osy& to, bool /*mark*/) {
   Hit = clip.InsideA || clip.InsideB || clip.CrossMinX || clip.CrossMaxX || clip.CrossMinY || clip.CrossMaxY;
 }
 
+void THitTestSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
+  if (Hit) return;
+  Osy lo, hi;
+  ArcBox(xf, arc, lo, hi);
+  if (hi.x < Min.x || lo.x > Max.x || hi.y < Min.y || lo.y > Max.y) return;
+  TStrokeSink::Arc(xf, arc);
+}
+
 void TEnvelopeSink::Widen(const Osy& p) {
   Min.x = std::min(Min.x, p.x);
   Min.y = std::min(Min.y, p.y);
@@ -132,6 +140,13 @@ void TEnvelopeSink::Line(const Osy& from, const Osy& to, bool /*mark*/) {
   // The start counts too: a stroke that begins where the shape began has had no pen-down point.
   Widen(from);
   Widen(to);
+}
+
+void TEnvelopeSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
+  Osy lo, hi;
+  ArcBox(xf, arc, lo, hi);
+  Widen(lo);
+  Widen(hi);
 }
 
 void TBuildSink::Begin(const Osy& t) {

@@ -37,11 +37,12 @@ class TDrawSink : public TStrokeSink {
 };
 
 // HitTest: whether any stroke (lines and the chords of arcs) lies inside or crosses the window
-// Min..Max; the stroking stops at the first hit.
+// Min..Max; the stroking stops at the first hit. An arc whose box misses the window is not cut.
 class THitTestSink : public TStrokeSink {
  public:
   THitTestSink(const Osy& min, const Osy& max) : Min(min), Max(max) {}
   void Line(const Osy& from, const Osy& to, bool mark) override;
+  void Arc(const TStrokeXform& xf, const TFontArc& arc) override;
   Extended ChordTolerance() const override { return ViewChordTolerance(); }
   bool Finished() const override { return Hit; }
 
@@ -49,12 +50,13 @@ class THitTestSink : public TStrokeSink {
   bool Hit = false;
 };
 
-// Envelope: the box of every pen-down point and every stroke's ends (arcs by their chords).
-// Empty (Min above Max) until something is stroked.
+// Envelope: the box of every pen-down point, every stroke's ends and every arc's exact box
+// (ArcBox), whatever the view's scale. Empty (Min above Max) until something is stroked.
 class TEnvelopeSink : public TStrokeSink {
  public:
   void PenDown(const Osy& t) override { Widen(t); }
   void Line(const Osy& from, const Osy& to, bool mark) override;
+  void Arc(const TStrokeXform& xf, const TFontArc& arc) override;
   Extended ChordTolerance() const override { return ViewChordTolerance(); }
   bool Empty() const { return Min.x > Max.x || Min.y > Max.y; }
 

@@ -235,15 +235,65 @@ TEST_F(TextTest, EnvelopeCoversEveryStrokeEnd) {
   // Far from the origin the envelope is the text's own.
   ParText far = Text("C");
   far.Base = Osy{20000, -30000};
-  TEnvelopeSink arc;
-  StrokeText(far, arc);
-  // The half circle of radius 5 about Base + (3.54, -3.54) from 135° to 315°: its ends exactly,
-  // its left and bottom extremes within the half-pixel chords.
+  // The half circle of radius 5 about Base + (3.54, -3.54) from 135° to 315°: its ends and its
+  // left and bottom extremes exactly, at any view scale (the layout must not follow the zoom).
   const Extended c = 5 * sqrtl(0.5L);
-  EXPECT_NEAR(double(arc.Max.y), -30000, 1e-9);
-  EXPECT_NEAR(double(arc.Max.x), double(20000 + 2 * c), 1e-9);
-  EXPECT_NEAR(double(arc.Min.x), double(20000 + c - 5), 0.5);
-  EXPECT_NEAR(double(arc.Min.y), double(-30000 - c - 5), 0.5);
+  for (Extended scale : {0.001L, 1.0L, 1000.0L}) {
+    Glob.BoduNaMm = scale;
+    TEnvelopeSink arc;
+    StrokeText(far, arc);
+    EXPECT_NEAR(double(arc.Max.y), -30000, 1e-9);
+    EXPECT_NEAR(double(arc.Max.x), double(20000 + 2 * c), 1e-9);
+    EXPECT_NEAR(double(arc.Min.x), double(20000 + c - 5), 1e-9);
+    EXPECT_NEAR(double(arc.Min.y), double(-30000 - c - 5), 1e-9);
+  }
+}
+
+// The arc's box against a dense walk of the placed arc, under every kind of transform.
+TEST_F(TextTest, ArcBoxIsTheBoxOfThePlacedArc) {
+  struct TCase {
+    Extended WidthFactor, Zkos, Rotate;
+    bool MirrorY;
+  };
+  const TCase transforms[] = {{1, 0, 0, false},  {1, 0, 30 * Deg, false}, {0.3L, 0, 0, true},
+                              {2, 0.5L, 0, false}, {1.5L, -0.4L, 200 * Deg, true}};
+  const TFontArc arcs[] = {
+      {{10, 0}, {0, 0}, 10, Pi / 2, {0, 10}},                   // a quarter, counter-clockwise
+      {{0, 10}, {0, 0}, 10, -3 * Pi / 2, {-10, 0}},             // three quarters, clockwise
+      {{3, 0}, {1, 0}, 2, 2 * Pi, {3, 0}},                      // a whole circle
+      {{5, 0}, {0, 0}, 5, 1e-3L, {5 * cosl(1e-3L), 5 * sinl(1e-3L)}},  // a sliver
+  };
+  for (const TCase& t : transforms) {
+    ParText text = Text("A");
+    text.WidthFactor = t.WidthFactor;
+    text.Zkos = t.Zkos;
+    text.Rotate = t.Rotate;
+    text.MirrorY = t.MirrorY;
+    text.Base = Osy{-7, 4};
+    TStrokeXform xf;
+    ASSERT_TRUE(MakeStrokeXform(text, 10, xf));
+    for (const TFontArc& arc : arcs) {
+      Osy lo, hi;
+      ArcBox(xf, arc, lo, hi);
+      Osy wlo = xf.Apply(arc.From), whi = wlo;
+      const int steps = 20000;
+      for (int i = 1; i <= steps; i++) {
+        const Osy p = xf.Apply(arc.PointAt(arc.StartAngle() + arc.Sweep * i / steps));
+        wlo = Osy{std::min(wlo.x, p.x), std::min(wlo.y, p.y)};
+        whi = Osy{std::max(whi.x, p.x), std::max(whi.y, p.y)};
+      }
+      // The walk lies inside the box and reaches it within the walk's own step.
+      const double slack = 1e-5;
+      EXPECT_NEAR(double(lo.x), double(wlo.x), slack);
+      EXPECT_NEAR(double(lo.y), double(wlo.y), slack);
+      EXPECT_NEAR(double(hi.x), double(whi.x), slack);
+      EXPECT_NEAR(double(hi.y), double(whi.y), slack);
+      EXPECT_LE(lo.x, wlo.x + 1e-12L);
+      EXPECT_LE(lo.y, wlo.y + 1e-12L);
+      EXPECT_GE(hi.x, whi.x - 1e-12L);
+      EXPECT_GE(hi.y, whi.y - 1e-12L);
+    }
+  }
 }
 
 TEST_F(TextTest, HitTestStopsAtTheFirstStrokeInTheWindow) {
@@ -275,6 +325,14 @@ TEST_F(TextTest, HitTestStopsAtTheFirstStrokeInTheWindow) {
   } counting(Osy{4, -1}, Osy{6, 1});
   EXPECT_TRUE(StrokeText(Text("AAAA"), counting));
   EXPECT_EQ(counting.Lines, 1);
+
+  // An arc whose box misses the window is not cut into chords at all, however large it is.
+  InstallFont("T.SHP", {{65, {10, 10, 0x00, 0}}});  // a whole circle
+  ParText huge = Text("AAAA");
+  huge.Vyska = 1e30L;
+  TCountingHit missing(Osy{10, -1}, Osy{11, 1});  // right of the circle through (0, 0)
+  EXPECT_FALSE(StrokeText(huge, missing));
+  EXPECT_EQ(missing.Lines, 0);
 }
 
 TEST_F(TextTest, PreviewStrokesUpFromTheCanvasBottom) {
