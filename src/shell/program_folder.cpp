@@ -102,6 +102,8 @@ bool PrepareProgramFolder(const std::string& folder, const std::string& resource
     std::error_code entryError;
     if (!fs::is_regular_file(it->symlink_status(entryError))) continue;
     const fs::path relative = it->path().lexically_relative(resources);
+    // The icons' sources are built into the desktop program; a program folder needs no copy.
+    if (*relative.begin() == "icons") continue;
     CopyMissing(it->path(), fs::path(folder) / relative);
   }
   if (ec) Log("Err:Reading the default files FAILED (" + resources + ": " + ec.message() + ")");

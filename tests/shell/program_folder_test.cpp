@@ -73,6 +73,8 @@ TEST_F(TempHomeTest, FillsMissingDefaultsAndKeepsTheUsersFiles) {
   ASSERT_TRUE(MakeDirs(resources + "/FONT"));
   std::ofstream(resources + "/ComSet.cfg") << "default\n";
   std::ofstream(resources + "/FONT/KF02.SHP") << "font\n";
+  ASSERT_TRUE(MakeDirs(resources + "/icons"));
+  std::ofstream(resources + "/icons/quillmark.svg") << "<svg/>\n";
   ASSERT_TRUE(MakeDirs(folder));
   std::ofstream(folder + "/ComSet.cfg") << "mine\n";
 
@@ -80,6 +82,7 @@ TEST_F(TempHomeTest, FillsMissingDefaultsAndKeepsTheUsersFiles) {
   ASSERT_TRUE(PrepareProgramFolder(folder, resources, error)) << error;
   EXPECT_EQ(ReadAll(folder + "/ComSet.cfg"), "mine");
   EXPECT_EQ(ReadAll(folder + "/FONT/KF02.SHP"), "font");
+  EXPECT_FALSE(FileExists(folder + "/icons/quillmark.svg"));  // built into the program instead
   EXPECT_TRUE(InOrder(LogTexts(), {"Sys:Installed default file (" + folder + "/FONT/KF02.SHP)"}));
 }
 
