@@ -244,6 +244,32 @@ TMenuItemState MenuItemState(const TMenuEntry& entry) {
   return {entry.Caption + " " + (alias.empty() ? next : alias), true};
 }
 
+std::string IconToolTip(const TMenuEntry& entry) {
+  std::string tip = MenuItemState(entry).Caption;
+  if (entry.Kind == K::Command) {
+    const std::string& alias = MainVars.Prikaz[entry.ComNo].User;
+    if (!alias.empty()) tip += " (" + alias + ")";
+  }
+  if (!entry.Shortcut.empty()) tip += " – " + entry.Shortcut;
+  return tip;
+}
+
+std::string IconName(const std::string& itemName) {
+  std::string name;
+  for (size_t i = 0; i < itemName.size(); ++i) {
+    const char c = itemName[i];
+    const bool last = i + 1 == itemName.size();
+    if (last && c == '+') {
+      name += "-plus";
+    } else if (last && c == '-') {
+      name += "-minus";
+    } else {
+      name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+  }
+  return name;
+}
+
 std::string MenuHelpText() {
   std::string text;
   for (int menu = 0; menu < MenuCount; ++menu) {

@@ -1,6 +1,7 @@
 // The icon bar of the main window.
 #include "ui/icon_bar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTabBar>
@@ -10,33 +11,46 @@
 
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
+#include "ui/command_icons.h"
 
-// A text button until the project has icons of its own: the caption, shortened to the width the
-// row leaves it, and the full caption as tooltip. Narrow windows still fit all 19 buttons.
-class TCaptionButton : public QToolButton {
+// A command button: the command's icon, or for users who prefer text its caption, shortened to the
+// width the row leaves it. The tooltip names the caption, the alias and the shortcut either way.
+class TCommandButton : public QToolButton {
  public:
-  explicit TCaptionButton(QWidget* parent) : QToolButton(parent) {
+  explicit TCommandButton(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setIconSize(QSize(IconPixels, IconPixels));
+    SetTextOnly(false);
   }
 
-  void SetCaption(const QString& caption) {
+  void SetCommand(const QString& caption, const QString& toolTip, const QIcon& icon) {
     Caption = caption;
-    setToolTip(caption);
-    ShowCaption();
-    updateGeometry();
+    setToolTip(toolTip);
+    setIcon(icon);
+    ShowFace();
+  }
+
+  // Text when asked for, and for an item without an icon.
+  void SetTextOnly(bool textOnly) {
+    TextOnly = textOnly;
+    ShowFace();
   }
 
   QSize sizeHint() const override {
     const QSize hint = QToolButton::sizeHint();
+    if (ShowsIcon()) return hint;
     const int width = fontMetrics().horizontalAdvance(Caption) + Padding + ElideSlack;
     return {std::clamp(width, MinWidth, MaxWidth), hint.height()};
   }
-  QSize minimumSizeHint() const override { return {MinWidth, QToolButton::minimumSizeHint().height()}; }
+  QSize minimumSizeHint() const override {
+    if (ShowsIcon()) return QToolButton::minimumSizeHint();
+    return {MinWidth, QToolButton::minimumSizeHint().height()};
+  }
 
   static constexpr int MinWidth = 36;
   static constexpr int MaxWidth = 120;
+  static constexpr int IconPixels = 24;
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -53,9 +67,20 @@ class TCaptionButton : public QToolButton {
   // Eliding measures a little wider than horizontalAdvance; a caption that fits must stay whole.
   static constexpr int ElideSlack = 4;
 
-  void ShowCaption() { setText(fontMetrics().elidedText(Caption, Qt::ElideRight, width() - Padding)); }
+  bool ShowsIcon() const { return !TextOnly && !icon().isNull(); }
+
+  void ShowFace() {
+    setToolButtonStyle(ShowsIcon() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    ShowCaption();
+    updateGeometry();
+  }
+
+  void ShowCaption() {
+    setText(ShowsIcon() ? Caption : fontMetrics().elidedText(Caption, Qt::ElideRight, width() - Padding));
+  }
 
   QString Caption;
+  bool TextOnly = false;
 };
 
 namespace {
@@ -73,7 +98,7 @@ int ButtonWidthCap(std::vector<int> wanted, int available) {
     if (taken + left * wanted[i] > available) return (available - taken) / left;
     taken += wanted[i];
   }
-  return TCaptionButton::MaxWidth;
+  return TCommandButton::MaxWidth;
 }
 
 }  // namespace
@@ -90,7 +115,7 @@ TIconBar::TIconBar(QWidget* parent) : QWidget(parent), Pages(new QTabBar(this)) 
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(ButtonSpacing);
   for (int position = 0; position < MaxIconButtons; ++position) {
-    auto* button = new TCaptionButton(this);
+    auto* button = new TCommandButton(this);
     button->setObjectName(QString("IconButton%1").arg(position));
     connect(button, &QToolButton::clicked, this, [this, position] { IconButton(Page(), position); });
     row->addWidget(button);
@@ -105,7 +130,24 @@ TIconBar::TIconBar(QWidget* parent) : QWidget(parent), Pages(new QTabBar(this)) 
   layout->addLayout(row);
 
   connect(Pages, &QTabBar::currentChanged, this, [this](int page) { ShowPage(page); });
+
+  TextOnlyAction = new QAction("Text místo ikon", this);
+  TextOnlyAction->setObjectName("ActionIconText");
+  TextOnlyAction->setCheckable(true);
+  connect(TextOnlyAction, &QAction::toggled, this, &TIconBar::SetTextOnly);
+  addAction(TextOnlyAction);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
   ShowPage(0);
+}
+
+void TIconBar::SetTextOnly(bool textOnly) {
+  TextOnlyAction->setChecked(textOnly);
+  for (TCommandButton* button : Buttons) button->SetTextOnly(textOnly);
+  FitButtons();
+}
+
+bool TIconBar::TextOnly() const {
+  return TextOnlyAction->isChecked();
 }
 
 void TIconBar::SelectPage(int page) {
@@ -122,7 +164,7 @@ void TIconBar::ShowPage(int page) {
   Items.clear();
   Captions.clear();
   for (size_t position = 0; position < Buttons.size(); ++position) {
-    TCaptionButton* button = Buttons[position];
+    TCommandButton* button = Buttons[position];
     if (position >= entries.size()) {
       button->hide();
       continue;
@@ -130,7 +172,8 @@ void TIconBar::ShowPage(int page) {
     const TIconButtonEntry& entry = entries[position];
     Items.push_back(entry.Item);
     Captions.push_back(entry.Item.Caption);
-    button->SetCaption(QString::fromStdString(entry.Item.Caption));
+    button->SetCommand(QString::fromStdString(entry.Item.Caption), QString::fromStdString(IconToolTip(entry.Item)),
+                       CommandIcon(entry.Item.Name));
     button->setCheckable(entry.Toggle);
     if (entry.Toggle) Switches[position] = entry.Item.Name;
     button->show();
@@ -147,7 +190,8 @@ void TIconBar::ShowItemStates() {
     Buttons[position]->setEnabled(state.Enabled);
     if (state.Caption == Captions[position]) continue;
     Captions[position] = state.Caption;
-    Buttons[position]->SetCaption(QString::fromStdString(state.Caption));
+    Buttons[position]->SetCommand(QString::fromStdString(state.Caption),
+                                  QString::fromStdString(IconToolTip(Items[position])), Buttons[position]->icon());
     captionChanged = true;
   }
   if (captionChanged) FitButtons();
@@ -155,14 +199,14 @@ void TIconBar::ShowItemStates() {
 
 void TIconBar::FitButtons() {
   std::vector<int> wanted;
-  for (const TCaptionButton* button : Buttons) {
+  for (const TCommandButton* button : Buttons) {
     if (!button->isHidden()) wanted.push_back(button->sizeHint().width());
   }
   if (wanted.empty()) return;
   const int spacing = ButtonSpacing * static_cast<int>(wanted.size() - 1);
   const int cap =
-      std::max(ButtonWidthCap(wanted, width() - 2 * BarMargin - spacing), +TCaptionButton::MinWidth);
-  for (TCaptionButton* button : Buttons) button->setMaximumWidth(cap);
+      std::max(ButtonWidthCap(wanted, width() - 2 * BarMargin - spacing), +TCommandButton::MinWidth);
+  for (TCommandButton* button : Buttons) button->setMaximumWidth(cap);
 }
 
 void TIconBar::resizeEvent(QResizeEvent* event) {

@@ -6,8 +6,9 @@
 
 #include "commands/menu_layout.h"
 
+class QAction;
 class QTabBar;
-class TCaptionButton;
+class TCommandButton;
 
 class TIconBar : public QWidget {
   Q_OBJECT
@@ -19,6 +20,10 @@ class TIconBar : public QWidget {
   void ShowSwitches();
   // Shows the buttons' enabled state and captions as the core has them (menu_layout.h: MenuItemState).
   void ShowItemStates();
+  // Captions instead of icons, for users who prefer them; also the bar's context menu switch
+  // "Text místo ikon".
+  void SetTextOnly(bool textOnly);
+  bool TextOnly() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -29,7 +34,8 @@ class TIconBar : public QWidget {
   void FitButtons();
 
   QTabBar* Pages;
-  std::vector<TCaptionButton*> Buttons;  // MaxIconButtons, the unused ones hidden
+  QAction* TextOnlyAction;
+  std::vector<TCommandButton*> Buttons;  // MaxIconButtons, the unused ones hidden
   std::vector<std::string> Switches;     // per button: the switch it shows, empty for none
   std::vector<TMenuEntry> Items;         // the page's items, one per shown button
   std::vector<std::string> Captions;     // the captions the shown buttons carry

@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "commands/prompts.h"
+#include "shell/program_folder.h"
 
 namespace {
 
@@ -86,6 +87,33 @@ TEST_F(CommandTest, IconPagesAndTheirCancelRules) {
   EXPECT_EQ(view[12].Item.Caption, "U-Krok");
   EXPECT_EQ(view[12].Item.Shortcut, "Shift+F9");
   EXPECT_EQ(IconPage(4).size(), size_t(MaxIconButtons));
+}
+
+// Every button of every icon page has its drawn icon, and tooltips name the alias and shortcut.
+TEST_F(CommandTest, IconButtonsHaveIconsAndTooltips) {
+  const std::string icons = DefaultResourcesFolder() + "/icons/";
+  for (int page = 0; page < MenuCount; ++page) {
+    for (const TIconButtonEntry& button : IconPage(page)) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(icons + IconName(button.Item.Name) + ".svg"))
+          << button.Item.Name << " has no icon " << IconName(button.Item.Name);
+    }
+  }
+  EXPECT_EQ(IconName("U-KROK+"), "u-krok-plus");
+  EXPECT_EQ(IconName("U-KROK-"), "u-krok-minus");
+  EXPECT_EQ(IconName("U-KROK"), "u-krok");
+  struct TCase {
+    const char* Name;
+    const char* Tip;
+  };
+  TMenuEntry circle;
+  ASSERT_TRUE(FindMenuEntry("CIRCLE", circle));
+  MainVars.Prikaz[circle.ComNo].User = "C";  // as the default ComSet.cfg names it
+  const TCase cases[] = {{"CIRCLE", "Kružnice (C)"}, {"SAVE", "Uložit – Ctrl+S"}, {"OSNAP", "Osnap – F11"}};
+  for (const TCase& c : cases) {
+    TMenuEntry e;
+    ASSERT_TRUE(FindMenuEntry(c.Name, e));
+    EXPECT_EQ(IconToolTip(e), c.Tip) << c.Name;
+  }
 }
 
 TEST_F(CommandTest, SwitchesShowTheirState) {

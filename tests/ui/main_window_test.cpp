@@ -49,6 +49,7 @@ class TMainWindowTest : public QObject {
   void everyPathStartsTheCommand();
   void keysTypedAnywhereReachTheCommandLine();
   void iconButtonCancelsOrActsAtOnce();
+  void iconBarShowsIconsOrCaptions();
   void rightButtonIsEnter();
   void historyWindowShowsTheLines();
   void undoItemAndButtonFollowTheRing();
@@ -178,7 +179,7 @@ void TMainWindowTest::iconButtonCancelsOrActsAtOnce() {
 
   QToolButton* grid = Button(MenuZobrazeni, ButtonGrid);
   QVERIFY(grid->isCheckable());
-  QCOMPARE(grid->toolTip(), "Mřížka");
+  QCOMPARE(grid->toolTip(), "Mřížka – F7");
   QTest::mouseClick(grid, Qt::LeftButton);
   QCOMPARE(Line("ComLine2"), "Kam>");
   QVERIFY(grid->isChecked());
@@ -192,6 +193,29 @@ void TMainWindowTest::iconButtonCancelsOrActsAtOnce() {
   Window->IconBar()->SelectPage(MenuZobrazeni);
   QVERIFY(!grid->isChecked());
   QVERIFY(!Action("GRID")->isChecked());
+}
+
+// Every button shows its drawn icon; the bar's context switch "Text místo ikon" shows captions.
+void TMainWindowTest::iconBarShowsIconsOrCaptions() {
+  for (int page = 0; page < MenuCount; ++page) {
+    for (size_t position = 0; position < IconPage(page).size(); ++position) {
+      QToolButton* button = Button(page, int(position));
+      QVERIFY2(!button->icon().isNull(), qPrintable(button->toolTip()));
+      QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+  }
+  QToolButton* line = Button(PageKresleni, ButtonLine);
+  QCOMPARE(line->toolTip(), "Úsečka");
+  auto* textOnly = Window->IconBar()->findChild<QAction*>("ActionIconText");
+  QVERIFY(textOnly && textOnly->isCheckable() && !textOnly->isChecked());
+  textOnly->trigger();
+  QVERIFY(Window->IconBar()->TextOnly());
+  QCOMPARE(line->toolButtonStyle(), Qt::ToolButtonTextOnly);
+  // The caption, shortened to the width the row leaves it once laid out.
+  QTRY_VERIFY(line->text().startsWith("Úse"));
+  Window->IconBar()->SetTextOnly(false);
+  QCOMPARE(line->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  QVERIFY(!textOnly->isChecked());
 }
 
 // The right button is Enter: an empty input at "Kam>" ends the chain of LINE.
@@ -245,12 +269,12 @@ void TMainWindowTest::undoItemAndButtonFollowTheRing() {
   QVERIFY(Action("UNDO")->isEnabled());
   QCOMPARE(Action("UNDO")->text(), "Zpět POINT\tCtrl+Z");
   QVERIFY(undo->isEnabled());
-  QCOMPARE(undo->toolTip(), "Zpět POINT");
+  QCOMPARE(undo->toolTip(), "Zpět POINT – Ctrl+Z");
 
   QTest::mouseClick(undo, Qt::LeftButton);
   QVERIFY(!Action("UNDO")->isEnabled());
   QVERIFY(!undo->isEnabled());
-  QCOMPARE(undo->toolTip(), "Zpět");
+  QCOMPARE(undo->toolTip(), "Zpět – Ctrl+Z");
   QCOMPARE(MainVars.DataStart, 0);
 }
 
