@@ -244,6 +244,14 @@ ICONS = {
     "sort": line(4, 6, 12, 6) + line(4, 12, 15, 12) + line(4, 18, 18, 18) + arrow(20, 4, 20, 20, color=ACCENT),
     "opedit": list_rows(rows=(6, 11, 16), w=11) + line(12, 21, 21, 12, color=ACCENT, width=2),
     "surface": rect(3, 5, 18, 14, color=MUTED) + "".join(line(3, y, 21, y, color=ACCENT) for y in (8, 12, 16)),
+    # The object-snap kinds of the status bar, in the markers' usual shapes.
+    "osnap-end": line(3, 20, 15, 8, color=MUTED) + rect(11, 4, 8, 8, color=ACCENT),
+    "osnap-mid": line(3, 18, 21, 18, color=MUTED) + poly([(12, 7), (17, 15), (7, 15)], closed=True, color=ACCENT),
+    "osnap-int": line(4, 20, 20, 4, color=MUTED) + line(4, 4, 20, 20, color=MUTED) + line(8, 8, 16, 16, color=ACCENT, width=2) +
+                 line(16, 8, 8, 16, color=ACCENT, width=2),
+    "osnap-cen": circle(12, 12, 8, color=MUTED) + line(9, 12, 15, 12, color=ACCENT) + line(12, 9, 12, 15, color=ACCENT),
+    "osnap-per": line(3, 20, 21, 20, color=MUTED) + line(12, 20, 12, 4, color=ACCENT) + poly([(12, 15), (17, 15), (17, 20)], color=ACCENT),
+    "osnap-tan": circle(11, 14, 6, color=MUTED) + line(3, 8, 21, 8, color=ACCENT) + dot(11, 8, 1.8, color=ACCENT),
 }
 
 

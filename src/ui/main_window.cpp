@@ -22,6 +22,7 @@
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 #include "model/state/state.h"
+#include "ui/command_icons.h"
 #include "ui/command_line_widget.h"
 #include "ui/drawing_area.h"
 #include "ui/gui_style.h"
@@ -132,6 +133,7 @@ void TMainWindow::BuildMenus() {
       }
       QAction* action = popup->addAction(ActionText(entry));
       action->setObjectName(QString::fromStdString(entry.Name));
+      action->setIcon(CommandIcon(entry.Name));
       action->setCheckable(entry.Checkable);
       if (entry.Checkable) SwitchActions.emplace_back(action, entry.Name);
       ItemActions.emplace_back(action, entry);
@@ -181,17 +183,23 @@ void TMainWindow::BuildSnapButtons() {
   statusBar()->addPermanentWidget(PanelSnap);
   statusBar()->addPermanentWidget(PanelASnap);
   statusBar()->addPermanentWidget(SbtnOsnapSwitch);
+  // The kinds show their snap markers, their names as tooltips: six captions would crowd the
+  // coordinates out of a narrow window.
   const struct {
     const char* Name;
     const char* Caption;
+    const char* Icon;
     TOsnapKind Kind;
-  } kinds[] = {{"SpdBtnPer", "Kolmice", OsnapPerp},    {"SpdBtnEnd", "Koncový bod", OsnapEnd},
-               {"SpdBtnInt", "Průsečík", OsnapInt},    {"SpdBtnMid", "Polovina", OsnapMid},
-               {"SpdBtnCen", "Střed", OsnapCentre},    {"SpdBtnTan", "Tečna", OsnapTan}};
+  } kinds[] = {{"SpdBtnPer", "Kolmice", "OSNAP-PER", OsnapPerp}, {"SpdBtnEnd", "Koncový bod", "OSNAP-END", OsnapEnd},
+               {"SpdBtnInt", "Průsečík", "OSNAP-INT", OsnapInt}, {"SpdBtnMid", "Polovina", "OSNAP-MID", OsnapMid},
+               {"SpdBtnCen", "Střed", "OSNAP-CEN", OsnapCentre}, {"SpdBtnTan", "Tečna", "OSNAP-TAN", OsnapTan}};
   for (const auto& k : kinds) {
     auto* button = new QToolButton(this);
     button->setObjectName(k.Name);
     button->setText(QString::fromUtf8(k.Caption));
+    button->setToolTip(QString::fromUtf8(k.Caption));
+    button->setIcon(CommandIcon(k.Icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCheckable(true);
     const TOsnapKind kind = k.Kind;
     connect(button, &QToolButton::toggled, this, [kind](bool on) {

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +53,7 @@ class TMainWindowTest : public QObject {
   void keysTypedAnywhereReachTheCommandLine();
   void iconButtonCancelsOrActsAtOnce();
   void iconBarShowsIconsOrCaptions();
+  void narrowWindowKeepsTheStatusBarWhole();
   void rightButtonIsEnter();
   void historyWindowShowsTheLines();
   void undoItemAndButtonFollowTheRing();
@@ -216,6 +220,33 @@ void TMainWindowTest::iconBarShowsIconsOrCaptions() {
   Window->IconBar()->SetTextOnly(false);
   QCOMPARE(line->toolButtonStyle(), Qt::ToolButtonIconOnly);
   QVERIFY(!textOnly->isChecked());
+}
+
+// At 800 px the coordinates and every snap button stay whole inside the status bar.
+void TMainWindowTest::narrowWindowKeepsTheStatusBarWhole() {
+  // A desktop's usual text size (the offscreen platform's default is smaller).
+  const QFont before = QApplication::font();
+  QFont desktop = before;
+  desktop.setPixelSize(15);
+  QApplication::setFont(desktop);
+  const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+  Window->showNormal();
+  Window->resize(800, 600);
+  QTRY_COMPARE(Window->width(), 800);
+  MainVars.LabelCoord = "X: -12345.678  Y: -12345.678";
+  Window->ShowCommandLine();
+  QCoreApplication::processEvents();
+  QStatusBar* bar = Window->statusBar();
+  for (const char* name : {"LabelCoord", "PanelSnap", "PanelASnap", "SbtnOsnapSwitch", "SpdBtnPer", "SpdBtnEnd",
+                           "SpdBtnInt", "SpdBtnMid", "SpdBtnCen", "SpdBtnTan"}) {
+    auto* widget = bar->findChild<QWidget*>(name);
+    QVERIFY2(widget && widget->isVisible(), name);
+    QTRY_VERIFY2(widget->width() >= widget->sizeHint().width(), name);
+    const QRect inBar(widget->mapTo(bar, QPoint(0, 0)), widget->size());
+    QVERIFY2(bar->rect().contains(inBar), name);
+  }
+  auto* coord = bar->findChild<QLabel*>("LabelCoord");
+  QVERIFY(coord->width() >= coord->fontMetrics().horizontalAdvance(coord->text()));
 }
 
 // The right button is Enter: an empty input at "Kam>" ends the chain of LINE.
