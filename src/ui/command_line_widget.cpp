@@ -1,7 +1,9 @@
 // The command line under the drawing.
 #include "ui/command_line_widget.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -11,12 +13,28 @@ namespace {
 // Errors are red, as in the log viewer.
 constexpr QRgb ErrorColour = 0xFFC00000;
 
+// Typed coordinates line up and read easily in the desktop's fixed-width face, a little larger
+// than the general text.
+constexpr qreal CommandFontScale = 1.15;
+
+QFont CommandLineFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont general = QApplication::font();
+  if (general.pointSizeF() > 0) {
+    font.setPointSizeF(general.pointSizeF() * CommandFontScale);
+  } else if (general.pixelSize() > 0) {
+    font.setPixelSize(qRound(general.pixelSize() * CommandFontScale));
+  }
+  return font;
+}
+
 // Keys typed anywhere in the window reach the dispatcher, so the lines only display.
 QLineEdit* CommandLineEdit(const char* name, QWidget* parent) {
   auto* line = new QLineEdit(parent);
   line->setObjectName(name);
   line->setReadOnly(true);
   line->setFocusPolicy(Qt::NoFocus);
+  line->setFont(CommandLineFont());
   return line;
 }
 

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/window_state.h"
+
 THistoryWindow::THistoryWindow(const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent), Text(new QPlainTextEdit(this)) {
   setWindowTitle(title);
@@ -37,5 +39,8 @@ bool THistoryWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ShowHistoryWindow(const QString& title, const QString& text, QWidget* parent) {
   THistoryWindow window(title, text, parent);
+  const QByteArray kept = HistoryGeometry();
+  if (!kept.isEmpty()) window.restoreGeometry(kept);
   window.exec();
+  SaveHistoryGeometry(window.saveGeometry());
 }

@@ -30,6 +30,7 @@
 #include "ui/key_text.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_ui_host.h"
+#include "ui/window_state.h"
 #include "view/zoom.h"
 
 namespace {
@@ -285,6 +286,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  SaveWindowState(*this, *Icons);
   event->accept();
 }
 
@@ -316,7 +318,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
 void TMainWindow::FinishStartUp() {
   // A window closed before its start-up finished (an EXIT typed at once) stays closed.
   if (!isVisible()) return;
-  showMaximized();
+  // The place of the last close, else the whole screen.
+  if (!RestoreWindowState(*this, *Icons)) showMaximized();
   QCoreApplication::processEvents();
   ComZoomLim();
   ApplyGuiStyle();

@@ -24,6 +24,7 @@
 #include "ui/drawing_area.h"
 #include "ui/history_window.h"
 #include "ui/icon_bar.h"
+#include "ui/window_state.h"
 #include "ui_tests.h"
 
 namespace {
@@ -54,6 +55,7 @@ class TMainWindowTest : public QObject {
   void iconButtonCancelsOrActsAtOnce();
   void iconBarShowsIconsOrCaptions();
   void narrowWindowKeepsTheStatusBarWhole();
+  void windowPlaceAndIconLookAreKept();
   void rightButtonIsEnter();
   void historyWindowShowsTheLines();
   void undoItemAndButtonFollowTheRing();
@@ -247,6 +249,24 @@ void TMainWindowTest::narrowWindowKeepsTheStatusBarWhole() {
   }
   auto* coord = bar->findChild<QLabel*>("LabelCoord");
   QVERIFY(coord->width() >= coord->fontMetrics().horizontalAdvance(coord->text()));
+}
+
+// The next start finds the window where this one was closed, in the icon bar's look it had.
+void TMainWindowTest::windowPlaceAndIconLookAreKept() {
+  auto next = std::make_unique<TMainWindow>();
+  QVERIFY(!RestoreWindowState(*next, *next->IconBar()));  // nothing kept yet: the start maximises
+  next.reset();
+  Window->showNormal();
+  Window->resize(900, 650);
+  QTRY_COMPARE(Window->size(), QSize(900, 650));
+  Window->IconBar()->SetTextOnly(true);
+  SaveWindowState(*Window, *Window->IconBar());
+
+  next = std::make_unique<TMainWindow>();
+  QVERIFY(RestoreWindowState(*next, *next->IconBar()));
+  QCOMPARE(next->size(), QSize(900, 650));
+  QVERIFY(!next->isMaximized());
+  QVERIFY(next->IconBar()->TextOnly());
 }
 
 // The right button is Enter: an empty input at "Kam>" ends the chain of LINE.
