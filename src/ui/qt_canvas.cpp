@@ -37,7 +37,11 @@ qint64 ModifiedTime(const QString& path) {
 }  // namespace
 
 TQtCanvas::TQtCanvas(QPainter& painter, TQtPictureCache& pictures)
-    : Painter(painter), Pictures(pictures), Base(painter.worldTransform()), Antialias(Glob.Antialias) {
+    : Painter(painter),
+      Pictures(pictures),
+      Base(painter.worldTransform()),
+      Antialias(Glob.Antialias),
+      Ratio(painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1) {
   Font.setPixelSize(TextPixels);
 }
 
@@ -58,7 +62,8 @@ void TQtCanvas::SmoothMode(bool smooth) {
   if (smooth == Smooth) return;
   Smooth = smooth;
   Painter.setRenderHint(QPainter::Antialiasing, smooth && Antialias);
-  Painter.setWorldTransform(smooth ? QTransform::fromTranslate(0.5, 0.5) * Base : Base);
+  // Half a device pixel: at any scaling a one-device-pixel stroke then covers whole device pixels.
+  Painter.setWorldTransform(smooth ? QTransform::fromTranslate(0.5 / Ratio, 0.5 / Ratio) * Base : Base);
 }
 
 void TQtCanvas::SetClip(int left, int top, int right, int bottom) {
@@ -75,7 +80,9 @@ void TQtCanvas::FillRect(int left, int top, int right, int bottom, uint32_t colo
 void TQtCanvas::SetPen(uint32_t color, int width, float opacity) {
   PenColor = ToQColor(color, opacity);
   PenWidth = std::max(width, 1);
-  QPen pen(PenColor, PenWidth);
+  // A one-pixel pen is one device pixel at any scaling, so lines stay fine on a high-density screen;
+  // wider pens keep their width in logical pixels.
+  QPen pen(PenColor, PenWidth == 1 ? 1 / Ratio : PenWidth);
   if (PenWidth > 1) {
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -128,7 +135,7 @@ void TQtCanvas::PolylineF(const TPixelF* points, int count) {
 }
 
 double TQtCanvas::DevicePixelRatio() const {
-  return Painter.device() != nullptr ? Painter.device()->devicePixelRatioF() : 1;
+  return Ratio;
 }
 
 void TQtCanvas::Ellipse(TPixelPt centre, double rx, double ry, bool filled) {

@@ -18,7 +18,7 @@ struct TQtPictureCache {
   QImage Picture;
 };
 
-// Strokes, ellipses and arcs are drawn about pixel centres, antialiased while Glob.Antialias is on
+// Strokes, ellipses and arcs are drawn about device-pixel centres, antialiased while Glob.Antialias is on
 // (lines along a pixel row or column stay crisp); strokes given between pixels keep their
 // fractions. With Antialias off, pens one pixel wide are drawn aliased exactly on their pixel rows
 // and columns, and strokes between pixels are rounded to pixels first.
@@ -58,6 +58,7 @@ class TQtCanvas : public TCanvas {
   std::vector<QPoint> Points;
   std::vector<QPointF> PointsF;
   const bool Antialias;
+  const double Ratio;  // device pixels per logical pixel
 };
 
 // The static picture of the drawing area (RenderStatic) into image, which has the area's size.

@@ -3,6 +3,7 @@
 #include "ui/drawing_area.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "model/state/state.h"
 #include "shell/startup.h"
 #include "ui/main_window.h"
+#include "ui/qt_canvas.h"
 #include "ui_tests.h"
 #include "view/overlay.h"
 #include "view/view_transform.h"
@@ -31,6 +33,7 @@ class TDrawingAreaTest : public QObject {
   void viewKeysDoWhatTheirMenuItemsSay();
   void pointerShowsItsCoordinates();
   void areaPaintsTheDrawingAndTheCrosshair();
+  void onePixelPensAreOneDevicePixelAtAnyScale();
 
  private:
   TDrawingArea* Area() const { return Window->DrawingArea(); }
@@ -180,3 +183,36 @@ int RunDrawingAreaTests(int argc, char** argv) {
 }
 
 #include "drawing_area_test.moc"
+
+// A one-pixel pen lights exactly one row of device pixels, fully, at 100, 150 and 200 % scaling,
+// antialiased or not: lines stay sharp and thin on high-density screens.
+void TDrawingAreaTest::onePixelPensAreOneDevicePixelAtAnyScale() {
+  for (const bool antialias : {true, false}) {
+    Glob.Antialias = antialias;
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+      QImage image(QSize(40, 40) * ratio, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      TQtPictureCache pictures;
+      {
+        TQtCanvas canvas(painter, pictures);
+        canvas.BeginFrame();
+        canvas.SetPen(0xFFFFFF, 1, 1);
+        canvas.Line(TPixelPt{5, 20}, TPixelPt{35, 20});
+        canvas.EndFrame();
+      }
+      painter.end();
+      const int column = int(20 * ratio);
+      int lit = 0, full = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        const int grey = qGray(image.pixel(column, y));
+        lit += grey > 0;
+        full += grey == 255;
+      }
+      const QByteArray what = QString("ratio %1, antialias %2").arg(ratio).arg(antialias).toUtf8();
+      QVERIFY2(lit == 1 && full == 1, what.constData());
+    }
+  }
+}
+
