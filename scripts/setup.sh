@@ -11,7 +11,7 @@ QM_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   hershey-fonts-data
-  desktop-file-utils appstream
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )
 
 qm_install_packages() {
