@@ -330,7 +330,7 @@ void WidenBox(Osy& min, Osy& max, const Osy& p) {
 
 }  // namespace
 
-void ArcBox(const TStrokeXform& xf, const TFontArc& arc, Osy& min, Osy& max) {
+void PlacedArcBox(const TStrokeXform& xf, const TFontArc& arc, Osy& min, Osy& max) {
   min = max = xf.Apply(arc.From);
   WidenBox(min, max, xf.Apply(arc.End));
   // The placed arc is c + R (cos a u + sin a v) with u, v the images of the unit vectors; x turns

@@ -91,7 +91,7 @@ class TStrokeSink {
 // The exact box of the arc as the transform places it: its ends and the points where x or y turns
 // back within the sweep. Cheap and independent of any chord tolerance, so that an envelope never
 // depends on the view's scale and a huge arc costs no more than a small one.
-void ArcBox(const TStrokeXform& xf, const TFontArc& arc, Osy& min, Osy& max);
+void PlacedArcBox(const TStrokeXform& xf, const TFontArc& arc, Osy& min, Osy& max);
 
 // The chord count of an arc of radius r (drawing units) and sweep for the tolerance t: 1 for a
 // radius within t, else trunc(|sweep| / (2 acos((r - t) / r))) + 1, at most MaxArcChords.

@@ -124,7 +124,7 @@ void THitTestSink::Line(const Osy& from, const Osy& to, bool /*mark*/) {
 void THitTestSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
   if (Hit) return;
   Osy lo, hi;
-  ArcBox(xf, arc, lo, hi);
+  PlacedArcBox(xf, arc, lo, hi);
   if (hi.x < Min.x || lo.x > Max.x || hi.y < Min.y || lo.y > Max.y) return;
   TStrokeSink::Arc(xf, arc);
 }
@@ -144,7 +144,7 @@ void TEnvelopeSink::Line(const Osy& from, const Osy& to, bool /*mark*/) {
 
 void TEnvelopeSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
   Osy lo, hi;
-  ArcBox(xf, arc, lo, hi);
+  PlacedArcBox(xf, arc, lo, hi);
   Widen(lo);
   Widen(hi);
 }

@@ -51,7 +51,7 @@ class THitTestSink : public TStrokeSink {
 };
 
 // Envelope: the box of every pen-down point, every stroke's ends and every arc's exact box
-// (ArcBox), whatever the view's scale. Empty (Min above Max) until something is stroked.
+// (PlacedArcBox), whatever the view's scale. Empty (Min above Max) until something is stroked.
 class TEnvelopeSink : public TStrokeSink {
  public:
   void PenDown(const Osy& t) override { Widen(t); }

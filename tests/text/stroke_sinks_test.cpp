@@ -250,7 +250,7 @@ TEST_F(TextTest, EnvelopeCoversEveryStrokeEnd) {
 }
 
 // The arc's box against a dense walk of the placed arc, under every kind of transform.
-TEST_F(TextTest, ArcBoxIsTheBoxOfThePlacedArc) {
+TEST_F(TextTest, PlacedArcBoxIsTheBoxOfTheArc) {
   struct TCase {
     Extended WidthFactor, Zkos, Rotate;
     bool MirrorY;
@@ -274,7 +274,7 @@ TEST_F(TextTest, ArcBoxIsTheBoxOfThePlacedArc) {
     ASSERT_TRUE(MakeStrokeXform(text, 10, xf));
     for (const TFontArc& arc : arcs) {
       Osy lo, hi;
-      ArcBox(xf, arc, lo, hi);
+      PlacedArcBox(xf, arc, lo, hi);
       Osy wlo = xf.Apply(arc.From), whi = wlo;
       const int steps = 20000;
       for (int i = 1; i <= steps; i++) {
