@@ -16,6 +16,7 @@
 #include "model/editor/undo.h"
 #include "model/records/record_lists.h"
 #include "model/state/state.h"
+#include "view/view_transform.h"
 
 namespace {
 
@@ -479,7 +480,8 @@ void MouseButton(TMouseButton button, const Osy& point) {
       EnterKey();
       break;
     case TMouseButton::Middle:
-      MainVars.SavedPosMouse = point;
+      // A pan follows the hand: the press point unsnapped, as the release point is taken.
+      MainVars.SavedPosMouse = PixelToWorld(MainVars.NewPosPix);
       break;
     case TMouseButton::Left:
       LeftButton(point);

@@ -288,7 +288,10 @@ bool PanKeyByName(const std::string& name, TPanKey& key) {
 
 void MiddleButtonUp() {
   if (!ViewUsable()) return;
-  ShiftWindow(MainVars.SavedPosMouse.x - MainVars.PosMouse.x, MainVars.SavedPosMouse.y - MainVars.PosMouse.y);
+  // The pointer as it stands, not snapped: with grid snap on, the snapped release point would make
+  // the view jump by up to half a grid step against the hand's drag.
+  const Osy released = PixelToWorld(MainVars.NewPosPix);
+  ShiftWindow(MainVars.SavedPosMouse.x - released.x, MainVars.SavedPosMouse.y - released.y);
 }
 
 void ResizeView() {

@@ -43,8 +43,9 @@ enum class TPanKey { Left, Right, Up, Down };
 void ArrowPan(TPanKey key);
 // "Left", "Right", "Up" or "Down" in any letter case; false for any other name.
 bool PanKeyByName(const std::string& name, TPanKey& key);
-// The middle button was released: the view moves by the drag from SavedPosMouse to PosMouse, so
-// the point under the pointer at the press is under it again. Scale and history stay.
+// The middle button was released: the view moves by the drag from SavedPosMouse (the press point)
+// to the pointer's unsnapped point, so the point under the pointer at the press is under it again.
+// Scale and history stay.
 void MiddleButtonUp();
 // The drawing area changed its size: RecalcOkno and redraw. ZoomMin and BoduNaMm stay, so the
 // drawing keeps its scale and its bottom-left corner; ZoomMax waits for the next zoom.

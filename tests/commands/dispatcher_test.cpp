@@ -9,6 +9,7 @@
 #include "commands/prompts.h"
 #include "model/editor/selection.h"
 #include "view/overlay.h"
+#include "view/view_transform.h"
 
 namespace {
 
@@ -325,8 +326,11 @@ TEST_F(CommandTest, LeftClickTypesCoordinates) {
   MouseButton(TMouseButton::Left, Osy{-3.14159L, 4});
   EXPECT_EQ(Logged[2], "Sys:LineTo La:68 X:-3.14 Y:4");
 
+  // A pan starts at the pointer's own point, not at the snapped one it is given.
+  MainVars.NewPosPix = TPixelPt{70, 80};
   MouseButton(TMouseButton::Middle, Osy{7, 8});
-  EXPECT_EQ(MainVars.SavedPosMouse.x, 7);
+  EXPECT_EQ(MainVars.SavedPosMouse.x, PixelToWorld(MainVars.NewPosPix).x);
+  EXPECT_EQ(MainVars.SavedPosMouse.y, PixelToWorld(MainVars.NewPosPix).y);
   MainVars.Mouse.Down = mdNone;
   MouseButton(TMouseButton::Left, Osy{9, 9});
   EXPECT_EQ(Drawing().size(), 1u);

@@ -194,10 +194,13 @@ TEST_F(ZoomTest, ArrowsPanByPanRatio) {
 }
 
 // The point under the pointer at the press is under it again at the release.
+// The view follows the hand: the release is taken at the pointer's own pixel, so a snapped pointer
+// point (grid snap to (40, 40) here) cannot make the view jump.
 TEST_F(ZoomTest, MiddleDragMovesTheViewByTheDrag) {
   SetView(Osy{0, 0}, 8);
   MainVars.SavedPosMouse = Osy{30, 40};
-  MainVars.PosMouse = Osy{35, 38};
+  ASSERT_TRUE(WorldToPixel(Osy{35, 38}, MainVars.NewPosPix));
+  MainVars.PosMouse = Osy{40, 40};
   MiddleButtonUp();
   ExpectWindow(Osy{-5, 2}, Osy{95, 77});
 }
