@@ -234,6 +234,8 @@ bool FontAvailable(const std::string& fontName) {
   return !fontName.empty() && MainVars.Ports.Fonts->Face(Cp1250ToUtf8(fontName), false, false) != NoFace;
 }
 
+void LayOutStrokeText(ParText& t) { LayOutShp(t); }
+
 void TEnText::ReadParamText(Adr adresa, ParText& paramText) const {
   if (adresa == 0) return;
   const Extended meziRadky = paramText.MeziRadky;
