@@ -88,7 +88,14 @@ bool LayOutShp(ParText& t) {
     t.WinMax = env.Max;
   }
   Justify(t);
-  StrokeEnvelope(t);
+  // Neither turned nor mirrored, the text's strokes are the flat ones moved by Base, bit for bit
+  // (cos 0 and sin 0 are exact), and so is their envelope: no second stroking.
+  if (!t.MirrorY && !env.Empty() && CosExt(t.Rotate) == 1 && SinExt(t.Rotate) == 0) {
+    t.WinMin = Add2(t.Base, env.Min);
+    t.WinMax = Add2(t.Base, env.Max);
+  } else {
+    StrokeEnvelope(t);
+  }
   t.AdrGroup = 0;
   return true;
 }
