@@ -110,7 +110,7 @@ void TDrawSink::ShapeEnd() {
 
 void TDrawSink::Line(const Osy& from, const Osy& to, bool mark) {
   const TSeg seg{from, 0, to};
-  StrokeSegment(Pass, seg, false);
+  StrokeSegment(Pass, seg, Whole);
   TDirMark dirMark;
   if (Marks && mark && DirMarkFits(Pass, seg, dirMark)) Pass.Marks.push_back(dirMark);
 }

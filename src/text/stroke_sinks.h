@@ -31,6 +31,8 @@ class TDrawSink : public TStrokeSink {
   // An arc that is surely a single chord is drawn as that chord without working out the count.
   void Arc(const TStrokeXform& xf, const TFontArc& arc) override;
   Extended ChordTolerance() const override { return ViewChordTolerance(); }
+  // Every stroke lies within the clip window (the text's envelope does): none is clipped.
+  bool Whole = false;
 
  private:
   TDrawPass& Pass;

@@ -207,7 +207,14 @@ Osy RotateAbout(const Osy& p, const Osy& base, Extended c, Extended s) {
 void InstallTextHooks() {
   MainVars.TextHooks.DrawStrokes = [](TDrawPass& pass, Adr text) {
     TDrawSink draw(pass);
-    StrokeText(ReadTextRecord(text), draw);
+    const ParText t = ReadTextRecord(text);
+    // Inside the clip window no stroke needs clipping. The envelope holds the chords of the view the
+    // text was laid out in, so arcs may bulge past it by that view's tolerance: the text's height
+    // is kept as a margin. (A stroke that still passed the window would only go unclipped, which
+    // the pixel conversion bounds.)
+    const Osy margin{t.Vyska, t.Vyska};
+    draw.Whole = BoxInClip(pass, Sub2(t.WinMin, margin), Add2(t.WinMax, margin));
+    StrokeText(t, draw);
     draw.Finish();
   };
   MainVars.TextHooks.StrokesMeet = [](Adr text, const Osy& min, const Osy& max) {
