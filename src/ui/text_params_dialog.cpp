@@ -31,7 +31,9 @@ constexpr int JustifyCodes = 9;
 // The face preview's letters are this many pixels high.
 constexpr int FacePreviewPixels = 45;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 // The list's marks of the two font kinds: a single red stroke for a stroke font, a filled blue
 // letter for a face.
@@ -53,7 +55,9 @@ QIcon KindIcon(bool shp) {
   return QIcon(pixmap);
 }
 
-QString Flag(bool on) { return on ? "TRUE" : "FALSE"; }
+QString Flag(bool on) {
+  return on ? "TRUE" : "FALSE";
+}
 
 const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
   for (const TFormField& field : form.Fields) {
@@ -151,7 +155,8 @@ TTextParamsDialog::TTextParamsDialog(const TDialogForm& form, const ParText& tex
 
   for (const TFormField& field : Form.Fields) {
     if (auto edit = Edits.find(field.Control); edit != Edits.end()) edit->second->setText(Q(field.Value));
-    if (auto box = Switches.find(field.Control); box != Switches.end()) box->second->setChecked(field.Value == "TRUE");
+    if (auto box = Switches.find(field.Control); box != Switches.end())
+      box->second->setChecked(field.Value == "TRUE");
   }
   // Several texts edited together keep their own insertion points.
   if (const std::string* shown = ValueOf(Form, "EditText"); shown && *shown == SeveralTexts) {
@@ -162,8 +167,10 @@ TTextParamsDialog::TTextParamsDialog(const TDialogForm& form, const ParText& tex
   BuildFontList(font ? *font : std::string());
   FontKindChanged();
   connect(FontList, &QListWidget::currentRowChanged, this, &TTextParamsDialog::FontPicked);
-  for (const auto& [control, edit] : Edits) connect(edit, &QLineEdit::textChanged, Preview, qOverload<>(&QWidget::update));
-  for (const auto& [control, box] : Switches) connect(box, &QAbstractButton::toggled, Preview, qOverload<>(&QWidget::update));
+  for (const auto& [control, edit] : Edits)
+    connect(edit, &QLineEdit::textChanged, Preview, qOverload<>(&QWidget::update));
+  for (const auto& [control, box] : Switches)
+    connect(box, &QAbstractButton::toggled, Preview, qOverload<>(&QWidget::update));
   TextEdit->setFocus();
 }
 
@@ -174,7 +181,8 @@ void TTextParamsDialog::BuildFontList(const std::string& current) {
     auto* item = new QListWidgetItem(font.Shp ? shpIcon : faceIcon, Q(font.Shown), FontList);
     item->setData(NameRole, Q(font.Name));
     item->setData(ShpRole, font.Shp);
-    if (selected < 0 && Q(font.Name).compare(Q(current), Qt::CaseInsensitive) == 0) selected = FontList->count() - 1;
+    if (selected < 0 && Q(font.Name).compare(Q(current), Qt::CaseInsensitive) == 0)
+      selected = FontList->count() - 1;
   }
   // A font this machine does not offer stays the text's until another is picked.
   if (selected < 0 && !current.empty()) {

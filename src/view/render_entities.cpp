@@ -156,7 +156,8 @@ Osy LastVertex(Adr rec, const TLayout& layout) {
 // each drawn segment longer than 8 pixels gets a direction mark at its end.
 // within, when given, holds a box the record lies in (the envelope of the text it outlines): when
 // that box lies in the clip window the record's own bound is not needed.
-void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks, const TEnvelope* within = nullptr) {
+void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks,
+                   const TEnvelope* within = nullptr) {
   bool whole = within != nullptr && BoxInClip(pass, within->Min, within->Max);
   if (!whole) {
     Osy min, max;

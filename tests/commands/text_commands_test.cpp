@@ -188,7 +188,7 @@ TEST_F(TextCommandTest, StrokePreviewTextFallsBackToPlainLetters) {
     TFontSlot shapes;
     shapes.Data.resize(ShapeCount);
     shapes.Data[0] = {10, 0};
-    shapes.Data['c'] = {1, 0x10, 0};                            // one stroke
+    shapes.Data['c'] = {1, 0x10, 0};                                  // one stroke
     if (accents) shapes.Data[0xE8] = {1, 0x10, 2, 0x14, 1, 0x10, 0};  // "č": two
     for (int i = 0; i < ShapeCount; ++i) shapes.Len[size_t(i)] = uint16_t(shapes.Data[size_t(i)].size());
     StoreShapes(*ChooseFontSlot(name), name, shapes);

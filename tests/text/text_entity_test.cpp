@@ -180,8 +180,10 @@ TEST_F(TextEntityTest, AStrokeTextsEnvelopeIsThatOfItsStrokes) {
     bool Mirror;
     Osy Origin;
   };
-  const TCase cases[] = {{0, 0, 1, false, Osy{0, 0}},        {0, 0.3L, 0.7L, false, Osy{1e6L + 0.1L, -3.3L}},
-                         {0, 0, 1, true, Osy{5, 5}},         {Pi / 6, 0, 1, false, Osy{-7.7L, 2}},
+  const TCase cases[] = {{0, 0, 1, false, Osy{0, 0}},
+                         {0, 0.3L, 0.7L, false, Osy{1e6L + 0.1L, -3.3L}},
+                         {0, 0, 1, true, Osy{5, 5}},
+                         {Pi / 6, 0, 1, false, Osy{-7.7L, 2}},
                          {2 * Pi, -0.2L, 1.3L, false, Osy{}}};
   for (const TCase& c : cases) {
     for (uint8_t justify : {0, 4, 8}) {

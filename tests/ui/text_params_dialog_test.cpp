@@ -86,7 +86,9 @@ void TTextDialogTest::initTestCase() {
   MainVars.Ports.Fonts = Fonts.get();
   FontFreeMem();
   QVERIFY(LoadInternalFont());
-  Glob.LogRing.Echo = [this](const std::string& entry) { Logged.push_back(entry.substr(entry.find("] ") + 2)); };
+  Glob.LogRing.Echo = [this](const std::string& entry) {
+    Logged.push_back(entry.substr(entry.find("] ") + 2));
+  };
 }
 
 void TTextDialogTest::cleanupTestCase() {
