@@ -104,8 +104,9 @@ void BM_FullRedrawOfTexts(benchmark::State& state) {
   static int argc = 3;
   static char name[] = "text_bench", option[] = "-platform", platform[] = "offscreen";
   static char* argv[] = {name, option, platform, nullptr};
-  static std::unique_ptr<QGuiApplication> app;
-  if (QGuiApplication::instance() == nullptr) app = std::make_unique<QGuiApplication>(argc, argv);
+  // Never destroyed: at the program's exit Qt's own statics are gone before a static owner would
+  // delete it, and the deletion crashes.
+  if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
   const std::unique_ptr<TFontService> fonts = Prepare();
   TBenchUi ui;
   MainVars.Ports.Ui = &ui;

@@ -1,6 +1,7 @@
 // The text dialog's form model.
 #include "commands/text_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "commands/command_steps.h"
@@ -8,6 +9,8 @@
 #include "model/state/log.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
+#include "text/shp_interpreter.h"
+#include "text/stroke_sinks.h"
 #include "text/text_entity.h"
 
 namespace {
@@ -41,7 +44,108 @@ bool NumberOf(const TDialogForm& form, const std::string& control, Extended& val
   return true;
 }
 
+// Counts the polylines building a text would make: runs from a pen-down point with a stroke.
+class TPlineCountSink : public TStrokeSink {
+ public:
+  void ShapeStart(const Osy& /*t*/) override { Begin(); }
+  void PenDown(const Osy& /*t*/) override { Begin(); }
+  void PenUp() override { End(); }
+  void Jump(const Osy& /*t*/, bool penDown) override {
+    End();
+    if (penDown) Begin();
+  }
+  void SubShapeCall() override { End(); }
+  void ShapeEnd() override { End(); }
+  void Line(const Osy& from, const Osy& to, bool /*mark*/) override {
+    if (Open && !SamePoint(from, to)) Strokes++;
+  }
+  Extended ChordTolerance() const override { return 1; }
+
+  int Plines = 0;
+
+ private:
+  void Begin() {
+    if (Open && Strokes > 0) End();
+    Open = true;
+    Strokes = 0;
+  }
+  void End() {
+    if (Open && Strokes > 0) Plines++;
+    Open = false;
+  }
+  bool Open = false;
+  int Strokes = 0;
+};
+
+int StrokePlines(const ParText& font, const char* text) {
+  ParText t = font;
+  t.Text = Utf8ToCp1250(text);
+  t.Vyska = 10;
+  t.WidthFactor = 1;
+  t.Zkos = 0;
+  TPlineCountSink count;
+  StrokeText(t, count);
+  return count.Plines;
+}
+
+std::string PlainCzechLetters(std::string text) {
+  static const std::string accented = Utf8ToCp1250("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚÝŽ");
+  static const std::string plain = "acdeeinorstuuyzACDEEINORSTUYZ";
+  for (char& c : text) {
+    const size_t at = accented.find(c);
+    if (at != std::string::npos) c = plain[at];
+  }
+  return text;
+}
+
 }  // namespace
+
+bool FaceFamilyStorable(const std::string& family) {
+  bool lossless = true;
+  const std::string stored = Utf8ToCp1250(family, &lossless);
+  return lossless && !stored.empty() && stored.size() <= MaxFaceFamilyBytes;
+}
+
+std::vector<TTextDgFont> TextDgFonts() {
+  std::vector<TTextDgFont> fonts;
+  for (const TFontSlot& slot : Glob.FontTable) {
+    if (slot.Name.empty()) continue;
+    const std::string name = Cp1250ToUtf8(slot.Name);
+    const std::string shown = IsShpFontName(name) ? name.substr(0, name.size() - 4) : name;
+    fonts.push_back({name, shown, true});
+  }
+  for (const std::string& family : MainVars.Ports.Fonts->Families()) {
+    if (FaceFamilyStorable(family)) fonts.push_back({family, family, false});
+  }
+  std::stable_sort(fonts.begin(), fonts.end(), [](const TTextDgFont& a, const TTextDgFont& b) {
+    return UpCaseText(a.Shown) < UpCaseText(b.Shown);
+  });
+  return fonts;
+}
+
+std::string StrokePreviewText(const ParText& text) {
+  const std::string shown = text.Text.empty() ? std::string("Text") : text.Text;
+  if (StrokePlines(text, "č") <= StrokePlines(text, "c")) return PlainCzechLetters(shown);
+  return shown;
+}
+
+void PaintStrokePreview(const ParText& text, TCanvas& canvas, int width, int height) {
+  constexpr uint32_t White = 0xFFFFFF, Red = 0x0000FF;
+  canvas.BeginFrame();
+  canvas.SetClip(0, 0, width, height);
+  canvas.FillRect(0, 0, width, height, White);
+  ParText t = text;
+  t.Text = StrokePreviewText(text);
+  t.Vyska = height / 2.0L;
+  t.Origin = Osy{1, height / 4.0L};
+  t.Justify = 0;
+  t.Rotate = 0;
+  t.MirrorY = false;
+  LayOutStrokeText(t);
+  canvas.SetPen(Red, 2, 1);
+  PrevStroke(t, canvas, height);
+  canvas.EndFrame();
+}
 
 TDialogForm TextDgForm(const ParText& t) {
   const bool face = !IsShpFontName(t.JmFontu);

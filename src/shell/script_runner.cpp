@@ -52,13 +52,18 @@ std::string Trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// Words separated by blanks; double quotes keep blanks inside a word and are removed.
+// Words separated by blanks; double quotes keep blanks inside a word and are removed, and inside
+// them a doubled quote stands for one ("5"" pipe" is 5" pipe).
 bool SplitWords(const std::string& text, std::vector<std::string>& words, std::string& error) {
   words.clear();
   std::string word;
   bool inWord = false, quoted = false;
-  for (const char c : text) {
-    if (c == '"') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' && quoted && i + 1 < text.size() && text[i + 1] == '"') {
+      word += '"';
+      ++i;
+    } else if (c == '"') {
       quoted = !quoted;
       inWord = true;
     } else if ((c == ' ' || c == '\t') && !quoted) {

@@ -19,7 +19,8 @@
 //   :yes :no :ok :cancel            the answer to the next message box or question
 //   :file PATH      the answer to the next file dialog
 //   :dialog NAME CONTROL=VALUE ... [cancel]   the answer to the next dialog NAME (values with
-//                   blanks in double quotes); the other controls keep their defaults
+//                   blanks in double quotes, "" for a quote inside them); the other controls keep
+//                   their defaults
 //   # ...           a comment
 
 enum class TScriptAnswer { Yes, No, Ok, Cancel };

@@ -110,9 +110,21 @@ void TDrawSink::ShapeEnd() {
 
 void TDrawSink::Line(const Osy& from, const Osy& to, bool mark) {
   const TSeg seg{from, 0, to};
-  StrokeSegment(Pass, seg, false);
+  StrokeSegment(Pass, seg, Whole);
   TDirMark dirMark;
   if (Marks && mark && DirMarkFits(Pass, seg, dirMark)) Pass.Marks.push_back(dirMark);
+}
+
+// ArcChordCount gives one chord for a radius within the tolerance, or when the arc strays less than
+// the tolerance from its chord; 1 - cos(x) <= x^2 / 2 bounds the sagitta, and a margin of half keeps
+// rounding at the limit on the same side. Anything else goes the common way.
+void TDrawSink::Arc(const TStrokeXform& xf, const TFontArc& arc) {
+  const Extended r = std::fabs(arc.R * xf.H), t = ChordTolerance(), sweep = std::fabs(arc.Sweep);
+  if (!(r <= t || (sweep <= Pi / 2 && r * sweep * sweep <= 4 * t))) {
+    TStrokeSink::Arc(xf, arc);
+    return;
+  }
+  Line(xf.Apply(arc.From), xf.Apply(arc.End), true);
 }
 
 void THitTestSink::Line(const Osy& from, const Osy& to, bool /*mark*/) {

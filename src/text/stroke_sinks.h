@@ -28,7 +28,11 @@ class TDrawSink : public TStrokeSink {
   void Jump(const Osy& t, bool penDown) override;
   void ShapeEnd() override;
   void Line(const Osy& from, const Osy& to, bool mark) override;
+  // An arc that is surely a single chord is drawn as that chord without working out the count.
+  void Arc(const TStrokeXform& xf, const TFontArc& arc) override;
   Extended ChordTolerance() const override { return ViewChordTolerance(); }
+  // Every stroke lies within the clip window (the text's envelope does): none is clipped.
+  bool Whole = false;
 
  private:
   TDrawPass& Pass;

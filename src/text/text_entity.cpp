@@ -88,7 +88,14 @@ bool LayOutShp(ParText& t) {
     t.WinMax = env.Max;
   }
   Justify(t);
-  StrokeEnvelope(t);
+  // Neither turned nor mirrored, the text's strokes are the flat ones moved by Base, bit for bit
+  // (cos 0 and sin 0 are exact), and so is their envelope: no second stroking.
+  if (!t.MirrorY && !env.Empty() && CosExt(t.Rotate) == 1 && SinExt(t.Rotate) == 0) {
+    t.WinMin = Add2(t.Base, env.Min);
+    t.WinMax = Add2(t.Base, env.Max);
+  } else {
+    StrokeEnvelope(t);
+  }
   t.AdrGroup = 0;
   return true;
 }
@@ -200,7 +207,14 @@ Osy RotateAbout(const Osy& p, const Osy& base, Extended c, Extended s) {
 void InstallTextHooks() {
   MainVars.TextHooks.DrawStrokes = [](TDrawPass& pass, Adr text) {
     TDrawSink draw(pass);
-    StrokeText(ReadTextRecord(text), draw);
+    const ParText t = ReadTextRecord(text);
+    // Inside the clip window no stroke needs clipping. The envelope holds the chords of the view the
+    // text was laid out in, so arcs may bulge past it by that view's tolerance: the text's height
+    // is kept as a margin. (A stroke that still passed the window would only go unclipped, which
+    // the pixel conversion bounds.)
+    const Osy margin{t.Vyska, t.Vyska};
+    draw.Whole = BoxInClip(pass, Sub2(t.WinMin, margin), Add2(t.WinMax, margin));
+    StrokeText(t, draw);
     draw.Finish();
   };
   MainVars.TextHooks.StrokesMeet = [](Adr text, const Osy& min, const Osy& max) {
@@ -233,6 +247,8 @@ bool FontAvailable(const std::string& fontName) {
   if (IsShpFontName(fontName)) return FindFont(fontName) != nullptr;
   return !fontName.empty() && MainVars.Ports.Fonts->Face(Cp1250ToUtf8(fontName), false, false) != NoFace;
 }
+
+void LayOutStrokeText(ParText& t) { LayOutShp(t); }
 
 void TEnText::ReadParamText(Adr adresa, ParText& paramText) const {
   if (adresa == 0) return;

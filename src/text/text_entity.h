@@ -16,6 +16,9 @@ uint8_t JustifyForFont(const std::string& fontName, uint8_t justify);
 // Whether texts can be made in the font: a loaded stroke font, or an installed face whose family
 // is the name ignoring case (the name in Windows-1250; a substitute never counts).
 bool FontAvailable(const std::string& fontName);
+// A stroke-font text laid out from its Origin as Add lays it out (Base, envelope and frame), without
+// a record: the dialog's preview.
+void LayOutStrokeText(ParText& t);
 
 // Every method works through Glob.CurText as the record's working copy: it reads the record into
 // it, works on it and writes it back. A transform whose result would hold a number that is not

@@ -8,6 +8,7 @@
 
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
+#include "ui/text_params_dialog.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
   ShowHistoryWindow(Text(title), Text(text), Parent);
 }
 
+// Dialogs with a window of their own; the others as a plain form of their fields.
 bool QtDialogHost::ShowForm(TDialogForm& form) {
+  if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }

@@ -19,6 +19,11 @@ constexpr int ToolUpDiscs = 10;     // along a plunge or ramp in vToolUp
 // Wider pens are drawn this wide: a tool larger than several areas paints nothing more.
 constexpr int MaxPenPixels = 20000;
 
+// A box a record is known to lie in.
+struct TEnvelope {
+  Osy Min, Max;
+};
+
 struct TPen {
   uint32_t Color = 0;
   int Width = 1;
@@ -149,11 +154,17 @@ Osy LastVertex(Adr rec, const TLayout& layout) {
 
 // The outline of a polyline or 3D polyline in the current pen, culled by its box first; with marks,
 // each drawn segment longer than 8 pixels gets a direction mark at its end.
-void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks) {
-  Osy min, max;
-  const bool finite = RecordBound(rec, layout, min, max);
-  if (!BoxMeetsClip(pass, min, max)) return;
-  const bool whole = finite && BoxInClip(pass, min, max);
+// within, when given, holds a box the record lies in (the envelope of the text it outlines): when
+// that box lies in the clip window the record's own bound is not needed.
+void StrokeOutline(TDrawPass& pass, Adr rec, const TLayout& layout, bool marks,
+                   const TEnvelope* within = nullptr) {
+  bool whole = within != nullptr && BoxInClip(pass, within->Min, within->Max);
+  if (!whole) {
+    Osy min, max;
+    const bool finite = RecordBound(rec, layout, min, max);
+    if (!BoxMeetsClip(pass, min, max)) return;
+    whole = finite && BoxInClip(pass, min, max);
+  }
   pass.Stroke.clear();
   pass.Marks.clear();
   if (RecSize(rec) < layout.FirstSeg + layout.SegSize) StrokePoint(pass, GetXY(rec + OffPlineStart));
@@ -231,7 +242,8 @@ void DrawToolUpDiscs(TDrawPass& pass, Adr rec, uint32_t color) {
 
 // Polylines and 3D polylines: visibility, colour, width, rapid move, start disc, the segments with
 // their marks, and the order number.
-void DrawOutline(TDrawPass& pass, Adr rec, const TLayout& layout, uint32_t sortColor, bool selected) {
+void DrawOutline(TDrawPass& pass, Adr rec, const TLayout& layout, uint32_t sortColor, bool selected,
+                 const TEnvelope* within = nullptr) {
   const uint8_t layer = RecLayer(rec);
   if (!LayerInView(layer)) return;
   const uint32_t color = OutlineColor(rec, sortColor);
@@ -242,7 +254,7 @@ void DrawOutline(TDrawPass& pass, Adr rec, const TLayout& layout, uint32_t sortC
   if (marks) DrawStartDisc(pass, start, color);
   const int width = WidthPixels(ToolStrokeWidth(layer, Glob.View, NAN));
   UsePen(pass, RecordPen(selected || RecSelected(rec), color, width));
-  StrokeOutline(pass, rec, layout, marks);
+  StrokeOutline(pass, rec, layout, marks, within);
   if (Glob.View == vToolUp && layout.SegSize == SpaceSegSize) DrawToolUpDiscs(pass, rec, color);
   pass.RapidFrom = LastVertex(rec, layout);
   if (sortView && Glob.Sort.Cisla) DrawOrderNumber(pass, rec, layout, color);
@@ -283,12 +295,15 @@ void DrawTextFrame(TDrawPass& pass, Adr rec) {
 void DrawText(TDrawPass& pass, Adr rec, bool selected) {
   const uint8_t layer = RecLayer(rec);
   if (RecSize(rec) < TextRecSize || !LayerInView(layer)) return;
-  if (!BoxMeetsClip(pass, GetOsy(rec + OffTextWinMin), GetOsy(rec + OffTextWinMax))) return;
+  const TEnvelope envelope{GetOsy(rec + OffTextWinMin), GetOsy(rec + OffTextWinMax)};
+  if (!BoxMeetsClip(pass, envelope.Min, envelope.Max)) return;
   if (Glob.TextEnv) DrawTextFrame(pass, rec);
   selected = selected || RecSelected(rec);
   if (const Adr group = TextOwnedGroup(rec)) {
     for (Adr member = GroupStart(group); member != 0; member = RecNext(member)) {
-      if (RecKind(member) == KindPline) DrawOutline(pass, member, PlineLayout, Glob.Sort.TextColor, selected);
+      if (RecKind(member) == KindPline) {
+        DrawOutline(pass, member, PlineLayout, Glob.Sort.TextColor, selected, &envelope);
+      }
     }
     return;
   }

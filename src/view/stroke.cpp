@@ -66,13 +66,16 @@ void StrokeLine(TDrawPass& pass, const Osy& s, const Osy& e, bool whole) {
   if (b.x != e.x || b.y != e.y) FlushStroke(pass);
 }
 
+// The chords an arc of this radius and turn is cut into, each within tolerance of the arc.
+int ArcChords(Extended radius, Extended turn, Extended tolerance) {
+  Extended chords = 1;
+  if (radius > tolerance) chords = floorl(turn / (2 * acosl((radius - tolerance) / radius))) + 1;
+  return !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
+}
+
 // The chords of a piece that lies within the clip window, each within ArcTolerance of the arc.
 void StrokeArcPiece(TDrawPass& pass, const TArcPath& arc, const TArcPiece& piece) {
-  const Extended tolerance = pass.ArcTolerance;
-  const Extended turn = fabsl(piece.T1 - piece.T0);
-  Extended chords = 1;
-  if (arc.Radius > tolerance) chords = floorl(turn / (2 * acosl((arc.Radius - tolerance) / arc.Radius))) + 1;
-  const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
+  const int n = ArcChords(arc.Radius, fabsl(piece.T1 - piece.T0), pass.ArcTolerance);
   StrokePoint(pass, piece.P0);
   for (int i = 1; i < n; ++i) StrokePoint(pass, arc.At(piece.T0 + (piece.T1 - piece.T0) * i / n));
   StrokePoint(pass, piece.P1);
@@ -117,27 +120,30 @@ void StrokeArcClipped(TDrawPass& pass, const TArcPath& arc) {
   }
 }
 
+// Whether an arc of at most a half turn with this chord strays from it by at most half the
+// tolerance: its sagitta, chord / 2 * tan(|alfa| / 4), is at most chord * |alfa| / (2 pi) there.
+bool SurelyOneChord(Extended chord, Extended alfa, Extended tolerance) {
+  return fabsl(alfa) <= Pi && chord * fabsl(alfa) <= Pi * tolerance;
+}
+
 // An arc wholly in the clip window: chords at equal turns about its centre. An arc turns more than
 // Eps, so its radius is at most about a million times its chord, which is on the screen: the
-// centre is then exact enough.
-void StrokeArcWhole(TDrawPass& pass, const TSeg& seg) {
-  Osy centre;
-  Extended radius;
-  ArcCentre(seg.S, seg.E, seg.Alfa, centre, radius);
-  const Extended tolerance = pass.ArcTolerance;
-  Extended chords = 1;
-  if (radius > tolerance) chords = floorl(fabsl(seg.Alfa) / (2 * acosl((radius - tolerance) / radius))) + 1;
-  const int n = !(chords <= MaxArcChords) ? MaxArcChords : static_cast<int>(chords);
-  const Extended step = seg.Alfa / n;
-  const Extended cosStep = CosExt(step), sinStep = SinExt(step);
-  const Extended start = ArcStartAngle(seg.S, seg.E, seg.Alfa);
-  Extended c = CosExt(start), s = SinExt(start);
+// centre is then exact enough. The count comes first, from the radius as ArcGeom finds it (chord
+// is Dist2D of the ends), so that an arc of one chord needs no centre.
+void StrokeArcWhole(TDrawPass& pass, const TSeg& seg, Extended chord) {
   StrokePoint(pass, seg.S);
-  for (int i = 1; i < n; ++i) {
-    const Extended next = c * cosStep - s * sinStep;
-    s = s * cosStep + c * sinStep;
-    c = next;
-    StrokePoint(pass, Osy{centre.x + radius * c, centre.y + radius * s});
+  const int n = ArcChords(chord / (2 * SinExt(fabsl(seg.Alfa) / 2)), fabsl(seg.Alfa), pass.ArcTolerance);
+  if (n > 1) {
+    const TArcGeom arc = ArcGeom(seg.S, seg.E, seg.Alfa);
+    Extended sinStep, cosStep, s, c;
+    SinCosExt(seg.Alfa / n, sinStep, cosStep);
+    SinCosExt(arc.StartAngle, s, c);
+    for (int i = 1; i < n; ++i) {
+      const Extended next = c * cosStep - s * sinStep;
+      s = s * cosStep + c * sinStep;
+      c = next;
+      StrokePoint(pass, Osy{arc.Centre.x + arc.Radius * c, arc.Centre.y + arc.Radius * s});
+    }
   }
   StrokePoint(pass, seg.E);
 }
@@ -242,8 +248,17 @@ void StrokeSegment(TDrawPass& pass, const TSeg& seg, bool whole) {
     whole = BoxInClip(pass, min, max);
   }
   pass.InArc = true;
+  // Most arcs of small lettering are a single chord on the screen: the same chord as below, without
+  // the centre and angles. Only one that surely strays under the tolerance is taken here (so no
+  // rounding at the limit decides differently), and while clipped only one of at most a quarter
+  // turn, which the clipped stroking would not cut either.
+  if (SurelyOneChord(chord, seg.Alfa, pass.ArcTolerance) && (whole || fabsl(seg.Alfa) <= Pi / 2)) {
+    StrokeLine(pass, seg.S, seg.E, whole);
+    pass.InArc = false;
+    return;
+  }
   if (whole) {
-    StrokeArcWhole(pass, seg);
+    StrokeArcWhole(pass, seg, chord);
     pass.InArc = false;
     return;
   }

@@ -10,13 +10,19 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/golden.h"
+#include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
+#include "model/editor/selection.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
+#include "platform/font_service.h"
+#include "text/font_table.h"
+#include "text/text_entity.h"
 #include "ui/qt_canvas.h"
 #include "view/view_transform.h"
 #include "view/zoom.h"
@@ -131,6 +137,99 @@ TEST_F(SnapshotTest, SelectedLineInTheSelectionColour) {
   const TColor c = Glob.SelObjColor;
   EXPECT_EQ(picture.pixel(100, row), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   ExpectGolden("line_selected", picture);
+}
+
+// Texts in the built-in stroke font and in DejaVu Sans (the tests' own font folder), about 7.5 pixels
+// to the millimetre.
+class TextSnapshotTest : public SnapshotTest {
+ protected:
+  void SetUp() override {
+    SnapshotTest::SetUp();
+    ASSERT_TRUE(InitPlineBuilder());
+    FontFreeMem();
+    ASSERT_TRUE(LoadInternalFont());
+    MainVars.Ports.Fonts = Fonts.get();
+    InstallTextHooks();
+    Glob.TextEnv = false;
+    ASSERT_TRUE(ZoomWindow(Osy{0, 0}, Osy{26, 19.5L}));
+  }
+  void TearDown() override {
+    FontFreeMem();
+    SnapshotTest::TearDown();
+  }
+  static Adr AddText(const std::string& font, const std::string& text, const Osy& origin) {
+    Glob.CurText = DefaultTextStyle(font);
+    Glob.CurText.Text = text;
+    Glob.CurText.Origin = origin;
+    Glob.CurText.Vyska = 6;
+    return EnText.Add(LayerOrig, MainVars.DataStart, MainVars.DataEnd, false);
+  }
+  // "Sg&" in each kind of font: straight strokes, arcs and curves of both turns.
+  void AddBothKinds() {
+    ASSERT_NE(AddText(BuiltInFontName, "Sg&", Osy{2, 11}), 0u);
+    ASSERT_NE(AddText("DejaVu Sans", "Sg&", Osy{2, 2}), 0u);
+  }
+
+  std::unique_ptr<TFontService> Fonts = NewFreeTypeFontService(QM_TEST_FONTS_CONF);
+};
+
+// The pixels that are not the background.
+std::vector<QPoint> Inked(const QImage& picture) {
+  std::vector<QPoint> inked;
+  const QRgb background = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != background) inked.emplace_back(x, y);
+    }
+  }
+  return inked;
+}
+
+// How many inked pixels of a have no inked pixel of b within one pixel.
+int Unmatched(const QImage& a, const QImage& b) {
+  const QRgb background = b.pixel(0, 0);
+  int unmatched = 0;
+  for (const QPoint& p : Inked(a)) {
+    bool near = false;
+    for (int dy = -1; dy <= 1 && !near; ++dy) {
+      for (int dx = -1; dx <= 1 && !near; ++dx) {
+        const QPoint q(p.x() + dx, p.y() + dy);
+        near = b.rect().contains(q) && b.pixel(q) != background;
+      }
+    }
+    unmatched += !near;
+  }
+  return unmatched;
+}
+
+// A text is drawn as the polylines TEXTTOPLINE makes of it: stroke texts are stroked on the screen
+// by chords and built as arcs, so the two pictures agree within the chord tolerance (a pixel, with
+// the whole-pixel drawing of Antialias off).
+TEST_F(TextSnapshotTest, TextAndItsPolylinesDrawAlike) {
+  Glob.Antialias = false;
+  for (const char* font : {BuiltInFontName, "DejaVu Sans"}) {
+    FreeList(MainVars.DataStart, MainVars.DataEnd);
+    const Adr text = AddText(font, "Sg&", Osy{2, 6});
+    ASSERT_NE(text, 0u) << font;
+    const QImage drawn = Render();
+    EnText.Explode(text, true, MainVars.DataStart, MainVars.DataEnd);
+    ASSERT_NE(MainVars.DataStart, 0u);
+    ASSERT_NE(RecKind(MainVars.DataStart), KindText);
+    const QImage built = Render();
+    EXPECT_GT(Inked(drawn).size(), 300u) << font;
+    EXPECT_EQ(Unmatched(drawn, built), 0) << font;
+    EXPECT_EQ(Unmatched(built, drawn), 0) << font;
+  }
+}
+
+TEST_F(TextSnapshotTest, PlainSelectedAndFramedTexts) {
+  AddBothKinds();
+  ExpectGolden("text_plain", Render());
+  Glob.TextEnv = true;
+  ExpectGolden("text_framed", Render());
+  Glob.TextEnv = false;
+  SelectAll(MainVars.DataStart, MainVars.DataEnd);
+  ExpectGolden("text_selected", Render());
 }
 
 // The headless program's own snapshots of scripted sessions.

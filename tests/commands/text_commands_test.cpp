@@ -1,5 +1,7 @@
 // TEXT and TEXTTOPLINE through the command line.
 #include "command_fixture.h"
+#include "commands/text_dialog.h"
+#include "platform/text_files.h"
 #include "model/entities/text_record.h"
 #include "model/records/records.h"
 #include "text/font_table.h"
@@ -152,6 +154,54 @@ TEST_F(TextCommandTest, EditTextChangesOneTextOrSeveralKeepingTheirOwnTextsAndPo
   // Nothing selected.
   TypeAll({"EDITTEXT", ""});
   EXPECT_TRUE(std::find(Logged.begin(), Logged.end(), "Err:no text to edit") != Logged.end());
+}
+
+// A system with the given families installed.
+struct TFamilies : TFontService {
+  std::vector<std::string> List;
+  const std::vector<std::string>& Families() override { return List; }
+};
+
+// The list holds the loaded stroke fonts (shown without ".SHP") and the faces that can be stored and
+// found again, sorted by what is shown ignoring case.
+TEST_F(TextCommandTest, FontListOffersOnlyStorableFacesSorted) {
+  TFamilies fonts;
+  const std::string fits(MaxFaceFamilyBytes, 'x'), tooLong(MaxFaceFamilyBytes + 1, 'y');
+  const std::string czech36 = "Š" + std::string(MaxFaceFamilyBytes - 1, 'z');  // 37 bytes of UTF-8, 36 stored
+  fonts.List = {"Zeta", "DejaVu Sans", "abc", "Noto Sans 中文", tooLong, fits, czech36, ""};
+  MainVars.Ports.Fonts = &fonts;
+  std::vector<std::string> names, shown;
+  std::vector<bool> shp;
+  for (const TTextDgFont& f : TextDgFonts()) {
+    names.push_back(f.Name);
+    shown.push_back(f.Shown);
+    shp.push_back(f.Shp);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"abc", "DejaVu Sans", "KF01.SHP", fits, "Zeta", czech36}));
+  EXPECT_EQ(shown[2], "KF01");
+  EXPECT_EQ(shp, (std::vector<bool>{false, false, true, false, false, false}));
+}
+
+// The stroke preview writes "Text" for nothing, and plain letters when the font has no accents.
+TEST_F(TextCommandTest, StrokePreviewTextFallsBackToPlainLetters) {
+  auto install = [](const std::string& name, bool accents) {
+    TFontSlot shapes;
+    shapes.Data.resize(ShapeCount);
+    shapes.Data[0] = {10, 0};
+    shapes.Data['c'] = {1, 0x10, 0};                                  // one stroke
+    if (accents) shapes.Data[0xE8] = {1, 0x10, 2, 0x14, 1, 0x10, 0};  // "č": two
+    for (int i = 0; i < ShapeCount; ++i) shapes.Len[size_t(i)] = uint16_t(shapes.Data[size_t(i)].size());
+    StoreShapes(*ChooseFontSlot(name), name, shapes);
+  };
+  install("ACC.SHP", true);
+  install("PLAIN.SHP", false);
+  ParText text = DefaultTextStyle("ACC.SHP");
+  text.Text = Utf8ToCp1250("Čeština ůž");
+  EXPECT_EQ(Cp1250ToUtf8(StrokePreviewText(text)), "Čeština ůž");
+  text.JmFontu = "PLAIN.SHP";
+  EXPECT_EQ(StrokePreviewText(text), "Cestina uz");
+  text.Text.clear();
+  EXPECT_EQ(StrokePreviewText(text), "Text");
 }
 
 }  // namespace

@@ -219,13 +219,13 @@ TEST_F(ScriptTest, AnswersAreTakenInOrderAndDefaultsAreLogged) {
 TEST_F(ScriptTest, DialogAnswersFillTheNamedControls) {
   const TDialogForm designed{"TextDg", {{"EditText", ""}, {"EditVyska", "5"}, {"CheckMirror", "FALSE"}}};
   Run(":dialog OtherDg A=1");
-  Run(":dialog textdg edittext=\"Nový text\" EditVyska=7,5");
+  Run(":dialog textdg edittext=\"Nový \"\"5\"\" text\" EditVyska=7,5");
   Run(":dialog TextDg EditVyska=9 cancel");
   Run(":dialog TextDg Missing=1");
 
   TDialogForm form = designed;
   EXPECT_TRUE(Dialogs.ShowForm(form));  // the first answer for TextDg, not the one for OtherDg
-  EXPECT_EQ(form.Fields[0].Value, "Nový text");
+  EXPECT_EQ(form.Fields[0].Value, "Nový \"5\" text");
   EXPECT_EQ(form.Fields[1].Value, "7,5");
   EXPECT_EQ(form.Fields[2].Value, "FALSE");  // not named: keeps its default
 

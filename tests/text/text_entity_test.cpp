@@ -20,6 +20,7 @@
 #include "platform/font_service.h"
 #include "platform/recording_canvas.h"
 #include "text/font_table.h"
+#include "text/stroke_sinks.h"
 #include "text_fixture.h"
 #include "view/render.h"
 #include "view/view_transform.h"
@@ -169,6 +170,41 @@ TEST_F(TextEntityTest, JustifiesAStrokeTextByItsStrokes) {
   ExpectNear(laid.WinMin, Osy{85, 95});
   ExpectNear(laid.WinMax, Osy{115, 95});
   EXPECT_EQ(laid.AdrGroup, 0);
+}
+
+// The envelope of a laid-out stroke text is exactly that of its strokes as they stand, turned or
+// not, slanted, stretched, far from the origin.
+TEST_F(TextEntityTest, AStrokeTextsEnvelopeIsThatOfItsStrokes) {
+  struct TCase {
+    Extended Rotate, Zkos, WidthFactor;
+    bool Mirror;
+    Osy Origin;
+  };
+  const TCase cases[] = {{0, 0, 1, false, Osy{0, 0}},
+                         {0, 0.3L, 0.7L, false, Osy{1e6L + 0.1L, -3.3L}},
+                         {0, 0, 1, true, Osy{5, 5}},
+                         {Pi / 6, 0, 1, false, Osy{-7.7L, 2}},
+                         {2 * Pi, -0.2L, 1.3L, false, Osy{}}};
+  for (const TCase& c : cases) {
+    for (uint8_t justify : {0, 4, 8}) {
+      ParText t = Text("Sg&0 wQ", BuiltInFontName);
+      t.Rotate = c.Rotate;
+      t.Zkos = c.Zkos;
+      t.WidthFactor = c.WidthFactor;
+      t.MirrorY = c.Mirror;
+      t.Origin = c.Origin;
+      t.Justify = justify;
+      const Adr rec = AddText(t);
+      ASSERT_NE(rec, 0);
+      const ParText laid = ReadTextRecord(rec);
+      TEnvelopeSink strokes;
+      StrokeText(laid, strokes);
+      EXPECT_EQ(laid.WinMin.x, strokes.Min.x) << double(c.Rotate) << " " << int(justify);
+      EXPECT_EQ(laid.WinMin.y, strokes.Min.y) << double(c.Rotate) << " " << int(justify);
+      EXPECT_EQ(laid.WinMax.x, strokes.Max.x) << double(c.Rotate) << " " << int(justify);
+      EXPECT_EQ(laid.WinMax.y, strokes.Max.y) << double(c.Rotate) << " " << int(justify);
+    }
+  }
 }
 
 TEST_F(TextEntityTest, LaysAFaceTextOutAtTheHeightOfItsE) {
