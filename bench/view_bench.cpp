@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 
+#include "million_segments.h"
 #include "model/records/record_lists.h"
+#include "model/editor/selection.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "ui/qt_canvas.h"
@@ -18,9 +20,8 @@
 namespace {
 
 constexpr int AreaWidth = 1000, AreaHeight = 700;
-constexpr int Copies = 10000;  // outlines, 100 x 100 over the limits (0,0)-(300,200)
-constexpr int Teeth = 50;      // each outline: 50 teeth of a line and an arc, 100 segments
-constexpr Extended Radius = 1.2L;
+constexpr int Copies = MillionCopies;
+constexpr int Teeth = MillionTeeth;
 
 struct TBenchUi : TUiHost {
   void DrawingAreaSize(int& width, int& height) const override {
@@ -38,23 +39,6 @@ void EnsureApplication() {
   if (QGuiApplication::instance() == nullptr) app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// One closed outline of 100 segments about centre: the tips of the teeth are arcs.
-void AddOutline(const Osy& centre) {
-  Adr rec = NewRecord(OffPlineFirstSeg + PlineSegSize * 2 * Teeth, KindPline, LayerOrig);
-  auto at = [&](int k, Extended r) {
-    const Extended a = 2 * Pi * k / (2 * Teeth);
-    return Osy{centre.x + r * cosl(a), centre.y + r * sinl(a)};
-  };
-  PutOsy(rec + OffPlineStart, at(0, Radius * 0.8L));
-  for (int k = 0; k < 2 * Teeth; ++k) {
-    const bool tip = k % 2 == 1;
-    PutSeg(rec + OffPlineFirstSeg + PlineSegSize * k, at(k + 1, (k + 1) % 2 == 1 ? Radius : Radius * 0.8L),
-           tip ? 0.6L : 0);
-  }
-  SetRecExtra(rec, ExtraClosed);
-  LinkRec(rec, MainVars.DataStart, MainVars.DataEnd);
-}
-
 // The drawing, built once for all benchmarks.
 TBenchUi& Drawing() {
   static TBenchUi ui;
@@ -67,7 +51,7 @@ TBenchUi& Drawing() {
     MainVars.Ports.Ui = &ui;
     Glob.TabLayer[LayerOrig].Show = true;
     Glob.TabLayer[LayerOrig].Color = 0xFFFFFF;
-    for (int i = 0; i < Copies; ++i) AddOutline(Osy{1.5L + 3 * (i % 100), 1 + 2 * (i / 100)});
+    AddMillionSegments();
     built = true;
   }
   MainVars.Ports.Ui = &ui;
@@ -113,5 +97,32 @@ void BM_PointerMove(benchmark::State& state) {
   Glob.CursorType = 0;
 }
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
+
+// A pointer move in the drag (range 0 = mmDragEnv) or rotate preview (mmRotEnv) with everything
+// selected: the selection copied, transformed and drawn over the kept picture. Compare with
+// BM_FullRedrawAfterZoom/0.
+void BM_EditPreviewMove(benchmark::State& state) {
+  Drawing();
+  ComZoomLim();
+  SelectAll(MainVars.DataStart, MainVars.DataEnd);
+  SelEnvelope();
+  MainVars.SavePick = Osy{150, 100};
+  MainVars.Mouse.NextMove = static_cast<TMouseMove>(state.range(0));
+  TQtPictureCache pictures;
+  QImage kept(AreaWidth, AreaHeight, QImage::Format_RGB32);
+  PaintStatic(kept, pictures);
+  QImage shown(AreaWidth, AreaHeight, QImage::Format_RGB32);
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 7) % AreaWidth;
+    PointerMoved(TPixelPt{x, AreaHeight / 3});
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, kept);
+    PaintOverlay(painter, pictures);
+  }
+  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+  MainVars.Mouse.NextMove = mmCross;
+}
+BENCHMARK(BM_EditPreviewMove)->Arg(mmDragEnv)->Arg(mmRotEnv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
