@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/command_procs.h"
+#include "commands/edit_report.h"
 #include "commands/edit_steps.h"
 #include "model/editor/layers.h"
 #include "model/records/record_lists.h"
@@ -17,17 +18,15 @@ void AppendOnce(std::vector<int>& ops, int op) {
 // The record leaves every operation; an operation left with no parent or no child is collected.
 void LeaveOperations(Adr rec, std::vector<int>& emptied) {
   TCamOpList& ops = *MainVars.CamOps;
-  const std::vector<uint8_t> relations = ops.OpOfObject(rec);
-  const int count = std::min<int>(ops.CamCnt(), static_cast<int>(relations.size()));
-  for (int op = 0; op < count; ++op) {
-    if (relations[op] == orParent) {
+  ForEachOp(ops.OpOfObject(rec), [&](int op, uint8_t relation) {
+    if (relation == orParent) {
       ops.DeleteParent(rec, op);
       if (ops.ParCnt(op) == 0) AppendOnce(emptied, op);
-    } else if (relations[op] == orChild) {
+    } else {
       ops.DeleteChild(rec, op);
       if (ops.ChilCnt(op) == 0) AppendOnce(emptied, op);
     }
-  }
+  });
 }
 
 // From the highest index down, so that every deletion removes the operation collected: first its

@@ -19,15 +19,12 @@ struct TGroupRelations {
 };
 
 TGroupRelations RelationsOf(const std::vector<Adr>& recs) {
-  TCamOpList& ops = *MainVars.CamOps;
   TGroupRelations rel;
   for (Adr rec : recs) {
-    const std::vector<uint8_t> relations = ops.OpOfObject(rec);
-    const int count = std::min<int>(ops.CamCnt(), static_cast<int>(relations.size()));
-    for (int op = 0; op < count; ++op) {
-      std::vector<int>& list = relations[op] == orParent ? rel.Parents : rel.Children;
-      if (relations[op] != orNone && std::find(list.begin(), list.end(), op) == list.end()) list.push_back(op);
-    }
+    ForEachOp(MainVars.CamOps->OpOfObject(rec), [&](int op, uint8_t relation) {
+      std::vector<int>& list = relation == orParent ? rel.Parents : rel.Children;
+      if (std::find(list.begin(), list.end(), op) == list.end()) list.push_back(op);
+    });
   }
   return rel;
 }
@@ -35,17 +32,15 @@ TGroupRelations RelationsOf(const std::vector<Adr>& recs) {
 // Every relation of rec to an operation handed over to the records of news.
 void HandOverRelations(Adr rec, const std::vector<Adr>& news) {
   TCamOpList& ops = *MainVars.CamOps;
-  const std::vector<uint8_t> relations = ops.OpOfObject(rec);
-  const int count = std::min<int>(ops.CamCnt(), static_cast<int>(relations.size()));
-  for (int op = 0; op < count; ++op) {
-    if (relations[op] == orParent) {
+  ForEachOp(ops.OpOfObject(rec), [&](int op, uint8_t relation) {
+    if (relation == orParent) {
       ops.DeleteParent(rec, op);
       for (Adr n : news) ops.AddParent(n, op);
-    } else if (relations[op] == orChild) {
+    } else {
       ops.DeleteChild(rec, op);
       for (Adr n : news) ops.AddChild(n, op);
     }
-  }
+  });
 }
 
 }  // namespace

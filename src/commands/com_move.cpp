@@ -30,27 +30,10 @@ Osy EnvelopeCentre() {
 
 void ComMove() {
   static const std::string endLine = "Sys:ComMove End";
-  switch (MainVars.ComCnt) {
-    case 0:
-      StartSelection("Sys:ComMove Start");
-      return;
-    case 1:
-      if (!SelectionEnded()) return;
-      StartEditReport();
-      AskPoint(PromptText(PrFrom));
-      return;
-    case 2:
-      if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, endLine)) return;
-      SelEnvelope();
-      AskPoint(PromptText(PrTo), mmDragEnv);
-      return;
-    default:
-      break;
-  }
-  FinalEditStep();
+  if (!BasePointSteps("Sys:ComMove Start", PrFrom, PrTo, mmDragEnv, mdCoord, endLine)) return;
   if (!ReadEditPoint(MainVars.Command[3], MainVars.SavePick, MainVars.PickPoint, endLine)) return;
-  const Osy rel = Rel(MainVars.SavePick, MainVars.PickPoint);
-  ReportMovedRecords(MoveSelected(rel), false);
+  StartEditReport();
+  ReportMovedRecords(MoveSelected(Rel(MainVars.SavePick, MainVars.PickPoint)), false);
   Log(endLine);
 }
 

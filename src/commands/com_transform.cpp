@@ -60,23 +60,7 @@ bool RotationAngle(const std::string& input, Extended& angle) {
 
 void ComRotate() {
   static const std::string endLine = "Sys:ComRotate End;";
-  switch (MainVars.ComCnt) {
-    case 0:
-      StartSelection("Sys:ComRotate Start");
-      return;
-    case 1:
-      if (!SelectionEnded()) return;
-      AskPoint(PromptText(PrBasePoint));
-      return;
-    case 2:
-      if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, endLine)) return;
-      SelEnvelope();
-      AskPoint(PromptText(PrRotAngle), mmRotEnv);
-      return;
-    default:
-      break;
-  }
-  FinalEditStep();
+  if (!BasePointSteps("Sys:ComRotate Start", PrBasePoint, PrRotAngle, mmRotEnv, mdCoord, endLine)) return;
   const std::string& input = MainVars.Command[3];
   Extended angle = 0;
   if (!RotationAngle(input, angle)) {
@@ -91,23 +75,7 @@ void ComRotate() {
 
 void ComMirror() {
   static const std::string endLine = "Sys:ComMirror End";
-  switch (MainVars.ComCnt) {
-    case 0:
-      StartSelection("Sys:ComMirror Start");
-      return;
-    case 1:
-      if (!SelectionEnded()) return;
-      AskPoint(PromptText(PrMirrorFirst));
-      return;
-    case 2:
-      if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, endLine)) return;
-      SelEnvelope();
-      AskPoint(PromptText(PrMirrorSecond), mmMirEnv);
-      return;
-    default:
-      break;
-  }
-  FinalEditStep();
+  if (!BasePointSteps("Sys:ComMirror Start", PrMirrorFirst, PrMirrorSecond, mmMirEnv, mdCoord, endLine)) return;
   if (!ReadEditPoint(MainVars.Command[3], MainVars.SavePick, MainVars.PickPoint, endLine)) return;
   TransformOrCopies(TEditTransform{TEditOp::Mirror, MainVars.SavePick, MainVars.PickPoint, 0},
                     Glob.Dialogs.MirrorLeave);
@@ -130,12 +98,6 @@ bool ScaledEnvelopeInRange(const Osy& base, const Osy& f) {
     if (!CoordinateInRange(Osy{base.x + (c.x - base.x) * f.x, base.y + (c.y - base.y) * f.y})) return false;
   }
   return true;
-}
-
-// A click types factors or sizes instead of a point.
-void ClickTypes(TMouseDown down) {
-  MainVars.Mouse.NextDown = down;
-  MainVars.Ports.Ui->Redraw();
 }
 
 // Every selected record transformed by t, each an entry {old, [now]}; then the standard report.
@@ -188,24 +150,7 @@ bool TargetSize(const std::string& input, Extended W, Extended H, Extended& w, E
 }  // namespace
 
 void ComScale() {
-  switch (MainVars.ComCnt) {
-    case 0:
-      StartSelection("Sys:ComScale Start");
-      return;
-    case 1:
-      if (!SelectionEnded()) return;
-      AskPoint(PromptText(PrBasePoint));
-      return;
-    case 2:
-      if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, ScaleEndLine)) return;
-      SelEnvelope();
-      AskPoint(PromptText(PrScale), mmScalEnv);
-      ClickTypes(mdScale);
-      return;
-    default:
-      break;
-  }
-  FinalEditStep();
+  if (!BasePointSteps("Sys:ComScale Start", PrBasePoint, PrScale, mmScalEnv, mdScale, ScaleEndLine)) return;
   const std::string& input = MainVars.Command[3];
   const Osy& base = MainVars.SavePick;
   Osy f;
@@ -238,7 +183,8 @@ void ComSize() {
       MainVars.PickPoint = MainVars.SavePick =
           Osy{(MainVars.SelEnv1.x + MainVars.SelEnv3.x) / 2, (MainVars.SelEnv1.y + MainVars.SelEnv3.y) / 2};
       AskPoint(PromptText(PrSize), mmSizeEnv);
-      ClickTypes(mdSize);
+      MainVars.Mouse.NextDown = mdSize;
+      MainVars.Ports.Ui->Redraw();
       return;
     default:
       break;

@@ -17,15 +17,6 @@ void MarkToolpathsEdited(int op) {
   if (!(regenerated && Glob.AutoRegen)) Ops().SetStatus(op, OpStatusToolpathsEdited);
 }
 
-// Each operation i < CamCnt named in relations, with the relation.
-template <class F>
-void ForEachOp(const std::vector<uint8_t>& relations, F f) {
-  const int count = std::min<int>(Ops().CamCnt(), static_cast<int>(relations.size()));
-  for (int op = 0; op < count; ++op) {
-    if (relations[op] != orNone) f(op, relations[op]);
-  }
-}
-
 }  // namespace
 
 void StartEditReport() {

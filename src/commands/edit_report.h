@@ -2,9 +2,21 @@
 // records they moved, replaced or copied, so that no operation is left with stale sources or
 // toolpaths.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "model/records/arena.h"
+#include "model/state/state.h"
+
+// Calls f(op, relation) for every operation below CamCnt that relations (OpOfObject's answer)
+// names.
+template <class F>
+void ForEachOp(const std::vector<uint8_t>& relations, F f) {
+  const int count = std::min<int>(MainVars.CamOps->CamCnt(), static_cast<int>(relations.size()));
+  for (int op = 0; op < count; ++op) {
+    if (relations[op] != orNone) f(op, relations[op]);
+  }
+}
 
 // A command starts collecting: no entry in use.
 void StartEditReport();

@@ -35,6 +35,30 @@ bool ReadEditPoint(const std::string& input, const Osy& ref, Osy& point, const s
   return true;
 }
 
+bool BasePointSteps(const std::string& startLine, TPromptNo basePrompt, TPromptNo lastPrompt, TMouseMove preview,
+                    TMouseDown down, const std::string& endLine) {
+  switch (MainVars.ComCnt) {
+    case 0:
+      StartSelection(startLine);
+      return false;
+    case 1:
+      if (SelectionEnded()) AskPoint(PromptText(basePrompt));
+      return false;
+    case 2:
+      if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, endLine)) return false;
+      SelEnvelope();
+      AskPoint(PromptText(lastPrompt), preview);
+      if (down != mdCoord) {
+        MainVars.Mouse.NextDown = down;
+        MainVars.Ports.Ui->Redraw();
+      }
+      return false;
+    default:
+      FinalEditStep();
+      return true;
+  }
+}
+
 std::vector<Adr> SelectedRecords() {
   std::vector<Adr> recs;
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {

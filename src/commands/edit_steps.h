@@ -7,6 +7,7 @@
 #include "commands/prompts.h"
 #include "model/editor/edit_transforms.h"
 #include "model/records/arena.h"
+#include "model/state/main_vars.h"
 
 // Step 0: the start line and the selection prompt.
 void StartSelection(const std::string& startLine);
@@ -19,6 +20,13 @@ void FinalEditStep();
 // Reads input as a point against ref: logged "Usr:PickPoint ..." on success; else the
 // "Err:Wrong pickpoint" line, the command ends and endLine is written.
 bool ReadEditPoint(const std::string& input, const Osy& ref, Osy& point, const std::string& endLine);
+
+// The steps of MOVE, ROTATE, MIRROR and SCALE before their last: step 0 the selection, step 1 the
+// base point's prompt, step 2 the base point read into SavePick (logged; unreadable: the command
+// ends with endLine), SelEnvelope and the last prompt with the preview move and the click's down
+// mode. True at the last step, after FinalEditStep; false while the earlier steps run.
+bool BasePointSteps(const std::string& startLine, TPromptNo basePrompt, TPromptNo lastPrompt, TMouseMove preview,
+                    TMouseDown down, const std::string& endLine);
 
 // The vector from a to b.
 inline Osy Rel(const Osy& a, const Osy& b) { return Osy{b.x - a.x, b.y - a.y}; }
