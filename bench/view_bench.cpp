@@ -76,53 +76,61 @@ void BM_FullRedrawAfterZoom(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedrawAfterZoom)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
-// A pointer move: the pointer's state, the kept picture put back, the crosshair over it.
+// Pointer moves along the row y: the pointer's state, the kept picture put back, the overlay over it.
+void MovePointerAlong(benchmark::State& state, int y) {
+  TQtPictureCache pictures;
+  QImage kept(AreaWidth, AreaHeight, QImage::Format_RGB32);
+  PaintStatic(kept, pictures);
+  QImage shown(AreaWidth, AreaHeight, QImage::Format_RGB32);
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 7) % AreaWidth;
+    PointerMoved(TPixelPt{x, y});
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, kept);
+    PaintOverlay(painter, pictures);
+  }
+}
+
+// A pointer move with the crosshair.
 void BM_PointerMove(benchmark::State& state) {
   Drawing();
   ComZoomLim();
   Glob.CursorType = 1;
   MainVars.Mouse.Move = mmCross;
-  TQtPictureCache pictures;
-  QImage kept(AreaWidth, AreaHeight, QImage::Format_RGB32);
-  PaintStatic(kept, pictures);
-  QImage shown(AreaWidth, AreaHeight, QImage::Format_RGB32);
-  int x = 0;
-  for (auto _ : state) {
-    x = (x + 7) % AreaWidth;
-    PointerMoved(TPixelPt{x, AreaHeight / 2});
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, kept);
-    PaintOverlay(painter, pictures);
-  }
+  MovePointerAlong(state, AreaHeight / 2);
   Glob.CursorType = 0;
 }
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
 
 // A pointer move in the drag (range 0 = mmDragEnv) or rotate preview (mmRotEnv) with everything
-// selected: the selection copied, transformed and drawn over the kept picture. Compare with
+// selected: the selection copied, transformed and drawn over the kept picture, in the preview pen of
+// the settings (range 1 = 0: 5 pixels wide, half opaque) or a thin opaque one (1). Compare with
 // BM_FullRedrawAfterZoom/0.
 void BM_EditPreviewMove(benchmark::State& state) {
   Drawing();
+  const int width = Glob.PrevObjWidth;
+  const float opacity = Glob.PrevObjOpac;
+  if (state.range(1) != 0) {
+    Glob.PrevObjWidth = 1;
+    Glob.PrevObjOpac = 1;
+  }
   ComZoomLim();
   SelectAll(MainVars.DataStart, MainVars.DataEnd);
   SelEnvelope();
   MainVars.SavePick = Osy{150, 100};
   MainVars.Mouse.NextMove = static_cast<TMouseMove>(state.range(0));
-  TQtPictureCache pictures;
-  QImage kept(AreaWidth, AreaHeight, QImage::Format_RGB32);
-  PaintStatic(kept, pictures);
-  QImage shown(AreaWidth, AreaHeight, QImage::Format_RGB32);
-  int x = 0;
-  for (auto _ : state) {
-    x = (x + 7) % AreaWidth;
-    PointerMoved(TPixelPt{x, AreaHeight / 3});
-    QPainter painter(&shown);
-    painter.drawImage(0, 0, kept);
-    PaintOverlay(painter, pictures);
-  }
+  MovePointerAlong(state, AreaHeight / 3);
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   MainVars.Mouse.NextMove = mmCross;
+  Glob.PrevObjWidth = width;
+  Glob.PrevObjOpac = opacity;
 }
-BENCHMARK(BM_EditPreviewMove)->Arg(mmDragEnv)->Arg(mmRotEnv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditPreviewMove)
+    ->Args({mmDragEnv, 0})
+    ->Args({mmRotEnv, 0})
+    ->Args({mmDragEnv, 1})
+    ->Args({mmRotEnv, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -72,6 +72,7 @@ TArraySource PrivateCopies(const std::vector<Adr>& recs) {
 template <class FPlace>
 bool CopyRound(TArraySource& src, bool moved, const Osy& rel, FPlace place) {
   SelectAll(src.Start, src.End);
+  int entry = 0;
   for (Adr p = src.Start; p != 0; p = RecNext(p)) {
     const Adr copy = CopyRecordTo(p, moved, rel, MainVars.DataStart, MainVars.DataEnd);
     if (copy == 0) return false;
@@ -79,8 +80,8 @@ bool CopyRound(TArraySource& src, bool moved, const Osy& rel, FPlace place) {
       DeleteRec(copy, MainVars.DataStart, MainVars.DataEnd);
       continue;
     }
-    const int entry = EditEntryOfTemp(p);
-    if (entry >= 0) Glob.OpEditAdr[entry].New.push_back(copy);
+    entry = EditEntryOfTemp(p, entry);
+    if (entry >= 0) Glob.OpEditAdr[entry++].New.push_back(copy);
   }
   return true;
 }

@@ -25,10 +25,12 @@ void EndCopy(const std::string& input) {
 void CopyTo(const Osy& rel) {
   MainVars.FileSaved = false;
   const Adr lastBefore = MainVars.DataEnd;
+  int entry = 0;
   for (Adr scratch = MainVars.SaveStart; scratch != 0; scratch = RecNext(scratch)) {
     const Adr copy = CopyRecordTo(scratch, true, rel, MainVars.DataStart, MainVars.DataEnd);
-    const int entry = EditEntryOfTemp(scratch);
-    if (entry >= 0) Glob.OpEditAdr[entry].New = copy != 0 ? std::vector<Adr>{copy} : std::vector<Adr>{};
+    entry = EditEntryOfTemp(scratch, entry);
+    if (entry < 0) continue;
+    Glob.OpEditAdr[entry++].New = copy != 0 ? std::vector<Adr>{copy} : std::vector<Adr>{};
   }
   ReportAddedRecords(false);
   LayerUseAppended(lastBefore);

@@ -37,8 +37,10 @@ void DropLastEditEntry() {
   Glob.OpEditAdr.resize(Glob.OpEditAdrCnt);
 }
 
-int EditEntryOfTemp(Adr temp) {
-  for (int i = 0; i < Glob.OpEditAdrCnt; ++i) {
+int EditEntryOfTemp(Adr temp, int from) {
+  const int count = Glob.OpEditAdrCnt;
+  for (int k = 0; k < count; ++k) {
+    const int i = (std::max(from, 0) + k) % count;
     if (Glob.OpEditAdr[i].Temp == temp) return i;
   }
   return -1;

@@ -25,8 +25,10 @@ void StartEditReport();
 int AddEditEntry(Adr orig, Adr temp, std::vector<Adr> news = {});
 // Takes the last entry back (its record was not changed after all).
 void DropLastEditEntry();
-// The entry whose Temp is temp; -1 when none.
-int EditEntryOfTemp(Adr temp);
+// The entry whose Temp is temp, searched from the entry from on (then from the first); -1 when
+// none. Walking a private list whose records got their entries in list order, pass the entry after
+// the last one found: each search then takes one step.
+int EditEntryOfTemp(Adr temp, int from = 0);
 
 // Appends op to MainVars.OpsToReg unless it is there or is a sub-operation, logging
 // "Ops:Adding OpNum:" + op + " to regen".
