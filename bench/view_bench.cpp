@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 
+#include "million_segments.h"
 #include "model/records/record_lists.h"
+#include "model/editor/selection.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 #include "ui/qt_canvas.h"
@@ -18,9 +20,8 @@
 namespace {
 
 constexpr int AreaWidth = 1000, AreaHeight = 700;
-constexpr int Copies = 10000;  // outlines, 100 x 100 over the limits (0,0)-(300,200)
-constexpr int Teeth = 50;      // each outline: 50 teeth of a line and an arc, 100 segments
-constexpr Extended Radius = 1.2L;
+constexpr int Copies = MillionCopies;
+constexpr int Teeth = MillionTeeth;
 
 struct TBenchUi : TUiHost {
   void DrawingAreaSize(int& width, int& height) const override {
@@ -38,23 +39,6 @@ void EnsureApplication() {
   if (QGuiApplication::instance() == nullptr) app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// One closed outline of 100 segments about centre: the tips of the teeth are arcs.
-void AddOutline(const Osy& centre) {
-  Adr rec = NewRecord(OffPlineFirstSeg + PlineSegSize * 2 * Teeth, KindPline, LayerOrig);
-  auto at = [&](int k, Extended r) {
-    const Extended a = 2 * Pi * k / (2 * Teeth);
-    return Osy{centre.x + r * cosl(a), centre.y + r * sinl(a)};
-  };
-  PutOsy(rec + OffPlineStart, at(0, Radius * 0.8L));
-  for (int k = 0; k < 2 * Teeth; ++k) {
-    const bool tip = k % 2 == 1;
-    PutSeg(rec + OffPlineFirstSeg + PlineSegSize * k, at(k + 1, (k + 1) % 2 == 1 ? Radius : Radius * 0.8L),
-           tip ? 0.6L : 0);
-  }
-  SetRecExtra(rec, ExtraClosed);
-  LinkRec(rec, MainVars.DataStart, MainVars.DataEnd);
-}
-
 // The drawing, built once for all benchmarks.
 TBenchUi& Drawing() {
   static TBenchUi ui;
@@ -67,7 +51,7 @@ TBenchUi& Drawing() {
     MainVars.Ports.Ui = &ui;
     Glob.TabLayer[LayerOrig].Show = true;
     Glob.TabLayer[LayerOrig].Color = 0xFFFFFF;
-    for (int i = 0; i < Copies; ++i) AddOutline(Osy{1.5L + 3 * (i % 100), 1 + 2 * (i / 100)});
+    AddMillionSegments();
     built = true;
   }
   MainVars.Ports.Ui = &ui;
@@ -92,12 +76,8 @@ void BM_FullRedrawAfterZoom(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedrawAfterZoom)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
-// A pointer move: the pointer's state, the kept picture put back, the crosshair over it.
-void BM_PointerMove(benchmark::State& state) {
-  Drawing();
-  ComZoomLim();
-  Glob.CursorType = 1;
-  MainVars.Mouse.Move = mmCross;
+// Pointer moves along the row y: the pointer's state, the kept picture put back, the overlay over it.
+void MovePointerAlong(benchmark::State& state, int y) {
   TQtPictureCache pictures;
   QImage kept(AreaWidth, AreaHeight, QImage::Format_RGB32);
   PaintStatic(kept, pictures);
@@ -105,13 +85,52 @@ void BM_PointerMove(benchmark::State& state) {
   int x = 0;
   for (auto _ : state) {
     x = (x + 7) % AreaWidth;
-    PointerMoved(TPixelPt{x, AreaHeight / 2});
+    PointerMoved(TPixelPt{x, y});
     QPainter painter(&shown);
     painter.drawImage(0, 0, kept);
     PaintOverlay(painter, pictures);
   }
+}
+
+// A pointer move with the crosshair.
+void BM_PointerMove(benchmark::State& state) {
+  Drawing();
+  ComZoomLim();
+  Glob.CursorType = 1;
+  MainVars.Mouse.Move = mmCross;
+  MovePointerAlong(state, AreaHeight / 2);
   Glob.CursorType = 0;
 }
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
+
+// A pointer move in the drag (range 0 = mmDragEnv) or rotate preview (mmRotEnv) with everything
+// selected: the selection copied, transformed and drawn over the kept picture, in the preview pen of
+// the settings (range 1 = 0: 5 pixels wide, half opaque) or a thin opaque one (1). Compare with
+// BM_FullRedrawAfterZoom/0.
+void BM_EditPreviewMove(benchmark::State& state) {
+  Drawing();
+  const int width = Glob.PrevObjWidth;
+  const float opacity = Glob.PrevObjOpac;
+  if (state.range(1) != 0) {
+    Glob.PrevObjWidth = 1;
+    Glob.PrevObjOpac = 1;
+  }
+  ComZoomLim();
+  SelectAll(MainVars.DataStart, MainVars.DataEnd);
+  SelEnvelope();
+  MainVars.SavePick = Osy{150, 100};
+  MainVars.Mouse.NextMove = static_cast<TMouseMove>(state.range(0));
+  MovePointerAlong(state, AreaHeight / 3);
+  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+  MainVars.Mouse.NextMove = mmCross;
+  Glob.PrevObjWidth = width;
+  Glob.PrevObjOpac = opacity;
+}
+BENCHMARK(BM_EditPreviewMove)
+    ->Args({mmDragEnv, 0})
+    ->Args({mmRotEnv, 0})
+    ->Args({mmDragEnv, 1})
+    ->Args({mmRotEnv, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

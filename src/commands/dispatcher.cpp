@@ -7,6 +7,7 @@
 
 #include "commands/command_procs.h"
 #include "commands/command_table.h"
+#include "commands/edit_report.h"
 #include "commands/history.h"
 #include "commands/menu_layout.h"
 #include "commands/pointer_buttons.h"
@@ -85,6 +86,7 @@ void RunProcedure() {
 // Step 8 of Enter: the command has finished.
 void FinishCommand() {
   MainVars.ComCnt = -1;
+  EndEditReport();
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   MainVars.PanelSelect = "0";
   FreeList(MainVars.SaveStart, MainVars.SaveEnd);
@@ -113,6 +115,8 @@ void RunStep() {
 
 // Escape, and an icon button before it acts; keepSearch leaves object snap searching as it was.
 void CancelCommand(bool keepSearch) {
+  // A COPY chain ended this way still hands its copies' operations over for regeneration.
+  EndEditReport();
   SaveSelection();
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   MainVars.PanelSelect = "0";
@@ -153,6 +157,9 @@ class TMessageWatch : public TDialogHost {
   }
   void ShowText(const std::string& title, const std::string& text) override { Host.ShowText(title, text); }
   bool ShowForm(TDialogForm& form) override { return Host.ShowForm(form); }
+  void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override {
+    Host.ShowGrids(name, title, grids);
+  }
 
   TDialogHost& Host;
   int Shown = 0;

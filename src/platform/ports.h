@@ -49,6 +49,12 @@ struct TDialogForm {
   std::vector<TFormField> Fields;
 };
 
+// A read-only grid of a dialog: its control name and its cells, row by row.
+struct TDialogGrid {
+  std::string Control;
+  std::vector<std::vector<std::string>> Rows;
+};
+
 // The answer to a question about losing work. NotAnswered: a script had no answer queued (callers
 // take it as No and say so in the log).
 enum class TSaveAnswer { Yes, No, Cancel, NotAnswered };
@@ -76,6 +82,10 @@ class TDialogHost {
   virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
   // A modal form dialog: true for OK with the fields as the user left them, false for Cancel.
   virtual bool ShowForm(TDialogForm& /*form*/) { return false; }
+  // A window of read-only grids shown without blocking the editor (INFO); headless the grids go
+  // to the log as tab-separated rows.
+  virtual void ShowGrids(const std::string& /*name*/, const std::string& /*title*/,
+                         const std::vector<TDialogGrid>& /*grids*/) {}
 };
 
 // Local wall-clock time for the log's time stamps.

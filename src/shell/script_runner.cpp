@@ -400,6 +400,21 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
   return true;
 }
 
+void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*title*/,
+                                  const std::vector<TDialogGrid>& grids) {
+  for (const TDialogGrid& grid : grids) {
+    Log(name + " " + grid.Control);
+    for (const std::vector<std::string>& row : grid.Rows) {
+      std::string line;
+      for (size_t c = 0; c < row.size(); ++c) line += (c == 0 ? "" : "\t") + row[c];
+      Log(line);
+    }
+  }
+  // Nothing waits for a script to read it: the window is closed by its OK at once.
+  Log("Usr:ok");
+  Log("Sys:" + name + " Close");
+}
+
 // The pointer at the pixel that shows the point now, as a real pointer would stand there.
 static bool MovePointerTo(const Osy& point, std::string& error) {
   TPixelPt pixel;

@@ -53,6 +53,9 @@ class TScriptDialogHost : public TDialogHost {
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool ShowForm(TDialogForm& form) override;
+  // Each grid logged: its control name, then every row with its cells joined by tabs; then the
+  // window is closed by its OK.
+  void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override;
 
   std::deque<TQueuedAnswer> Answers;  // the next message box or question takes the front one
   std::deque<TQueuedFile> Files;      // the next file dialog takes the front one

@@ -1,11 +1,17 @@
 // The dialog port in the desktop program.
 #include "ui/qt_dialog_host.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 
+#include "model/state/log.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
@@ -104,4 +110,36 @@ void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
 bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
+}
+
+// A window of read-only grids beside the editor (INFO): it closes itself and logs its OK and close.
+void QtDialogHost::ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) {
+  auto* dialog = new QDialog(Parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(Text(title));
+  auto* layout = new QVBoxLayout(dialog);
+  for (const TDialogGrid& grid : grids) {
+    const int rows = static_cast<int>(grid.Rows.size());
+    const int columns = rows == 0 ? 0 : static_cast<int>(grid.Rows.front().size());
+    auto* table = new QTableWidget(rows, columns, dialog);
+    table->setObjectName(Text(grid.Control));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns && c < static_cast<int>(grid.Rows[r].size()); ++c) {
+        table->setItem(r, c, new QTableWidgetItem(Text(grid.Rows[r][c])));
+      }
+    }
+    table->resizeColumnsToContents();
+    layout->addWidget(table);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] {
+    Log("Usr:ok");
+    dialog->accept();
+  });
+  QObject::connect(dialog, &QDialog::finished, dialog, [name] { Log("Sys:" + name + " Close"); });
+  dialog->show();
 }

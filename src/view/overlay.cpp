@@ -6,6 +6,7 @@
 #include "model/editor/object_snap.h"
 #include "model/state/state.h"
 #include "view/draw_procs.h"
+#include "view/edit_preview.h"
 #include "view/pointer_point.h"
 #include "view/view_transform.h"
 
@@ -148,6 +149,7 @@ void DrawRubberBand(TCanvas& canvas, TMouseMove move) {
     case mmMirEnv:
     case mmScalEnv:
     case mmSizeEnv:
+      DrawEditPreview(canvas, move, p);
       PreviewPen(canvas);
       WorldLine(canvas, MainVars.SavePick, p);
       break;

@@ -80,11 +80,22 @@ struct TUndoableRun {
   std::string OpenPath = "";
 };
 
-// Answers every open dialog with the run's file.
+// Answers every open dialog with the run's file, and the array and align dialogs with two
+// elements each way.
 struct TOpenDialogs : TRecordingDialogs {
   std::string Path;
   bool OpenFile(const std::string&, const std::string&, std::string& path) override {
     path = Path;
+    return true;
+  }
+  bool ShowForm(TDialogForm& form) override {
+    if (form.Name != "ArrRectDg" && form.Name != "ArrPolarDg" && form.Name != "AlignDg") return false;
+    for (TFormField& field : form.Fields) {
+      if (field.Control == "EditColCount" || field.Control == "EditRowCount" || field.Control == "EditCount") {
+        field.Value = "2";
+      }
+      if (field.Control == "EditAngle") field.Value = "90";
+    }
     return true;
   }
 };
@@ -113,6 +124,24 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"TEXT", {"TEXT", "", ":esc"}, true},
       {"TEXTTOPLINE", {"TEXTTOPLINE", "P", ""}, true},  // the seed's text, if marked, exploded
       {"EDITTEXT", {"EDITTEXT", "P", ""}, true},        // its dialog answered by Cancel
+      // The selection edits on the seed's point (the one record its marks saved); a selection step
+      // saves every record's marks, so even an edit that is refused changes the bytes.
+      {"DELETE", {"DELETE", "P", ""}, true},
+      {"MOVE", {"MOVE", "P", "", "0 0", "10 5"}, true},
+      {"MOVETOCEN", {"MOVETOCEN", "P", "", ""}, true},
+      {"ALIGN", {"ALIGN", "P", "", "7 7"}, true},
+      {"COPY", {"COPY", "P", "", "0 0", "10 0", "20 0", ""}, true},
+      {"COPYTOACTIVE", {"COPYTOACTIVE", "P", ""}, true},
+      {"RECTARR", {"RECTARR", "P", ""}, true},
+      {"POLARARR", {"POLARARR", "P", "", "0 0"}, true},
+      {"ROTATE", {"ROTATE", "P", "", "0 0", "90"}, true},
+      {"MIRROR", {"MIRROR", "P", "", "0 0", "10 0"}, true},
+      {"SCALE", {"SCALE", "P", "", "0 0", "2"}, true},  // a point has no envelope to scale
+      {"SIZE", {"SIZE", "P", "", "20 ?"}, true},
+      {"CHANGELAYER", {"CHANGELAYER", "P", "", "T9"}, true},
+      {"GROUP", {"GROUP", "P", ""}, true},
+      {"UNGROUP", {"UNGROUP", "P", ""}, true},  // the point is no group
+      {"ORIGTOFRONT", {"ORIGTOFRONT"}, false},  // the seed's one Orig record is its last already
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);

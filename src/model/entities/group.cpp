@@ -195,6 +195,10 @@ Adr CopyGroup(Adr adresa, bool moved, const Osy& rel) {
 
 }  // namespace
 
+Adr CopyRecordOfKind(Adr rec, bool moved, const Osy& rel) {
+  return RecKind(rec) == KindGroup ? CopyGroup(rec, moved, rel) : CopyMember(rec, moved, rel);
+}
+
 bool TEnGroup::Contents(uint8_t layer, Adr adresa) const {
   if (adresa == 0) return false;
   bool found = false;

@@ -52,3 +52,8 @@ class TEnGroup {
 };
 
 extern const TEnGroup EnGroup;
+
+// A copy of any record by its kind's Copy (moved by rel) or CopyIdent, in no list; a text with its
+// own outline group (moved only through MainVars.TextHooks). 0 for a kind that cannot be copied, a
+// refused move or a full arena.
+Adr CopyRecordOfKind(Adr rec, bool moved, const Osy& rel);

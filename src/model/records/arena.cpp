@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -210,6 +211,13 @@ int32_t ArenaCapacity(Adr a) {
 
 size_t ArenaBytesInUse() {
   return Arena.BytesInUse;
+}
+
+size_t ArenaBytesLeft() {
+  ArenaBase();
+  const int64_t limit = Arena.TestCap > 0 ? std::min(Arena.TestCap, Arena.Limit) : Arena.Limit;
+  const int64_t left = limit - int64_t(Arena.BytesInUse);
+  return left > 0 ? size_t(left) : 0;
 }
 
 uint64_t ArenaRefusals() {

@@ -50,6 +50,11 @@ uint64_t ArenaRefusals();
 // Bytes handed out and not freed (block capacities); for benchmarks and the debug panel.
 size_t ArenaBytesInUse();
 
+// About how many more bytes of records the arena can hold (its limit less the bytes in use), for a
+// command that checks a large request before making any of it; blocks' headers and rounding are
+// not counted, so a request near the answer may still fail midway.
+size_t ArenaBytesLeft();
+
 // Frees every block at once: a fresh, empty arena. For start-up and tests only.
 void ArenaReset();
 

@@ -100,6 +100,17 @@ struct TOpLink {
   bool Child = false;
 };
 
+// One entry of an edit report: the record Orig was changed or replaced, and New now stands for it
+// (Orig itself when it was changed in place); Temp is the command's working copy of Orig.
+// Relations is what the operation list answered for Orig when the entry was made (OpOfObject), since
+// a replaced Orig is gone by the time the report is applied.
+struct TEditAdr {
+  Adr Orig = 0;
+  Adr Temp = 0;
+  std::vector<Adr> New;
+  std::vector<uint8_t> Relations;
+};
+
 // Every setting with its start-up default; later subsystems add their records here.
 struct TGlob {
   std::string ProgramDir;  // the program folder, with no trailing '/'
@@ -110,6 +121,10 @@ struct TGlob {
   std::string JmSouboru;
   std::string DrawingPath;
   std::vector<TOpLink> OpLinks;
+  // The edit report of the running command (commands/edit_report.h): the first OpEditAdrCnt
+  // entries are in use.
+  std::vector<TEditAdr> OpEditAdr;
+  int OpEditAdrCnt = 0;
 
   // General, stock and limits.
   std::string ProgramFont = "Tahoma";

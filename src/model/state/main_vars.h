@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/editor/snap_index.h"
+#include "model/state/cam_op_list.h"
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 #include "model/state/glob.h"
@@ -79,6 +80,8 @@ struct TPorts {
   TFontService* Fonts;  // system faces for outline texts; none until the program installs its own
 };
 TPorts DefaultPorts();
+// The empty operation list the editor starts with.
+TCamOpList* NoCamOps();
 
 constexpr int MaxComInputs = 10;
 constexpr int HistorySize = 100;
@@ -125,6 +128,14 @@ struct UndoRec {
   std::vector<TOpLink> OpLinks;
 };
 constexpr int UndoTabSize = 101;
+
+// The fields of the array and align dialogs, kept as the user left them for the program run.
+struct TEditDialogValues {
+  std::string ColCount = "1", ColDist = "1", RowCount = "1", RowDist = "1";
+  std::string PolarCount = "1", PolarAngle = "0";
+  int AlignChoice = 6;  // the radio button checked, 0 TopLeft .. 8 BottomRight; BottomLeft
+  bool AddEnvelope = false;
+};
 
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
@@ -206,6 +217,12 @@ struct TMainVars {
   TSnapIndex SnapIndex;
 
   TPorts Ports = DefaultPorts();
+
+  // The CAM operation list the editing commands report to, and the operations one command run has
+  // put on its regeneration list (COPY collects over all its target steps).
+  TCamOpList* CamOps = NoCamOps();
+  std::vector<int> OpsToReg;
+  TEditDialogValues EditDialogs;
 
   // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
   // that gave them; its faces are listed again after RELOADFONTS, which empties it.

@@ -11,3 +11,8 @@ TPorts DefaultPorts() {
   static TFontService noFaces;
   return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces};
 }
+
+TCamOpList* NoCamOps() {
+  static TCamOpList empty;
+  return &empty;
+}

@@ -1,0 +1,116 @@
+// The edit report and its application to the CAM operation list.
+#include "commands/edit_report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/state/state.h"
+
+namespace {
+
+TCamOpList& Ops() { return *MainVars.CamOps; }
+
+// Toolpaths edited by hand make their operation not current, unless it is regenerated anyway.
+void MarkToolpathsEdited(int op) {
+  const std::vector<int>& regen = MainVars.OpsToReg;
+  const bool regenerated = std::find(regen.begin(), regen.end(), op) != regen.end();
+  if (!(regenerated && Glob.AutoRegen)) Ops().SetStatus(op, OpStatusToolpathsEdited);
+}
+
+}  // namespace
+
+void StartEditReport() {
+  Glob.OpEditAdrCnt = 0;
+  Glob.OpEditAdr.clear();
+}
+
+int AddEditEntry(Adr orig, Adr temp, std::vector<Adr> news) {
+  Glob.OpEditAdr.resize(Glob.OpEditAdrCnt);
+  std::vector<uint8_t> relations = Ops().CamCnt() > 0 ? Ops().OpOfObject(orig) : std::vector<uint8_t>{};
+  Glob.OpEditAdr.push_back(TEditAdr{orig, temp, std::move(news), std::move(relations)});
+  return Glob.OpEditAdrCnt++;
+}
+
+void DropLastEditEntry() {
+  if (Glob.OpEditAdrCnt == 0) return;
+  --Glob.OpEditAdrCnt;
+  Glob.OpEditAdr.resize(Glob.OpEditAdrCnt);
+}
+
+int EditEntryOfTemp(Adr temp, int from) {
+  const int count = Glob.OpEditAdrCnt;
+  for (int k = 0; k < count; ++k) {
+    const int i = (std::max(from, 0) + k) % count;
+    if (Glob.OpEditAdr[i].Temp == temp) return i;
+  }
+  return -1;
+}
+
+void PutOnRegen(int op) {
+  const int type = Ops().OpType(op);
+  if (type == OpTypeRoughSubOp || type == OpTypeFinishSubOp) return;
+  std::vector<int>& regen = MainVars.OpsToReg;
+  if (std::find(regen.begin(), regen.end(), op) != regen.end()) return;
+  regen.push_back(op);
+  Log("Ops:Adding OpNum:" + std::to_string(op) + " to regen");
+}
+
+void SolveOpsToReg() {
+  const std::vector<int> regen = std::move(MainVars.OpsToReg);
+  MainVars.OpsToReg.clear();
+  Ops().SolveCamOpRegen(regen);
+  Ops().CamOpsToPanel();
+}
+
+void ApplyEditReport() {
+  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
+    const TEditAdr& entry = Glob.OpEditAdr[e];
+    ForEachOp(entry.Relations, [&](int op, uint8_t relation) {
+      if (relation == orParent) {
+        Ops().DeleteParent(entry.Orig, op);
+        for (Adr n : entry.New) Ops().AddParent(n, op);
+        PutOnRegen(op);
+      } else {
+        Ops().DeleteChild(entry.Orig, op);
+        for (Adr n : entry.New) Ops().AddChild(n, op);
+        MarkToolpathsEdited(op);
+      }
+    });
+  }
+  SolveOpsToReg();
+}
+
+void ReportMovedRecords(const std::vector<Adr>& moved, bool childStatus) {
+  if (Ops().CamCnt() > 0) {
+    for (Adr rec : moved) {
+      ForEachOp(Ops().OpOfObject(rec), [&](int op, uint8_t relation) {
+        if (relation == orParent) {
+          PutOnRegen(op);
+        } else if (childStatus) {
+          MarkToolpathsEdited(op);
+        }
+      });
+    }
+  }
+  SolveOpsToReg();
+}
+
+void ReportAddedRecords(bool childStatus) {
+  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
+    const TEditAdr& entry = Glob.OpEditAdr[e];
+    ForEachOp(entry.Relations, [&](int op, uint8_t relation) {
+      if (relation == orParent) {
+        for (Adr n : entry.New) Ops().AddParent(n, op);
+        PutOnRegen(op);
+      } else {
+        for (Adr n : entry.New) Ops().AddChild(n, op);
+        if (childStatus) MarkToolpathsEdited(op);
+      }
+    });
+  }
+}
+
+void EndEditReport() {
+  if (!MainVars.OpsToReg.empty()) SolveOpsToReg();
+  StartEditReport();
+}

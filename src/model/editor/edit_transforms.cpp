@@ -1,0 +1,137 @@
+// Per-kind dispatch of the selection edits' transforms.
+#include "model/editor/edit_transforms.h"
+
+#include <cmath>
+
+#include "model/entities/group.h"
+#include "model/entities/pline.h"
+#include "model/entities/point.h"
+#include "model/entities/space.h"
+#include "model/records/records.h"
+#include "model/state/state.h"
+
+namespace {
+
+bool PointTransform(Adr rec, const TEditTransform& t, bool raw) {
+  switch (t.Op) {
+    case TEditOp::Move:
+      return raw ? EnPoint.RawMove(rec, t.A) : EnPoint.Move(rec, t.A);
+    case TEditOp::Rotate:
+      return raw ? EnPoint.RawRotate(rec, t.A, t.Value) : EnPoint.Rotate(rec, t.A, t.Value);
+    case TEditOp::Mirror:
+      return raw ? EnPoint.RawMirror(rec, t.A, t.B) : EnPoint.Mirror(rec, t.A, t.B);
+    case TEditOp::Scale:
+      return raw ? EnPoint.RawScale(rec, t.A, t.Value) : EnPoint.Scale(rec, t.A, t.Value);
+    case TEditOp::NpropScale:
+      return raw ? EnPoint.RawNpropScale(rec, t.A, t.B) : EnPoint.NpropScale(rec, t.A, t.B);
+  }
+  return false;
+}
+
+Adr PlineTransform(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
+  bool ok = false;
+  switch (t.Op) {
+    case TEditOp::Move:
+      ok = raw ? EnPline.RawMove(rec, t.A) : EnPline.Move(rec, t.A);
+      break;
+    case TEditOp::Rotate:
+      ok = raw ? EnPline.RawRotate(rec, t.A, t.Value) : EnPline.Rotate(rec, t.A, t.Value);
+      break;
+    case TEditOp::Mirror:
+      ok = raw ? EnPline.RawMirror(rec, t.A, t.B) : EnPline.Mirror(rec, t.A, t.B);
+      break;
+    case TEditOp::Scale:
+      ok = raw ? EnPline.RawScale(rec, t.A, t.Value) : EnPline.Scale(rec, t.A, t.Value);
+      break;
+    case TEditOp::NpropScale: {
+      Adr now = 0;
+      ok = raw ? EnPline.RawNpropScale(rec, t.A, t.B, startAdr, endAdr, now)
+               : EnPline.NpropScale(rec, t.A, t.B, startAdr, endAdr, false, now);
+      return ok ? now : 0;
+    }
+  }
+  return ok ? rec : 0;
+}
+
+Adr SpaceTransform(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
+  bool ok = false;
+  switch (t.Op) {
+    case TEditOp::Move:
+      ok = raw ? EnSpace.RawMove(rec, t.A) : EnSpace.Move(rec, t.A);
+      break;
+    case TEditOp::Rotate:
+      ok = raw ? EnSpace.RawRotate(rec, t.A, t.Value) : EnSpace.Rotate(rec, t.A, t.Value);
+      break;
+    case TEditOp::Mirror:
+      ok = raw ? EnSpace.RawMirror(rec, t.A, t.B) : EnSpace.Mirror(rec, t.A, t.B);
+      break;
+    case TEditOp::Scale:
+      ok = raw ? EnSpace.RawScale(rec, t.A, t.Value) : EnSpace.Scale(rec, t.A, t.Value);
+      break;
+    case TEditOp::NpropScale: {
+      Adr now = 0;
+      ok = raw ? EnSpace.RawNpropScale(rec, t.A, t.B, startAdr, endAdr, now)
+               : EnSpace.NpropScale(rec, t.A, t.B, startAdr, endAdr, false, now);
+      return ok ? now : 0;
+    }
+  }
+  return ok ? rec : 0;
+}
+
+bool GroupTransform(Adr rec, const TEditTransform& t, bool raw) {
+  switch (t.Op) {
+    case TEditOp::Move:
+      return raw ? EnGroup.RawMove(rec, t.A) : EnGroup.Move(rec, t.A);
+    case TEditOp::Rotate:
+      return raw ? EnGroup.RawRotate(rec, t.A, t.Value) : EnGroup.Rotate(rec, t.A, t.Value);
+    case TEditOp::Mirror:
+      return raw ? EnGroup.RawMirror(rec, t.A, t.B) : EnGroup.Mirror(rec, t.A, t.B);
+    case TEditOp::Scale:
+      return raw ? EnGroup.RawScale(rec, t.A, t.Value) : EnGroup.Scale(rec, t.A, t.Value);
+    case TEditOp::NpropScale:
+      return raw ? EnGroup.RawNpropScale(rec, t.A, t.B) : EnGroup.NpropScale(rec, t.A, t.B);
+  }
+  return false;
+}
+
+bool TextTransform(Adr rec, const TEditTransform& t, bool raw) {
+  const TTextHooks& hooks = MainVars.TextHooks;
+  switch (t.Op) {
+    case TEditOp::Move:
+      return hooks.Transform == nullptr || hooks.Transform(rec, ttMove, t.A, t.A, 0, raw);
+    case TEditOp::Rotate:
+      return hooks.Transform == nullptr || hooks.Transform(rec, ttRotate, t.A, t.A, t.Value, raw);
+    case TEditOp::Mirror:
+      return hooks.Transform == nullptr || hooks.Transform(rec, ttMirror, t.A, t.B, 0, raw);
+    case TEditOp::Scale:
+      return hooks.Transform == nullptr || hooks.Transform(rec, ttScale, t.A, t.A, t.Value, raw);
+    case TEditOp::NpropScale:
+      return hooks.NpropScale == nullptr || hooks.NpropScale(rec, t.A, t.B);
+  }
+  return false;
+}
+
+}  // namespace
+
+Adr TransformRecord(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
+  if (rec == 0) return 0;
+  if (t.Op == TEditOp::NpropScale && !NpropFactorsValid(t.B)) return 0;
+  switch (RecKind(rec)) {
+    case KindPoint:
+      return PointTransform(rec, t, raw) ? rec : 0;
+    case KindPline:
+      return PlineTransform(rec, t, raw, startAdr, endAdr);
+    case KindSpace:
+      return SpaceTransform(rec, t, raw, startAdr, endAdr);
+    case KindGroup:
+      return GroupTransform(rec, t, raw) ? rec : 0;
+    case KindText:
+      return TextTransform(rec, t, raw) ? rec : 0;
+    default:
+      return 0;
+  }
+}
+
+bool NpropFactorsValid(const Osy& scale) {
+  return std::isfinite(scale.x) && std::isfinite(scale.y) && scale.x > 0 && scale.y > 0;
+}
