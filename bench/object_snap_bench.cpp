@@ -1,4 +1,5 @@
-// Benchmark of the object snap search at a pointer move over a drawing of a million segments.
+// Benchmarks of the object snap over a drawing of a million segments: the search at a pointer move,
+// and the index brought up to the drawing after a step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,7 +61,7 @@ void BM_OsnapSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_OsnapSearch)->Unit(benchmark::kMicrosecond);
 
-// Rebuilding the index after a command step changed the drawing.
+// Building the index afresh.
 void BM_OsnapIndexRebuild(benchmark::State& state) {
   Drawing();
   TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
@@ -72,5 +73,48 @@ void BM_OsnapIndexRebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OsnapIndexRebuild)->Unit(benchmark::kMillisecond);
+
+// Moves the points of rec by d in place, as a command step does.
+void MoveOutline(Adr rec, Extended d) {
+  PutOsy(rec + OffPlineStart, Osy{GetExt(rec + OffPlineStart) + d, GetExt(rec + OffPlineStart + ExtSize)});
+  for (Adr seg = PlineFirstSeg(rec); seg < PlineEndAdr(rec); seg += PlineSegSize)
+    PutOsy(seg + ExtSize, Osy{GetExt(seg + ExtSize) + d, GetExt(seg + 2 * ExtSize)});
+}
+
+// The index brought up to a step that moved one record, back and forth, and to one that moved all.
+void BM_OsnapIndexOneMoved(benchmark::State& state) {
+  Drawing();
+  TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
+  os.Enabled = os.Search = true;
+  SetOsnapKind(OsnapEnd, true);
+  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+  const Adr rec = RecNext(RecNext(MainVars.DataStart));
+  Extended d = 0.5L;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MoveOutline(rec, d);
+    d = -d;
+    state.ResumeTiming();
+    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+  }
+}
+BENCHMARK(BM_OsnapIndexOneMoved)->Unit(benchmark::kMicrosecond);
+
+void BM_OsnapIndexAllMoved(benchmark::State& state) {
+  Drawing();
+  TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
+  os.Enabled = os.Search = true;
+  SetOsnapKind(OsnapEnd, true);
+  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+  Extended d = 0.5L;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) MoveOutline(rec, d);
+    d = -d;
+    state.ResumeTiming();
+    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+  }
+}
+BENCHMARK(BM_OsnapIndexAllMoved)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,6 +35,11 @@ TBox RecordBox(Adr rec) {
   return Grown(TBox{min.x, min.y, max.x, max.y}, Eps);
 }
 
+std::shared_ptr<const TSegTree> TreeFor(Adr rec) {
+  if (RecKind(rec) != KindPline || PlineSegCount(rec) < SnapTreeSegments) return nullptr;
+  return std::make_shared<const TSegTree>(rec);
+}
+
 // The state of rec that decides the walk: what the index compares to see the drawing's order change.
 void NoteLinks(Adr rec, TSnapNode& node) {
   node.Generation = ArenaGeneration(rec);
@@ -106,9 +111,7 @@ void File(TSnapIndex& index, Adr rec, TSnapNode& node) {
   node.Id = index.Grid->Add(RecordBox(rec));
   index.Recs.push_back(rec);
   index.Orders.push_back(node.Order);
-  index.Trees.push_back(RecKind(rec) == KindPline && PlineSegCount(rec) >= SnapTreeSegments
-                            ? std::make_shared<const TSegTree>(rec)
-                            : nullptr);
+  index.Trees.push_back(TreeFor(rec));
   ++index.LiveIds;
 }
 
@@ -118,6 +121,21 @@ void Unfile(TSnapIndex& index, TSnapNode& node) {
   index.Trees[size_t(node.Id)].reset();
   node.Id = -1;
   --index.LiveIds;
+}
+
+// A record on a written page, still in the walk, as it is now. Most such records are neighbours of
+// the one written: one whose box is the same keeps its id, a large polyline getting a new tree.
+void Refile(TSnapIndex& index, Adr rec, TSnapNode& node) {
+  NoteLinks(rec, node);
+  if (node.Id >= 0 && Competes(rec)) {
+    const TBox box = RecordBox(rec), &was = index.Grid->Box(node.Id);
+    if (box.MinX == was.MinX && box.MinY == was.MinY && box.MaxX == was.MaxX && box.MaxY == was.MaxY) {
+      index.Trees[size_t(node.Id)] = TreeFor(rec);
+      return;
+    }
+  }
+  Unfile(index, node);
+  File(index, rec, node);
 }
 
 void Rebuild(TSnapIndex& index) {
@@ -138,9 +156,7 @@ void Rebuild(TSnapIndex& index) {
     index.Recs.push_back(rec);
     index.Orders.push_back(node.Order);
     boxes.push_back(RecordBox(rec));
-    index.Trees.push_back(RecKind(rec) == KindPline && PlineSegCount(rec) >= SnapTreeSegments
-                              ? std::make_shared<const TSegTree>(rec)
-                              : nullptr);
+    index.Trees.push_back(TreeFor(rec));
   }
   index.LiveIds = index.BuiltIds = int32_t(index.Recs.size());
   index.Grid = std::make_shared<TBoxGrid>(GridFor(boxes));
@@ -251,10 +267,7 @@ bool Follow(TSnapIndex& index) {
   }
   for (Adr rec : refiled) {
     auto at = index.Nodes.find(rec);
-    if (at == index.Nodes.end()) continue;  // dropped
-    NoteLinks(rec, at->second);
-    Unfile(index, at->second);
-    File(index, rec, at->second);
+    if (at != index.Nodes.end()) Refile(index, rec, at->second);  // else dropped
   }
   if (change.Appended != 0)
     for (Adr rec : WalkIn(index, change.Appended)) File(index, rec, index.Nodes.at(rec));
