@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/editor/object_snap.h"
+#include "model/editor/snap_index.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
@@ -61,15 +62,21 @@ void BM_OsnapSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_OsnapSearch)->Unit(benchmark::kMicrosecond);
 
-// Building the index afresh.
-void BM_OsnapIndexRebuild(benchmark::State& state) {
+// The drawing with object snap on at end points, the index built.
+void EndSnapOn() {
   Drawing();
   TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
   os.Enabled = os.Search = true;
   SetOsnapKind(OsnapEnd, true);
+  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+}
+
+// Building the index afresh.
+void BM_OsnapIndexRebuild(benchmark::State& state) {
+  EndSnapOn();
   for (auto _ : state) {
     SnapIndexChanged();
-    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+    UpdateSnapIndex();
   }
 }
 BENCHMARK(BM_OsnapIndexRebuild)->Unit(benchmark::kMillisecond);
@@ -81,40 +88,19 @@ void MoveOutline(Adr rec, Extended d) {
     PutOsy(seg + ExtSize, Osy{GetExt(seg + ExtSize) + d, GetExt(seg + 2 * ExtSize)});
 }
 
-// The index brought up to a step that moved one record, back and forth, and to one that moved all.
-void BM_OsnapIndexOneMoved(benchmark::State& state) {
-  Drawing();
-  TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
-  os.Enabled = os.Search = true;
-  SetOsnapKind(OsnapEnd, true);
-  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
-  const Adr rec = RecNext(RecNext(MainVars.DataStart));
+// The index brought up to a step that moved the first range(0) records in place, back and forth.
+void BM_OsnapIndexAfterStep(benchmark::State& state) {
+  EndSnapOn();
   Extended d = 0.5L;
   for (auto _ : state) {
     state.PauseTiming();
-    MoveOutline(rec, d);
+    Adr rec = MainVars.DataStart;
+    for (int64_t n = 0; n < state.range(0) && rec != 0; ++n, rec = RecNext(rec)) MoveOutline(rec, d);
     d = -d;
     state.ResumeTiming();
-    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+    UpdateSnapIndex();
   }
 }
-BENCHMARK(BM_OsnapIndexOneMoved)->Unit(benchmark::kMicrosecond);
-
-void BM_OsnapIndexAllMoved(benchmark::State& state) {
-  Drawing();
-  TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
-  os.Enabled = os.Search = true;
-  SetOsnapKind(OsnapEnd, true);
-  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
-  Extended d = 0.5L;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) MoveOutline(rec, d);
-    d = -d;
-    state.ResumeTiming();
-    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
-  }
-}
-BENCHMARK(BM_OsnapIndexAllMoved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OsnapIndexAfterStep)->Arg(1)->Arg(Copies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -165,13 +165,16 @@ TEST_F(SnapIndexTest, KeptUpEqualsAFreshBuild) {
   }
 }
 
-// Appending, moving one record and erasing one are followed without a fresh build: the records
-// the index holds stay where they are.
+// Appending, moving one record and erasing one are followed without a fresh build, after an undo
+// snapshot too: the records the index holds stay where they are.
 TEST_F(SnapIndexTest, SmallStepsAreFollowedInPlace) {
   // Enough records that a step's pages hold few of them.
   for (int i = 0; i < 1000; ++i) EnPline.LineAdd(Osy{Extended(i), 0}, Osy{Extended(i), 5}, LayerOrig, DS(), DE());
   MainVars.SnapIndex = TSnapIndex{};
   UpdateSnapIndex();
+  // A command's undo snapshot: a copy of every record, written but outside the drawing.
+  Adr copies = 0, copiesEnd = 0;
+  for (Adr rec = DS(); rec != 0; rec = RecNext(rec)) LinkRec(CloneRecord(rec), copies, copiesEnd);
   const Adr second = RecNext(DS());
   const std::vector<Adr>* walk = &MainVars.SnapIndex.Walk;
   const size_t walked = walk->size();

@@ -52,16 +52,11 @@ struct TArena {
   uint64_t Refused = 0;  // allocations refused for want of room
   std::array<Adr, ClassCount> FreeHead{};
   std::vector<int64_t> Written;  // pages listed in arena_detail::PageListed, in the order written
-  bool WrittenOverflow = true;   // too many to list, or never taken: all count as written
+  bool WrittenOverflow = true;   // reset, or never taken: all count as written
 };
 
 
 TArena Arena;
-
-// Past this many pages the list stops growing: its taker looks at everything anyway.
-int64_t WrittenListLimit() {
-  return std::max<int64_t>(1024, Arena.Top / ArenaPageBytes / 2);
-}
 
 int SizeClass(int64_t size) {
   if (size <= SmallLimit) return int((size + Granule - 1) / Granule);
@@ -177,12 +172,8 @@ uint8_t* arena_detail::PageListed = nullptr;
 
 void arena_detail::ListPage(int64_t page) {
   PageListed[page] = 1;
-  if (Arena.WrittenOverflow) return;
-  if (int64_t(Arena.Written.size()) >= WrittenListLimit()) {
-    Arena.WrittenOverflow = true;
-    return;
-  }
-  Arena.Written.push_back(page);
+  // A page is listed once, so the list stays within a page number per page of the arena.
+  if (!Arena.WrittenOverflow) Arena.Written.push_back(page);
 }
 
 void ArenaWrite(Adr a, const void* from, size_t bytes) {

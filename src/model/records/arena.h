@@ -80,6 +80,6 @@ inline void ArenaMarkWritten(Adr a, size_t bytes) {
 void ArenaWrite(Adr a, const void* from, size_t bytes);
 
 // The pages (address / ArenaPageBytes) written since the last call, ascending; the list starts
-// afresh. False when they were too many to list or the arena was reset since: everything counts
-// as written. The list has one taker.
+// afresh. False when the arena was reset since, or the list was never taken: everything counts as
+// written. The list has one taker.
 bool ArenaTakeWritten(std::vector<int64_t>& pages);
