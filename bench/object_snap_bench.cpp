@@ -1,9 +1,11 @@
-// Benchmark of the object snap search at a pointer move over a drawing of a million segments.
+// Benchmarks of the object snap over a drawing of a million segments: the search at a pointer move,
+// and the index brought up to the drawing after a step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "model/editor/object_snap.h"
+#include "model/editor/snap_index.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
@@ -60,17 +62,45 @@ void BM_OsnapSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_OsnapSearch)->Unit(benchmark::kMicrosecond);
 
-// Rebuilding the index after a command step changed the drawing.
-void BM_OsnapIndexRebuild(benchmark::State& state) {
+// The drawing with object snap on at end points, the index built.
+void EndSnapOn() {
   Drawing();
   TOsnapAuto& os = MainVars.Mouse.OsnapAuto;
   os.Enabled = os.Search = true;
   SetOsnapKind(OsnapEnd, true);
+  OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+}
+
+// Building the index afresh.
+void BM_OsnapIndexRebuild(benchmark::State& state) {
+  EndSnapOn();
   for (auto _ : state) {
     SnapIndexChanged();
-    OsnapSearch(Osy{150, 100}, Osy{0, 0}, 2.55L);
+    UpdateSnapIndex();
   }
 }
 BENCHMARK(BM_OsnapIndexRebuild)->Unit(benchmark::kMillisecond);
+
+// Moves the points of rec by d in place, as a command step does.
+void MoveOutline(Adr rec, Extended d) {
+  PutOsy(rec + OffPlineStart, Osy{GetExt(rec + OffPlineStart) + d, GetExt(rec + OffPlineStart + ExtSize)});
+  for (Adr seg = PlineFirstSeg(rec); seg < PlineEndAdr(rec); seg += PlineSegSize)
+    PutOsy(seg + ExtSize, Osy{GetExt(seg + ExtSize) + d, GetExt(seg + 2 * ExtSize)});
+}
+
+// The index brought up to a step that moved the first range(0) records in place, back and forth.
+void BM_OsnapIndexAfterStep(benchmark::State& state) {
+  EndSnapOn();
+  Extended d = 0.5L;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Adr rec = MainVars.DataStart;
+    for (int64_t n = 0; n < state.range(0) && rec != 0; ++n, rec = RecNext(rec)) MoveOutline(rec, d);
+    d = -d;
+    state.ResumeTiming();
+    UpdateSnapIndex();
+  }
+}
+BENCHMARK(BM_OsnapIndexAfterStep)->Arg(1)->Arg(Copies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

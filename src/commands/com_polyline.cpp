@@ -37,7 +37,7 @@ Adr RoomForSegment(Adr rec) {
   Adr bigger = ArenaAlloc(int32_t(std::min(2 * needed, largest)));
   if (bigger == 0) bigger = ArenaAlloc(int32_t(needed));
   if (bigger == 0) return 0;
-  std::memcpy(AdrPtr(bigger), AdrPtr(rec), size_t(size));
+  ArenaWrite(bigger, AdrPtr(rec), size_t(size));
   ReplaceRec(rec, bigger, MainVars.DataStart, MainVars.DataEnd);
   return bigger;
 }

@@ -69,7 +69,6 @@ void RunProcedure() {
   const std::string& name = MainVars.Command[0];
   if (IsUserCom(name)) {
     RunUserCommand();
-    SnapIndexChanged();
     return;
   }
   const TComProcRow* row = FindComProc(name);
@@ -79,8 +78,6 @@ void RunProcedure() {
   }
   if (row->DirectLog != nullptr) MainVars.ComCnt = -1;  // one step, done before it runs
   row->Proc();
-  // A step may have changed the drawing in place; the snap search must not find stale geometry.
-  SnapIndexChanged();
 }
 
 // Step 8 of Enter: the command has finished.

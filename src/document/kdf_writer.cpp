@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "document/kdf_sections.h"
@@ -88,10 +89,29 @@ constexpr TShapeForm PointForm{"POINT", "ENDPOINT", OffPointPos, 0, 0, false};
 constexpr TShapeForm PlineForm{"PLINE", "ENDPLINE", OffPlineStart, OffPlineFirstSeg, PlineSegSize, false};
 constexpr TShapeForm SpaceForm{"PLINE3D", "ENDPLINE3D", OffSpaceStart, OffSpaceFirstSeg, SpaceSegSize, true};
 
+// Pieces handed to the file at about this size: large enough for few writes, small enough that a
+// save holds little of a drawing of any size.
+constexpr size_t PieceBytes = size_t(4) << 20;
+
+// Where the file's text goes: gathered in Text, and handed to Put (when set) whenever Text has grown
+// to a piece at the end of a line, Text then starting afresh in the memory it has.
+struct TKdfOut {
+  std::string Text;
+  const TByteSink* Put = nullptr;
+
+  void LineDone() {
+    if (Put != nullptr && Text.size() >= PieceBytes) Flush();
+  }
+  void Flush() {
+    if (Put != nullptr && !Text.empty()) (*Put)(Text);
+    Text.clear();
+  }
+};
+
 // Appends the lines of the record blocks; every line is indentation + text + CR LF.
 class TRecordWriter {
  public:
-  explicit TRecordWriter(std::string& out) : Out(out) {
+  explicit TRecordWriter(TKdfOut& out) : Sink(out), Out(out.Text) {
     for (int n = 1; n <= LayerCount; ++n) LayerNames[n] = Utf8ToCp1250(Glob.TabLayer[n].Name);
   }
   // The top-level records of the list (all, or the selected ones) with their members, at any depth
@@ -109,14 +129,17 @@ class TRecordWriter {
     Out.append(size_t(indent), ' ');
     return Out;
   }
-  void End() { Out += "\r\n"; }
+  void End() {
+    Out += "\r\n";
+    Sink.LineDone();
+  }
   void Line(int indent, std::string_view text) {
     Begin(indent) += text;
     End();
   }
   void Num(std::string_view key, Extended value) {
     Out += key;
-    Out += NumText(value);
+    AppendNumText(Out, value);
   }
   // " x=" … " y=" … and, for a spatial point, " z=" … of the point stored at a.
   void Coords(Adr a, bool spatial) {
@@ -131,7 +154,8 @@ class TRecordWriter {
     End();
   }
 
-  std::string& Out;
+  TKdfOut& Sink;
+  std::string& Out;  // Sink.Text
   std::array<std::string, LayerCount + 1> LayerNames;  // Windows-1250
   TOpLinkIndex OpLinks;
 };
@@ -254,10 +278,9 @@ std::string FileStem(const std::string& fileName) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-}  // namespace
-
-std::string DrawingFileText(bool all, bool pack) {
-  std::string out;
+// The file's text into sink, line by line.
+void WriteDrawingFile(TKdfOut& sink, bool all, bool pack) {
+  std::string& out = sink.Text;
   const TLocalTime now = MainVars.Ports.Clock->Now();
   AppendLine(out, std::string(KdfVersionLine) + "(Quillmark " + QM_BUILD_ID + ")");
   AppendLine(out, "Date=" + DateText(now));
@@ -266,10 +289,17 @@ std::string DrawingFileText(bool all, bool pack) {
   WriteKdfSections(pack, sections);
   for (const std::string& line : sections) AppendLine(out, Utf8ToCp1250(line));
   AppendLine(out, "OBJECTS");
-  TRecordWriter(out).Records(MainVars.DataStart, all);
+  TRecordWriter(sink).Records(MainVars.DataStart, all);
   AppendLine(out, "ENDOBJECTS");
   AppendLine(out, "EOF");
-  return out;
+}
+
+}  // namespace
+
+std::string DrawingFileText(bool all, bool pack) {
+  TKdfOut sink;
+  WriteDrawingFile(sink, all, pack);
+  return std::move(sink.Text);
 }
 
 std::string BackupPath(const std::string& fileName) {
@@ -286,7 +316,16 @@ TKdfSaveResult SaveDrawing(const std::string& fileName, bool all, bool pack, TFi
   if (Glob.SaveBakFiles) how.BackupPath = BackupPath(fileName);
   std::string error;
   TKdfSaveResult result = TKdfSaveResult::Saved;
-  switch (WriteFileAtomic(fileName, DrawingFileText(all, pack), how, &error)) {
+  const auto fill = [&](const TByteSink& put) {
+    TKdfOut sink;
+    sink.Text.reserve(PieceBytes + PieceBytes / 4);
+    sink.Put = &put;
+    WriteDrawingFile(sink, all, pack);
+    sink.Flush();
+  };
+  // The text is made while it is written, so its size is not known beforehand: a full disk shows
+  // itself during the write.
+  switch (WriteFileAtomicFrom(fileName, 0, fill, how, &error)) {
     case TWriteResult::Ok:
       break;
     case TWriteResult::BackupFailed:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -381,6 +382,12 @@ bool WriteTextLinesAtomic(const std::string& path, const std::vector<std::string
 
 TWriteResult WriteFileAtomic(const std::string& linkedPath, std::string_view bytes, const TAtomicWrite& how,
                              std::string* error) {
+  return WriteFileAtomicFrom(linkedPath, bytes.size(), [&](const TByteSink& put) { put(bytes); }, how, error);
+}
+
+TWriteResult WriteFileAtomicFrom(const std::string& linkedPath, size_t sizeHint,
+                                 const std::function<void(const TByteSink& put)>& fill, const TAtomicWrite& how,
+                                 std::string* error) {
   std::string path;
   if (!WriteTarget(linkedPath, path, error)) return TWriteResult::Failed;
   const std::string folder = ParentFolder(path);
@@ -390,8 +397,9 @@ TWriteResult WriteFileAtomic(const std::string& linkedPath, std::string_view byt
     if (error) *error = "no file name in " + path;
     return TWriteResult::Failed;
   }
-  if (how.Fault == TFileFault::NoSpace || !RoomFor(folder, bytes.size())) {
-    if (error) *error = "not enough free space in " + folder;
+  const std::string noSpace = "not enough free space in " + folder;
+  if (how.Fault == TFileFault::NoSpace || !RoomFor(folder, sizeHint)) {
+    if (error) *error = noSpace;
     return TWriteResult::NoSpace;
   }
   std::string scratch = ScratchPattern(path);
@@ -407,13 +415,27 @@ TWriteResult WriteFileAtomic(const std::string& linkedPath, std::string_view byt
     ::unlink(scratch.c_str());
     return TWriteResult::Failed;
   };
-  if (how.Fault == TFileFault::Write) {
-    // Half the content reaches the scratch file before the device gives up.
-    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-    Injected(EIO);
+  int writeError = 0;
+  fill([&](std::string_view piece) {
+    if (writeError != 0) return false;
+    if (how.Fault == TFileFault::Write) {
+      // Half the first piece reaches the scratch file before the device gives up.
+      WriteAll(fd, piece.substr(0, piece.size() / 2));
+      writeError = EIO;
+    } else if (!WriteAll(fd, piece)) {
+      writeError = errno;
+    }
+    return writeError == 0;
+  });
+  if (writeError == ENOSPC || writeError == EDQUOT) {
+    fail(noSpace);
+    if (error) *error = noSpace;
+    return TWriteResult::NoSpace;
+  }
+  if (writeError != 0) {
+    errno = writeError;
     return fail("cannot write " + scratch);
   }
-  if (!WriteAll(fd, bytes)) return fail("cannot write " + scratch);
   if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of " + scratch);
   if (how.Fault == TFileFault::Sync) {
     Injected(EIO);

@@ -1,5 +1,6 @@
 // Windows-1250 text files: the one place that converts encodings, and safe replacement of files.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,17 @@ struct TAtomicWrite {
 // for byte as it was and no scratch file remains; error gets a short reason.
 TWriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const TAtomicWrite& how = {},
                              std::string* error = nullptr);
+
+// One piece of a file's content, written as it comes; false once the write has failed (the pieces
+// that follow are not written, so the maker may stop).
+using TByteSink = std::function<bool(std::string_view piece)>;
+
+// WriteFileAtomic with the content made while it is written, so that it is never held whole: fill
+// hands the pieces to put in order. The room check expects sizeHint bytes; a file system that fills
+// up during the write gives NoSpace all the same.
+TWriteResult WriteFileAtomicFrom(const std::string& path, size_t sizeHint,
+                                 const std::function<void(const TByteSink& put)>& fill,
+                                 const TAtomicWrite& how = {}, std::string* error = nullptr);
 
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);

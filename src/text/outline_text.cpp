@@ -136,7 +136,7 @@ const TConvertedGlyph* Converted(TFontService& fonts, TFaceId face, char32_t ch)
 Adr PlaceContour(const std::vector<uint8_t>& bytes, const Osy& pen, uint8_t layer) {
   const Adr rec = NewRecord(int32_t(bytes.size()), KindPline, layer);
   if (rec == 0) return 0;
-  std::memcpy(AdrPtr(rec) + OffExtra, bytes.data() + OffExtra, bytes.size() - OffExtra);
+  ArenaWrite(rec + OffExtra, bytes.data() + OffExtra, bytes.size() - OffExtra);
   auto move = [&](Adr at) {
     const Osy p = GetOsy(at);
     PutOsy(at, Osy{p.x + pen.x, p.y + pen.y});

@@ -284,7 +284,7 @@ bool TEnText::EditTextParam(Adr adresa) const {
   const Adr fresh = Add(RecLayer(adresa), start, end, true);
   if (fresh == 0) return false;
   if (Adr old = TextOwnedGroup(adresa)) FreeLoose(old);
-  std::memcpy(AdrPtr(adresa + TextBodyOffset), AdrPtr(fresh + TextBodyOffset), TextRecSize - TextBodyOffset);
+  ArenaWrite(adresa + TextBodyOffset, AdrPtr(fresh + TextBodyOffset), TextRecSize - TextBodyOffset);
   SetTextAdrGroup(fresh, 0);  // the group now belongs to the edited record
   FreeList(start, end);
   ClearSelected(adresa);

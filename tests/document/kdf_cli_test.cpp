@@ -2,6 +2,8 @@
 // start-up.
 #include <sys/wait.h>
 
+#include <cstdio>
+
 #include "kdf_fixture.h"
 
 namespace {
@@ -52,4 +54,38 @@ TEST_F(KdfCliTest, ADrawingNamedOnTheCommandLineIsOpenedAtStart) {
   ASSERT_EQ(RunCli("--log part.kdf", ":file copy.kdf\nSAVEAS\n"), 0) << ReadBytes(Dir + "/out.txt");
   EXPECT_EQ(Objects(Dir + "/copy.kdf"), drawing.substr(drawing.find("OBJECTS\r\n")));
   EXPECT_NE(ReadBytes(Dir + "/out.txt").find("Sys:Load KDF Start (" + Dir + "/part.kdf)"), std::string::npos);
+}
+
+// A drawing of a million segments: opened, a line drawn with object snap on, a click snapping to the
+// new line's end, saved under a new name. What was read is written back byte for byte.
+TEST_F(KdfCliTest, AMillionSegmentsOpenedDrawnOnWithSnapAndSavedAsTheyWere) {
+  // Coordinates in 64ths, whose decimal forms are short and exact.
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s += '0';
+    return s;
+  };
+  std::string objects = "OBJECTS\r\n";
+  for (int p = 0; p < 10000; ++p) {
+    const double x0 = 3 * (p % 100), y0 = 2 * (p / 100);
+    objects += "  PLINE\r\n    Layer=Orig\r\n    Start x=" + number(x0) + " y=" + number(y0) + "\r\n";
+    for (int s = 1; s <= 100; ++s)
+      objects += "    LineTo x=" + number(x0 + (s % 4) * 0.25) + " y=" + number(y0 + s / 64.0) + "\r\n";
+    objects += "  ENDPLINE\r\n";
+  }
+  const std::string tail = "ENDOBJECTS\r\nEOF\r\n";
+  WriteBytes(Dir + "/big.kdf", "Ver=2.5 beta 10 <build>\r\nDate=24.12.2024\r\nTime=15:30:45\r\n" + objects + tail);
+  ASSERT_EQ(RunCli("big.kdf", ":key F11\n:osnap end\nLINE\n100 210\n150 210\n:esc\n"
+                              "LINE\n:click 150.3 210.2\n160 220\n:esc\n:file saved.kdf\nSAVEAS\n"),
+            0)
+      << ReadBytes(Dir + "/out.txt");
+  const std::string drawn =
+      "  PLINE\r\n    Layer=Orig\r\n    Start x=100.0 y=210.0\r\n    LineTo x=150.0 y=210.0\r\n  ENDPLINE\r\n"
+      "  PLINE\r\n    Layer=Orig\r\n    Start x=150.0 y=210.0\r\n    LineTo x=160.0 y=220.0\r\n  ENDPLINE\r\n";
+  const std::string saved = Objects(Dir + "/saved.kdf");
+  EXPECT_TRUE(saved == objects + drawn + tail) << "the saved drawing differs, ending: "
+                                                << saved.substr(saved.size() - std::min<size_t>(saved.size(), 400));
 }

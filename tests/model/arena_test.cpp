@@ -138,4 +138,27 @@ TEST_F(ArenaTest, ResetForgetsEveryBlock) {
   EXPECT_TRUE(AllZero(b, 37));
 }
 
+// The written pages: listed once each by every kind of write, the list starting afresh when taken;
+// a reset makes everything count as written.
+TEST_F(ArenaTest, WritesListTheirPagesOnce) {
+  std::vector<int64_t> pages;
+  const Adr a = ArenaAlloc(3 * int32_t(ArenaPageBytes));
+  const Adr b = ArenaAlloc(16);
+  EXPECT_FALSE(ArenaTakeWritten(pages));  // after the reset
+  ASSERT_TRUE(ArenaTakeWritten(pages));
+  EXPECT_TRUE(pages.empty());
+  const Adr inA = Adr((a / ArenaPageBytes + 1) * ArenaPageBytes - 2);  // four bytes across pages
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  ArenaWrite(inA, bytes, sizeof bytes);
+  ArenaMarkWritten(inA, 1);
+  ArenaFree(b);
+  ASSERT_TRUE(ArenaTakeWritten(pages));
+  EXPECT_EQ(pages, (std::vector<int64_t>{inA / ArenaPageBytes, inA / ArenaPageBytes + 1, b / ArenaPageBytes}));
+  EXPECT_EQ(std::memcmp(AdrPtr(inA), bytes, sizeof bytes), 0);
+  ASSERT_TRUE(ArenaTakeWritten(pages));
+  EXPECT_TRUE(pages.empty());
+  ArenaReset();
+  EXPECT_FALSE(ArenaTakeWritten(pages));
+}
+
 }  // namespace

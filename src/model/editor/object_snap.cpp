@@ -22,67 +22,6 @@ bool LayerShown(uint8_t layer) {
   return layer >= 1 && layer <= LayerCount && Glob.TabLayer[layer].Show;
 }
 
-// The position a point or text competes with.
-Osy RecordSpot(Adr rec) {
-  return GetOsy(rec + (RecKind(rec) == KindText ? OffTextOrigin : OffPointPos));
-}
-
-bool Competes(Adr rec) {
-  switch (RecKind(rec)) {
-    case KindPoint:
-      return RecSize(rec) >= PointRecSize;
-    case KindText:
-      return RecSize(rec) >= TextRecSize;
-    case KindPline:
-      return RecSize(rec) >= OffPlineFirstSeg;
-    default:
-      return false;
-  }
-}
-
-TBox RecordBox(Adr rec) {
-  if (RecKind(rec) != KindPline) return PointBox(RecordSpot(rec), 0);
-  Osy min, max;
-  EnPline.Envelope(rec, min, max);
-  return Grown(TBox{min.x, min.y, max.x, max.y}, Eps);
-}
-
-// Depth first through the groups, without recursion: a nesting of any depth is walked.
-void CollectRecords(Adr start, std::vector<Adr>& recs) {
-  ForEachDeep(start, [&](Adr rec) {
-    if (RecKind(rec) == KindGroup && RecSize(rec) >= GroupRecSize) return true;
-    if (Competes(rec)) recs.push_back(rec);
-    return false;
-  });
-}
-
-void RebuildIndex(TSnapIndex& index) {
-  index.Recs.clear();
-  index.Trees.clear();
-  CollectRecords(MainVars.DataStart, index.Recs);
-  std::vector<TBox> boxes;
-  boxes.reserve(index.Recs.size());
-  index.Trees.resize(index.Recs.size());
-  for (size_t i = 0; i < index.Recs.size(); ++i) {
-    const Adr rec = index.Recs[i];
-    boxes.push_back(RecordBox(rec));
-    if (RecKind(rec) == KindPline && PlineSegCount(rec) >= SnapTreeSegments)
-      index.Trees[i] = std::make_shared<const TSegTree>(rec);
-  }
-  index.Grid = std::make_shared<TBoxGrid>(GridFor(boxes));
-  index.BuiltStart = MainVars.DataStart;
-  index.BuiltEnd = MainVars.DataEnd;
-  index.BuiltBytes = ArenaBytesInUse();
-  index.Stale = false;
-}
-
-void EnsureIndex() {
-  TSnapIndex& index = MainVars.SnapIndex;
-  if (index.Stale || !index.Grid || index.BuiltStart != MainVars.DataStart ||
-      index.BuiltEnd != MainVars.DataEnd || index.BuiltBytes != ArenaBytesInUse())
-    RebuildIndex(index);
-}
-
 // One competitor: the record, its distance and, for a polyline, its segment nearest to the pointer.
 struct TNear {
   Adr Rec = 0;
@@ -107,7 +46,7 @@ struct TNearPair {
 TNear Measure(Adr rec, const TSegTree* tree, const Osy& pos) {
   TNear n{rec, tree, 0, 0};
   if (RecKind(rec) != KindPline) {
-    n.Dist = Dist2D(RecordSpot(rec), pos);
+    n.Dist = Dist2D(SnapSpot(rec), pos);
   } else if (PlineSegCount(rec) == 0) {
     n.Dist = Dist2D(GetOsy(rec + OffPlineStart), pos);
   } else {
@@ -157,7 +96,7 @@ Osy NearestCrossing(const TNear& a, const TNear& b, const Osy& pos) {
 // A record's centre: a point's position, a text's insertion point, the centre of the polyline's arc
 // whose middle lies nearest to pos; NoPoint for a polyline without arcs.
 Osy CentreOf(const TNear& n, const Osy& pos) {
-  if (RecKind(n.Rec) != KindPline) return RecordSpot(n.Rec);
+  if (RecKind(n.Rec) != KindPline) return SnapSpot(n.Rec);
   Osy best = NoPoint;
   Extended bestDist = INFINITY;
   for (Adr a = PlineFirstSeg(n.Rec); a < PlineEndAdr(n.Rec); a += PlineSegSize) {
@@ -303,9 +242,9 @@ void OsnapSearch(const Osy& pos, const Osy& pickPoint, Extended rho) {
   TSlots slots;
   slots.fill(NoPoint);
   if (std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(rho) && rho >= 0) {
-    EnsureIndex();
-    TSnapIndex& index = MainVars.SnapIndex;
-    index.Grid->Query(PointBox(pos, rho), index.Found);
+    UpdateSnapIndex();
+    QuerySnapIndex(PointBox(pos, rho));
+    const TSnapIndex& index = MainVars.SnapIndex;
     TNearPair plines, all;
     for (int32_t id : index.Found) {
       const Adr rec = index.Recs[size_t(id)];

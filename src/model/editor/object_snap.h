@@ -25,5 +25,6 @@ void OsnapSearch(const Osy& pos, const Osy& pickPoint, Extended rho);
 void SetOsnapKind(TOsnapKind kind, bool on);
 bool OsnapKindOn(TOsnapKind kind);
 
-// The drawing changed under the snap index (a command step ran): it is rebuilt before the next search.
+// The snap index is built afresh before the next search. It follows the drawing's changes by itself;
+// this is for measuring and checking a fresh build.
 void SnapIndexChanged();

@@ -17,7 +17,7 @@ Adr CloneRecord(Adr rec) {
   int32_t size = RecSize(rec);
   Adr copy = NewRecord(size, RecKind(rec), RecLayer(rec));
   if (copy == 0) return 0;
-  std::memcpy(AdrPtr(copy + OffSize), AdrPtr(rec + OffSize), size_t(size - OffSize));
+  ArenaWrite(copy + OffSize, AdrPtr(rec + OffSize), size_t(size - OffSize));
   return copy;
 }
 

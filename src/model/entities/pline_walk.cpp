@@ -22,8 +22,8 @@ int32_t SegCount(Adr rec, const TLayout& layout) {
 void SwapBytes(Adr a, Adr b, int32_t size) {
   uint8_t tmp[Osy3DSize];
   std::memcpy(tmp, AdrPtr(a), size_t(size));
-  std::memcpy(AdrPtr(a), AdrPtr(b), size_t(size));
-  std::memcpy(AdrPtr(b), tmp, size_t(size));
+  ArenaWrite(a, AdrPtr(b), size_t(size));
+  ArenaWrite(b, tmp, size_t(size));
 }
 
 void NegateExt(Adr a) {
@@ -152,14 +152,14 @@ Adr NpropRebuild(Adr rec, const TLayout& layout, const Osy& base, const Osy& sca
 
   Adr out = NewRecord(layout.FirstSeg + int32_t(total) * layout.SegSize, RecKind(rec), RecLayer(rec));
   if (out == 0) return 0;
-  std::memcpy(AdrPtr(out + OffPlineStart), AdrPtr(rec + OffPlineStart), size_t(layout.PtSize));
+  ArenaWrite(out + OffPlineStart, AdrPtr(rec + OffPlineStart), size_t(layout.PtSize));
   SetRecExtra(out, RecExtra(rec));
   // Each piece is written unscaled first (z copied from the segment's end), then scaled with the
   // middle of its unscaled arc.
   Adr to = out + layout.FirstSeg;
   bool finite = true;
   auto writePiece = [&](Adr fromEntry, const TSeg& piece) {
-    std::memcpy(AdrPtr(to + ExtSize), AdrPtr(fromEntry + ExtSize), size_t(layout.PtSize));
+    ArenaWrite(to + ExtSize, AdrPtr(fromEntry + ExtSize), size_t(layout.PtSize));
     Osy m = ArcMidPoint(piece.S, piece.E, piece.Alfa);
     Osy s2 = NpropVertex(piece.S, base, scale), e2 = NpropVertex(piece.E, base, scale);
     Extended alfa =

@@ -19,7 +19,7 @@ std::string GetShortString(Adr a, int maxLength) {
 void PutShortString(Adr a, const std::string& text, int maxLength) {
   const size_t length = std::min(text.size(), size_t(maxLength));
   PutByte(a, uint8_t(length));
-  std::memcpy(AdrPtr(a + 1), text.data(), length);
+  ArenaWrite(a + 1, text.data(), length);
 }
 
 }  // namespace

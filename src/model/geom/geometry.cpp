@@ -2,9 +2,13 @@
 #include "model/geom/geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -18,7 +22,9 @@ constexpr int NumSignificant = 18;  // significant digits NumText keeps
 
 // ---- NumText ----
 
-// Fixed notation with NumDecimals decimals but no more than NumSignificant significant digits.
+// Fixed notation with NumDecimals decimals but no more than NumSignificant significant digits,
+// through the library's extended formatting: for magnitudes of 1e18 and more, whose digits do not
+// fit the integer form below.
 std::string FixedText(Extended value) {
   // The decimal exponent after rounding to NumSignificant digits (9.99...9 becomes 10) decides
   // how many decimals remain.
@@ -38,6 +44,83 @@ std::string FixedText(Extended value) {
   char fixed[64];
   return std::string(
       fixed, std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed, decimals).ptr);
+}
+
+// Below this magnitude NumText works in integers: the value times 10^decimals, rounded, fits 64
+// bits.
+constexpr Extended IntegerFormLimit = 1e18L;
+
+static_assert(std::numeric_limits<Extended>::digits == 64, "80-bit extended values expected");
+__extension__ using TUint128 = unsigned __int128;
+
+constexpr std::array<uint64_t, NumDecimals + 1> PowersOf(uint64_t base) {
+  std::array<uint64_t, NumDecimals + 1> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * base;
+  return powers;
+}
+constexpr std::array<uint64_t, NumDecimals + 1> Pow10 = PowersOf(10);
+constexpr std::array<uint64_t, NumDecimals + 1> Pow5 = PowersOf(5);
+
+// |value| = Mantissa * 2^Exp2 exactly (the x87 form: an explicit integer bit).
+struct TExtParts {
+  uint64_t Mantissa = 0;
+  int Exp2 = 0;
+};
+
+TExtParts SplitExt(Extended value) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  TExtParts parts;
+  std::memcpy(&parts.Mantissa, bytes, sizeof parts.Mantissa);
+  uint16_t signExp;
+  std::memcpy(&signExp, bytes + 8, sizeof signExp);
+  const int biased = signExp & 0x7fff;
+  parts.Exp2 = (biased == 0 ? 1 : biased) - 16383 - 63;  // a subnormal's exponent is that of 1
+  return parts;
+}
+
+// Mantissa * 2^Exp2 * 10^decimals rounded to the nearest integer, a tie to the even one, exactly
+// as the decimal formatting rounds; the caller knows that the result fits 64 bits.
+uint64_t ScaledRounded(const TExtParts& parts, int decimals) {
+  const TUint128 product = TUint128(parts.Mantissa) * Pow5[size_t(decimals)];  // below 2^106
+  const int shift = parts.Exp2 + decimals;
+  if (shift >= 0) return uint64_t(product << shift);
+  const int drop = -shift;
+  if (drop >= 128) return 0;  // far below one half
+  const TUint128 quotient = product >> drop;
+  const TUint128 rest = product - (quotient << drop);
+  const TUint128 half = TUint128(1) << (drop - 1);
+  return uint64_t(quotient) + ((rest > half || (rest == half && (quotient & 1) != 0)) ? 1 : 0);
+}
+
+// The decimals FixedText keeps for a magnitude below IntegerFormLimit: NumDecimals below 1, else
+// those that leave NumSignificant digits. A value that rounds up to the next power of ten gets one
+// decimal more than FixedText gives it, a zero that the trimming drops.
+int DecimalsFor(Extended magnitude) {
+  if (!(magnitude >= 1)) return NumDecimals;
+  int exp10 = 0;
+  while (exp10 + 1 < NumSignificant && magnitude >= Extended(Pow10[size_t(exp10 + 1)])) ++exp10;
+  return NumSignificant - 1 - exp10;
+}
+
+// NumText of a finite value below IntegerFormLimit into text (room for 40 characters); returns
+// the end.
+char* IntegerFormText(Extended value, char* text) {
+  const int decimals = DecimalsFor(std::fabs(value));
+  const uint64_t scaled = ScaledRounded(SplitExt(value), decimals);
+  if (scaled != 0 && std::signbit(value)) *text++ = '-';  // a value that rounds to zero has no sign
+  text = std::to_chars(text, text + 20, scaled / Pow10[size_t(decimals)]).ptr;
+  *text++ = '.';
+  uint64_t fraction = scaled % Pow10[size_t(decimals)];
+  if (fraction == 0) {
+    *text++ = '0';
+    return text;
+  }
+  int digits = decimals;
+  for (; fraction % 10 == 0; fraction /= 10) --digits;  // trailing zeros cut
+  for (int i = digits - 1; i >= 0; --i, fraction /= 10) text[i] = char('0' + fraction % 10);
+  return text + digits;
 }
 
 // ---- number parsing ----
@@ -178,14 +261,29 @@ bool SplitPoint(std::string_view rest, TPointForm& form) {
 
 }  // namespace
 
+void AppendNumText(std::string& out, Extended value) {
+  if (std::isnan(value)) {
+    out += "nan";
+  } else if (std::isinf(value)) {
+    out += value < 0 ? "-inf" : "inf";
+  } else if (std::fabs(value) < IntegerFormLimit) {
+    char text[48];
+    out.append(text, IntegerFormText(value, text));
+  } else {
+    std::string text = FixedText(value);
+    if (text.find('.') == std::string::npos) {
+      text += ".0";
+    } else {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text += '0';
+    }
+    out += text;
+  }
+}
+
 std::string NumText(Extended value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  std::string text = FixedText(value);
-  if (text.find('.') == std::string::npos) return text + ".0";
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text += '0';
-  if (text == "-0.0") return "0.0";  // a negative value that rounds to zero, or -0
+  std::string text;
+  AppendNumText(text, value);
   return text;
 }
 

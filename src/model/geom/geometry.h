@@ -36,6 +36,8 @@ bool CoordinateInRange(const Osy& p);
 // Text form of numbers in every text file: fixed notation, at most 18 decimals, trailing zeros cut,
 // at least one decimal ("10.0", "0.1", "-2.5", "0.333333333333333333").
 std::string NumText(Extended value);
+// NumText appended to out.
+void AppendNumText(std::string& out, Extended value);
 // Fixed notation with exactly decimals decimals (0..18), every digit of the integer part kept.
 std::string FixedNumText(Extended value, int decimals);
 // Upper-cases ASCII a..z only; accented letters stay.

@@ -311,8 +311,8 @@ Adr JoinedRecord(Adr q, Adr p) {
   int32_t qSize = RecSize(q), pSegs = RecSize(p) - OffPlineFirstSeg;
   Adr rec = NewRecord(qSize + pSegs, KindPline, RecLayer(q));
   if (rec == 0) return 0;
-  std::memcpy(AdrPtr(rec + OffPlineStart), AdrPtr(q + OffPlineStart), size_t(qSize - OffPlineStart));
-  std::memcpy(AdrPtr(rec + qSize), AdrPtr(p + OffPlineFirstSeg), size_t(pSegs));
+  ArenaWrite(rec + OffPlineStart, AdrPtr(q + OffPlineStart), size_t(qSize - OffPlineStart));
+  ArenaWrite(rec + qSize, AdrPtr(p + OffPlineFirstSeg), size_t(pSegs));
   return rec;
 }
 

@@ -81,7 +81,7 @@ TPlineEdit ExtendPline(Adr adresa, const Osy& min, const Osy& max, Adr firstEdge
     }
   }
   if (!found) {
-    std::memcpy(AdrPtr(adresa), saved.data(), saved.size());
+    ArenaWrite(adresa, saved.data(), saved.size());
     return TPlineEdit::Unchanged;
   }
   if (atEnd)

@@ -89,7 +89,7 @@ bool WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
     const TLink& l = chain.Links[k];
     if (!l.Reversed) {
       int32_t bytes = RecSize(l.Rec) - OffPlineFirstSeg;
-      std::memcpy(AdrPtr(out), AdrPtr(PlineFirstSeg(l.Rec)), size_t(bytes));
+      ArenaWrite(out, AdrPtr(PlineFirstSeg(l.Rec)), size_t(bytes));
       out += bytes;
     } else {
       for (Adr a = PlineEndAdr(l.Rec) - PlineSegSize; a >= PlineFirstSeg(l.Rec); a -= PlineSegSize) {

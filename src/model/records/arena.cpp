@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,10 @@ struct TArena {
   size_t BytesInUse = 0;
   uint64_t Refused = 0;  // allocations refused for want of room
   std::array<Adr, ClassCount> FreeHead{};
+  std::vector<int64_t> Written;  // pages listed in arena_detail::PageListed, in the order written
+  bool WrittenOverflow = true;   // reset, or never taken: all count as written
 };
+
 
 TArena Arena;
 
@@ -102,10 +106,14 @@ bool EnsureReserved() {
     void* base = ReserveRegion(bytes);
     if (!base) continue;
     void* map = ReserveRegion(bytes / Granule / 8);
-    if (!map) {
+    void* listed = ReserveRegion(bytes / ArenaPageBytes);
+    if (!map || !listed) {
       munmap(base, size_t(bytes));
+      if (map) munmap(map, size_t(bytes / Granule / 8));
+      if (listed) munmap(listed, size_t(bytes / ArenaPageBytes));
       continue;
     }
+    arena_detail::PageListed = static_cast<uint8_t*>(listed);
     Arena.Base = static_cast<uint8_t*>(base);
     arena_detail::ReservedBase = Arena.Base;
     Arena.StartMap = static_cast<uint64_t*>(map);
@@ -135,6 +143,7 @@ Adr CarveBlock(int cls) {
   if (end > Arena.Limit || (Arena.TestCap > 0 && end > Arena.TestCap)) return 0;
   Arena.Top = end;
   MarkBlockStart(a);
+  ArenaMarkWritten(Adr(a - HeaderSize), size_t(HeaderSize + 1));
   return Adr(a);  // never touched before: already zero
 }
 
@@ -152,12 +161,41 @@ Adr PopFree(int cls) {
     std::memset(Arena.Base + a, 0, size_t(released.First - a));
     std::memset(Arena.Base + released.Last, 0, size_t(a + capacity - released.Last));
   }
+  ArenaMarkWritten(a, size_t(capacity));
   return a;
 }
 
 }  // namespace
 
 uint8_t* arena_detail::ReservedBase = nullptr;
+uint8_t* arena_detail::PageListed = nullptr;
+
+void arena_detail::ListPage(int64_t page) {
+  PageListed[page] = 1;
+  // A page is listed once, so the list stays within a page number per page of the arena.
+  if (!Arena.WrittenOverflow) Arena.Written.push_back(page);
+}
+
+void ArenaWrite(Adr a, const void* from, size_t bytes) {
+  std::memmove(AdrPtr(a), from, bytes);
+  ArenaMarkWritten(a, bytes);
+}
+
+bool ArenaTakeWritten(std::vector<int64_t>& pages) {
+  pages.clear();
+  if (!EnsureReserved()) return false;
+  const bool listed = !Arena.WrittenOverflow;
+  if (listed) {
+    for (int64_t page : Arena.Written) arena_detail::PageListed[page] = 0;
+    pages.swap(Arena.Written);
+    std::sort(pages.begin(), pages.end());
+  } else {
+    std::memset(arena_detail::PageListed, 0, size_t((Arena.Top + ArenaPageBytes - 1) / ArenaPageBytes));
+  }
+  Arena.Written.clear();
+  Arena.WrittenOverflow = false;
+  return listed;
+}
 
 uint8_t* arena_detail::Reserve() {
   EnsureReserved();
@@ -193,6 +231,7 @@ void ArenaFree(Adr a) {
     madvise(Arena.Base + released.First, size_t(released.Last - released.First), MADV_DONTNEED);
   }
   std::memcpy(Arena.Base + a, &Arena.FreeHead[h.SizeClass], sizeof(Adr));
+  ArenaMarkWritten(a, sizeof(Adr));
   Arena.FreeHead[h.SizeClass] = a;
 }
 
@@ -235,6 +274,9 @@ void ArenaReset() {
     size_t mapBytes = size_t((Arena.Top / Granule + 63) / 64 * sizeof(uint64_t));
     madvise(Arena.StartMap, mapBytes, MADV_DONTNEED);
   }
+  std::memset(arena_detail::PageListed, 0, size_t((Arena.Top + ArenaPageBytes - 1) / ArenaPageBytes));
+  Arena.Written.clear();
+  Arena.WrittenOverflow = true;
   Arena.Top = 0;
   Arena.BytesInUse = 0;
   Arena.FreeHead.fill(0);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // An address ("Adr") is a signed 32-bit offset into the arena; 0 means none.
 // Offsets keep the byte arithmetic of the record layouts valid (a segment entry
@@ -13,6 +14,9 @@ namespace arena_detail {
 // the test for it is inline.
 extern uint8_t* ReservedBase;
 uint8_t* Reserve();
+// One byte a page, set once the page is listed as written (every write looks at it).
+extern uint8_t* PageListed;
+void ListPage(int64_t page);
 }  // namespace arena_detail
 
 // Base of the arena; AdrPtr(a) is the first byte of the record at a.
@@ -61,3 +65,26 @@ void ArenaReset();
 // Lets the arena carve no block beyond its first bytes bytes (0: the whole reservation), so that
 // a test can run it out of memory with a small input. For tests only; ArenaReset keeps it.
 void ArenaCapForTests(size_t bytes);
+
+// ---- Written pages ----
+// The arena lists the pages it has had written since the list was last taken, so that whoever
+// follows the drawing (the snap index) looks at the records on those pages only. Every write into
+// a record marks its bytes: the accessors of records.h do, and whole-block copies go through
+// ArenaWrite. Blocks being allocated and freed mark their pages too.
+constexpr int64_t ArenaPageBytes = 4096;
+
+// Marks bytes bytes from a (inside the arena) as written.
+inline void ArenaMarkWritten(Adr a, size_t bytes) {
+  if (bytes == 0 || arena_detail::PageListed == nullptr) return;
+  const int64_t last = (int64_t(a) + int64_t(bytes) - 1) / ArenaPageBytes;
+  for (int64_t page = a / ArenaPageBytes; page <= last; ++page)
+    if (arena_detail::PageListed[page] == 0) arena_detail::ListPage(page);
+}
+
+// Copies bytes bytes from `from` (which may lie in the arena) to a, and marks them written.
+void ArenaWrite(Adr a, const void* from, size_t bytes);
+
+// The pages (address / ArenaPageBytes) written since the last call, ascending; the list starts
+// afresh. False when the arena was reset since, or the list was never taken: everything counts as
+// written. The list has one taker.
+bool ArenaTakeWritten(std::vector<int64_t>& pages);

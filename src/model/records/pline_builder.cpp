@@ -46,7 +46,7 @@ bool MakeRoom(int32_t entryBytes) {
     Log("Err:Polyline builder full, segment refused at " + std::to_string(used) + " bytes");
     return false;
   }
-  std::memcpy(AdrPtr(grown), AdrPtr(base), size_t(used));
+  ArenaWrite(grown, AdrPtr(base), size_t(used));
   ArenaFree(base);
   MainVars.AdrBasePline = grown;
   MainVars.AdrPline = grown + Adr(used);
@@ -67,7 +67,7 @@ Adr FinishRecord(uint8_t kind, uint8_t layer, Adr& startAdr, Adr& endAdr) {
     Log("Err:Out of memory for a record of " + std::to_string(used) + " bytes");
     return 0;
   }
-  std::memcpy(AdrPtr(rec + OffPlineStart), AdrPtr(MainVars.AdrBasePline + OffPlineStart),
+  ArenaWrite(rec + OffPlineStart, AdrPtr(MainVars.AdrBasePline + OffPlineStart),
               size_t(used - OffPlineStart));
   LinkRec(rec, startAdr, endAdr);
   return rec;

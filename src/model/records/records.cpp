@@ -14,6 +14,7 @@ int32_t GetInt32(Adr a) {
 
 void PutInt32(Adr a, int32_t v) {
   std::memcpy(AdrPtr(a), &v, sizeof v);
+  ArenaMarkWritten(a, sizeof v);
 }
 
 // An x87 long double occupies 16 bytes in memory; only the first 10 are significant, and an x87
@@ -27,6 +28,7 @@ Extended GetExt(Adr a) {
 
 void PutExt(Adr a, Extended v) {
   std::memcpy(AdrPtr(a), &v, ExtSize);
+  ArenaMarkWritten(a, ExtSize);
 }
 
 Osy GetOsy(Adr a) {

@@ -53,7 +53,10 @@ constexpr int SpaceSegSize = 40;
 int32_t GetInt32(Adr a);
 void PutInt32(Adr a, int32_t v);
 inline uint8_t GetByte(Adr a) { return *AdrPtr(a); }
-inline void PutByte(Adr a, uint8_t v) { *AdrPtr(a) = v; }
+inline void PutByte(Adr a, uint8_t v) {
+  *AdrPtr(a) = v;
+  ArenaMarkWritten(a, 1);
+}
 
 // An extended value as its 10 significant bytes.
 Extended GetExt(Adr a);
