@@ -152,6 +152,8 @@ class TMessageWatch : public TDialogHost {
   }
   void ShowText(const std::string& title, const std::string& text) override { Host.ShowText(title, text); }
   bool ShowForm(TDialogForm& form) override { return Host.ShowForm(form); }
+  std::vector<std::string> AnsweredControls() const override { return Host.AnsweredControls(); }
+  bool FormUnanswered() const override { return Host.FormUnanswered(); }
 
   TDialogHost& Host;
   int Shown = 0;

@@ -76,6 +76,13 @@ class TDialogHost {
   virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
   // A modal form dialog: true for OK with the fields as the user left them, false for Cancel.
   virtual bool ShowForm(TDialogForm& /*form*/) { return false; }
+  // After ShowForm: the controls a scripted answer set, in its order (a dialog whose buttons act,
+  // or that edits one page of many, applies exactly these); none from an interactive host, whose
+  // every field holds the user's value.
+  virtual std::vector<std::string> AnsweredControls() const { return {}; }
+  // After ShowForm: true when nobody answered the form (it ended as Cancel unseen), so that a dialog
+  // that asks again after Cancel stops. This quiet host never shows one; a window host says false.
+  virtual bool FormUnanswered() const { return true; }
 };
 
 // Local wall-clock time for the log's time stamps.

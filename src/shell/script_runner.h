@@ -52,6 +52,8 @@ class TScriptDialogHost : public TDialogHost {
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool ShowForm(TDialogForm& form) override;
+  std::vector<std::string> AnsweredControls() const override { return LastAnswered; }
+  bool FormUnanswered() const override { return LastUnanswered; }
 
   std::deque<TQueuedAnswer> Answers;  // the next message box or question takes the front one
   std::deque<TQueuedFile> Files;      // the next file dialog takes the front one
@@ -61,6 +63,8 @@ class TScriptDialogHost : public TDialogHost {
 
  private:
   bool NextFile(const std::string& title, std::string& path);
+  std::vector<std::string> LastAnswered;  // of the last ShowForm
+  bool LastUnanswered = false;
 };
 
 // What the script needs of the drawing area: pointer input that passes through grid snap, ortho

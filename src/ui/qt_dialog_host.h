@@ -17,6 +17,7 @@ class QtDialogHost : public TDialogHost {
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   void ShowText(const std::string& title, const std::string& text) override;
   bool ShowForm(TDialogForm& form) override;
+  bool FormUnanswered() const override { return false; }
 
  private:
   QWidget* Parent;

@@ -196,6 +196,8 @@ struct TMainVars {
 
   // The tool editor's working copy of the 64 layer tools (Glob.Tool is the live table).
   TToolArr ToolCopy;
+  // The layers whose tool, plunges or final depth the editor's last OK changed ([1..64]).
+  std::array<bool, ToolCount + 1> ToolLayersChanged{};
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;
