@@ -412,8 +412,7 @@ void ShowPasses(TToolEditor& editor) {
 }  // namespace
 
 TDialogForm ToolDgForm(const TToolEditor& editor) {
-  TToolEditor& e = const_cast<TToolEditor&>(editor);
-  TTool& t = Shown(e);
+  TTool& t = MainVars.ToolCopy[editor.La];
   TDialogForm form{"ToolDg", {}};
   auto add = [&](const std::string& control, const std::string& value) { form.Fields.push_back({control, value}); };
   for (int n = 1; n <= ToolCount; ++n) add("TabT" + std::to_string(n), Flag(n == editor.La));
