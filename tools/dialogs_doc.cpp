@@ -4,7 +4,9 @@
 #include <string>
 
 #include "commands/edit_dialogs.h"
+#include "cam/tool_defaults.h"
 #include "commands/text_dialog.h"
+#include "commands/tool_dialog.h"
 #include "model/state/state.h"
 
 namespace {
@@ -14,6 +16,27 @@ std::string MeaningOf(const std::vector<TControlMeaning>& meanings, const std::s
     if (control == m.Control) return m.Meaning;
   }
   return "";
+}
+
+// The tool editor repeats its tabs, grid cells and plunge sets: the first of each stands for all.
+bool Listed(const std::string& control) {
+  const auto startsWith = [&](const char* prefix) { return control.rfind(prefix, 0) == 0; };
+  if (startsWith("TabT")) return control == "TabT1";
+  if (startsWith("Cell")) return control.size() == 6 && control[5] == '1';
+  for (const char* set : {"Plunge1", "Plunge2", "Plunge3", "Plunge4", "Plunge5"}) {
+    if (control.find(set) != std::string::npos) return false;
+  }
+  return true;
+}
+
+void WriteForm(std::ofstream& out, const TDialogForm& form, const std::string& title,
+               const std::vector<TControlMeaning>& meanings) {
+  out << "\n## " << form.Name << " (" << title << ")\n\n| Control | Default | Meaning |\n|---|---|---|\n";
+  for (const TFormField& field : form.Fields) {
+    if (!Listed(field.Control)) continue;
+    out << "| `" << field.Control << "` | " << (field.Value.empty() ? " " : field.Value) << " | "
+        << MeaningOf(meanings, field.Control) << " |\n";
+  }
 }
 
 }  // namespace
@@ -48,5 +71,18 @@ int main(int argc, char** argv) {
     }
     out << "\n";
   }
+  InitMaterial();
+  InitToolType();
+  InitTool();
+  MainVars.ToolCopy = Glob.Tool;
+  TToolEditor editor;
+  PassesToGrid(Glob.Tool[1], Glob.SpolParObr.VelUnit, editor.Grid);
+  WriteForm(out, ToolDgForm(editor),
+            "\"Parametry obrábění\": TOOL; one answer edits one tab, the controls it names typed in its order",
+            ToolDgMeanings());
+  WriteForm(out, GenParamDgForm(Glob.SpolParObr), "\"Společné parametry obrábění\": ToolDg's BtnGeneralParam",
+            GenParamDgMeanings());
+  WriteForm(out, TDialogForm{"CopyFromToolDg", {{"EditCopy", ""}}}, "\"Kopírovat nastavení hladiny\": ToolDg's BtnCopyTool",
+            CopyFromToolDgMeanings());
   return out ? 0 : 1;
 }

@@ -133,7 +133,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"ORIGTOFRONT", ComOrigToFront, nullptr},
     {"STATISTIC", nullptr, nullptr},
     {"HISTORY", ComHistory, nullptr},
-    {"TOOL", nullptr, nullptr},
+    {"TOOL", ComTool, nullptr},
     {"CONTOUR", nullptr, nullptr},
     {"MEANDR", nullptr, nullptr},
     {"INTELIMEANDR", nullptr, nullptr},

@@ -24,6 +24,7 @@ void ComPointToCircle();
 void ComNewText();
 void ComTextToPline();
 void ComStyle();
+void ComTool();  // commands/tool_dialog.cpp
 void ComEditText();
 void ComDist();
 void ComHistory();

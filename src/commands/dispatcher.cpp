@@ -157,6 +157,8 @@ class TMessageWatch : public TDialogHost {
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override {
     Host.ShowGrids(name, title, grids);
   }
+  std::vector<std::string> AnsweredControls() const override { return Host.AnsweredControls(); }
+  bool FormUnanswered() const override { return Host.FormUnanswered(); }
 
   TDialogHost& Host;
   int Shown = 0;

@@ -593,6 +593,7 @@ TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr,
 
 TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {
   Log("Sys:Load KDF Start (" + fileName + ")");
+  MainVars.KdfFileName = fileName;
   TKdfLoadResult result;
   std::string bytes;
   if (!ReadFileBytes(fileName, bytes, MaxKdfBytes, &result.Problem)) {

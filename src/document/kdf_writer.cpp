@@ -311,6 +311,7 @@ std::string BackupPath(const std::string& fileName) {
 
 TKdfSaveResult SaveDrawing(const std::string& fileName, bool all, bool pack, TFileFault fault) {
   Log("Sys:Save KDF Start (" + fileName + ")");
+  MainVars.KdfFileName = fileName;
   TAtomicWrite how;
   how.Fault = fault;
   if (Glob.SaveBakFiles) how.BackupPath = BackupPath(fileName);

@@ -86,6 +86,13 @@ class TDialogHost {
   // to the log as tab-separated rows.
   virtual void ShowGrids(const std::string& /*name*/, const std::string& /*title*/,
                          const std::vector<TDialogGrid>& /*grids*/) {}
+  // After ShowForm: the controls a scripted answer set, in its order (a dialog whose buttons act,
+  // or that edits one page of many, applies exactly these); none from an interactive host, whose
+  // every field holds the user's value.
+  virtual std::vector<std::string> AnsweredControls() const { return {}; }
+  // After ShowForm: true when nobody answered the form (it ended as Cancel unseen), so that a dialog
+  // that asks again after Cancel stops. This quiet host never shows one; a window host says false.
+  virtual bool FormUnanswered() const { return true; }
 };
 
 // Local wall-clock time for the log's time stamps.

@@ -374,10 +374,13 @@ bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*
 }
 
 bool TScriptDialogHost::ShowForm(TDialogForm& form) {
+  LastAnswered.clear();
+  LastUnanswered = false;
   const auto queued = std::find_if(Dialogs.begin(), Dialogs.end(),
                                    [&](const TQueuedDialog& d) { return SameName(d.Name, form.Name); });
   if (queued == Dialogs.end()) {
     Log("Sys:Dialog " + form.Name + " answered by default (Cancel)");
+    LastUnanswered = true;
     return false;
   }
   const TQueuedDialog answer = *queued;
@@ -391,11 +394,16 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
       Problems.push_back("line " + std::to_string(answer.Line) + ": dialog " + form.Name +
                          " has no control " + value.Control);
       Log("Sys:Dialog " + form.Name + " cancelled, no control " + value.Control);
+      LastAnswered.clear();
       return false;
     }
     field->Value = value.Value;
+    LastAnswered.push_back(field->Control);
   }
-  if (answer.Cancel) return false;
+  if (answer.Cancel) {
+    LastAnswered.clear();
+    return false;
+  }
   form = std::move(filled);
   return true;
 }

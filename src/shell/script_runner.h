@@ -56,6 +56,8 @@ class TScriptDialogHost : public TDialogHost {
   // Each grid logged: its control name, then every row with its cells joined by tabs; then the
   // window is closed by its OK.
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override;
+  std::vector<std::string> AnsweredControls() const override { return LastAnswered; }
+  bool FormUnanswered() const override { return LastUnanswered; }
 
   std::deque<TQueuedAnswer> Answers;  // the next message box or question takes the front one
   std::deque<TQueuedFile> Files;      // the next file dialog takes the front one
@@ -65,6 +67,8 @@ class TScriptDialogHost : public TDialogHost {
 
  private:
   bool NextFile(const std::string& title, std::string& path);
+  std::vector<std::string> LastAnswered;  // of the last ShowForm
+  bool LastUnanswered = false;
 };
 
 // What the script needs of the drawing area: pointer input that passes through grid snap, ortho

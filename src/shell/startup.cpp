@@ -6,10 +6,13 @@
 
 #include <cctype>
 
+#include "cam/tool_defaults.h"
+#include "cam/tool_sections.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
 #include "commands/dispatcher.h"
+#include "document/kdf_sections.h"
 #include "model/editor/undo.h"
 #include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
@@ -86,6 +89,14 @@ void ReadStyleFile() {
   Glob.GuiStyle = style;
 }
 
+// The sections other subsystems keep in the drawing file, one line each.
+void RegisterDrawingSections() {
+  RegisterKdfSection(TKdfSection::Tools, WriteToolsSection, ReadToolsSection);
+  RegisterKdfSection(TKdfSection::Tech, WriteTechSection, ReadTechSection);
+  RegisterKdfSection(TKdfSection::Plunges, WritePlungesSection, ReadPlungesSection);
+  RegisterKdfSection(TKdfSection::Outs, WriteOutsSection, ReadOutsSection);
+}
+
 }  // namespace
 
 std::string ProgramVersion() {
@@ -121,6 +132,11 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   Glob.DimTextStyle = Glob.TextStyle;
 
   if (!InitPlineBuilder()) Log("Err:Init polyline builder FAILED, out of record memory");
+
+  InitMaterial();
+  InitToolType();
+  InitTool();
+  RegisterDrawingSections();
 
   Log("Sys:Init Layer panel");
   MainVars.Ports.Ui->RefreshLayerPanel();

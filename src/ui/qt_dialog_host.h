@@ -18,6 +18,7 @@ class QtDialogHost : public TDialogHost {
   void ShowText(const std::string& title, const std::string& text) override;
   bool ShowForm(TDialogForm& form) override;
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override;
+  bool FormUnanswered() const override { return false; }
 
  private:
   QWidget* Parent;

@@ -9,6 +9,7 @@
 #include "model/geom/geometry.h"
 #include "model/state/font_slots.h"
 #include "model/state/log.h"
+#include "model/state/tool_records.h"
 
 constexpr int ToolLayerCount = 64;
 constexpr int LayerCount = 68;
@@ -279,6 +280,14 @@ struct TGlob {
   uint8_t SmallTool = 1;
 
   TDialogFields Dialogs;
+
+  // Tools and machining: the 64 layer tools, the general parameters, the known materials and the
+  // milling and turning tool types (src/cam sets their start-up values).
+  TToolArr Tool;
+  TSpolParObr SpolParObr;
+  std::vector<TMaterial> Material;
+  std::vector<TToolType> MillToolType;
+  std::vector<TToolType> LatheToolType;
 };
 
 // The layer table's start-up defaults (tool layers T1..T64 with their cycling colours).

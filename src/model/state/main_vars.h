@@ -202,6 +202,13 @@ struct TMainVars {
   void (*UserCmd)() = nullptr;
   // The drawing file's sections of other subsystems, in the order they are written.
   std::array<TKdfSectionHooks, KdfSectionCount> KdfSections;
+  // The drawing file being written or read while the sections' hooks run (their log lines name it).
+  std::string KdfFileName;
+
+  // The tool editor's working copy of the 64 layer tools (Glob.Tool is the live table).
+  TToolArr ToolCopy;
+  // The layers whose tool, plunges or final depth the editor's last OK changed ([1..64]).
+  std::array<bool, ToolCount + 1> ToolLayersChanged{};
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;
