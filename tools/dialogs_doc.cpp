@@ -2,7 +2,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "commands/first_run_dialog.h"
+#include "commands/set_dialog.h"
 #include "commands/text_dialog.h"
 #include "model/state/state.h"
 
@@ -13,6 +17,22 @@ std::string MeaningOf(const std::vector<TControlMeaning>& meanings, const std::s
     if (control == m.Control) return m.Meaning;
   }
   return "";
+}
+
+// A dialog whose meanings name groups of controls: the groups, then each page's defaults.
+void WriteGrouped(std::ofstream& out, const std::string& title, const std::vector<TControlMeaning>& meanings,
+                  const TDialogForm& form, const std::vector<std::pair<std::string, std::vector<std::string>>>& pages) {
+  out << "\n## " << form.Name << " (" << title << ")\n\n| Controls | Meaning |\n|---|---|\n";
+  for (const TControlMeaning& m : meanings) out << "| `" << m.Control << "` | " << m.Meaning << " |\n";
+  for (const auto& [caption, controls] : pages) {
+    out << "\n" << caption << ":";
+    for (const std::string& control : controls) {
+      for (const TFormField& field : form.Fields) {
+        if (field.Control == control) out << " `" << control << "=" << field.Value << "`";
+      }
+    }
+    out << "\n";
+  }
 }
 
 }  // namespace
@@ -33,5 +53,16 @@ int main(int argc, char** argv) {
     out << "| `" << field.Control << "` | " << (field.Value.empty() ? " " : field.Value) << " | "
         << MeaningOf(TextDgMeanings(), field.Control) << " |\n";
   }
+  std::vector<std::pair<std::string, std::vector<std::string>>> pages;
+  for (size_t page = 0; page + 1 < SetDgPages().size(); ++page) {  // the command grid shows ComSet.cfg
+    pages.emplace_back(std::string("Defaults on \"") + SetDgPages()[page].Caption + "\" (" + SetDgPages()[page].Tab + ")",
+                       SetDgPageControls(static_cast<int>(page)));
+  }
+  WriteGrouped(out, "\"Nastavení\": SET, Ctrl+N; a double click on the snap panels opens \"Pomůcky\"",
+               SetDgMeanings(), SetDgForm(0), pages);
+  std::vector<std::string> wizard;
+  for (const TFormField& field : FirstRunDgForm().Fields) wizard.push_back(field.Control);
+  WriteGrouped(out, "\"Quillmark první spuštění\": once, in a new program folder", FirstRunDgMeanings(),
+               FirstRunDgForm(), {{"Preselected", wizard}});
   return out ? 0 : 1;
 }

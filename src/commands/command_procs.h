@@ -34,3 +34,4 @@ void ComSave();
 void ComSaveAs();
 void ComUndo();
 void ComReloadFonts();
+void ComSet();

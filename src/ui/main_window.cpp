@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -18,13 +19,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/auto_save.h"
 #include "commands/com_file.h"
+#include "commands/set_dialog.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 #include "model/state/state.h"
+#include "shell/startup.h"
 #include "ui/command_line_widget.h"
 #include "ui/drawing_area.h"
 #include "ui/gui_style.h"
+#include "ui/update_check.h"
 #include "ui/icon_bar.h"
 #include "ui/key_text.h"
 #include "ui/qt_dialog_host.h"
@@ -90,6 +95,7 @@ TMainWindow::TMainWindow(QWidget* parent)
       SbtnOsnapSwitch(new QToolButton(this)),
       DebugPanel(new QDockWidget("Debug", this)),
       DebugText(new QPlainTextEdit(this)),
+      AutoSaveTimer(new QTimer(this)),
       Ui(std::make_unique<QtUiHost>(this)),
       Dialogs(std::make_unique<QtDialogHost>(this)),
       SavedPorts(MainVars.Ports) {
@@ -112,6 +118,7 @@ TMainWindow::TMainWindow(QWidget* parent)
 
   MainVars.Ports.Ui = Ui.get();
   MainVars.Ports.Dialogs = Dialogs.get();
+  connect(AutoSaveTimer, &QTimer::timeout, this, [] { AutoSaveDrawing(); });
   qApp->installEventFilter(this);
   ShowState();
 }
@@ -285,6 +292,16 @@ void TMainWindow::CloseLater() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void TMainWindow::ApplyPanels() {
+  Icons->setVisible(Glob.ViewPanelIcons != 0);
+  menuBar()->setVisible(Glob.ViewPanelMenu != 0);
+}
+
+void TMainWindow::SetAutoSaveMinutes(int minutes) {
+  constexpr int MsPerMinute = 60000;
+  AutoSaveTimer->start(std::max(minutes, 1) * MsPerMinute);
+}
+
 void TMainWindow::SetDebugPanelVisible(bool visible) {
   DebugPanel->setVisible(visible);
 }
@@ -310,8 +327,10 @@ void TMainWindow::FinishStartUp() {
   if (!isVisible()) return;
   showMaximized();
   QCoreApplication::processEvents();
-  ComZoomLim();
   ApplyGuiStyle();
+  ComZoomLim();
+  if (Glob.CheckUpdates) CheckForUpdate(this);
+  ShowVersionNews();
   emit StartUpFinished();
 }
 
@@ -326,6 +345,13 @@ bool TMainWindow::IsOurKeyPress(QObject* watched, QEvent* event) const {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A double click on the snap panels opens the settings on "Pomůcky", once the click is done.
+  if (event->type() == QEvent::MouseButtonDblClick && (watched == PanelSnap || watched == PanelASnap)) {
+    QTimer::singleShot(0, this, [this] {
+      OpenSetDialogOnPage(SetDgSnapPage);
+      ShowState();
+    });
+  }
   if (!IsOurKeyPress(watched, event)) return QMainWindow::eventFilter(watched, event);
   HandleKey(*static_cast<QKeyEvent*>(event));
   return true;

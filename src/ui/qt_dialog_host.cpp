@@ -8,6 +8,7 @@
 
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
+#include "ui/settings_dialogs.h"
 
 namespace {
 
@@ -100,5 +101,7 @@ void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
 }
 
 bool QtDialogHost::ShowForm(TDialogForm& form) {
+  if (form.Name == "SetDg") return ShowSetDialog(form, Parent);
+  if (form.Name == "FirstRunDg") return ShowFirstRunDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }

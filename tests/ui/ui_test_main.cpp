@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   int failed = RunMainWindowTests(argc, argv);
   failed += RunDialogHostTests(argc, argv);
   failed += RunDrawingAreaTests(argc, argv);
+  failed += RunSettingsDialogsTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

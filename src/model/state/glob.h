@@ -110,6 +110,8 @@ struct TGlob {
   std::string JmSouboru;
   std::string DrawingPath;
   std::vector<TOpLink> OpLinks;
+  // The file history, oldest first, at most MaxFileHist full paths (commands/file_history.h).
+  std::vector<std::string> FileHist;
 
   // General, stock and limits.
   std::string ProgramFont = "Tahoma";
