@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "ui/update_check.h"
 #include "ui/icon_bar.h"
 #include "ui/key_text.h"
+#include "ui/log_viewer_window.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_ui_host.h"
 #include "view/zoom.h"
@@ -144,6 +146,11 @@ void TMainWindow::BuildMenus() {
       ItemActions.emplace_back(action, entry);
       const std::string name = entry.Name;
       connect(action, &QAction::triggered, this, [name] { MenuItem(name); });
+      if (name == "HELP") {
+        QAction* sysLog = popup->addAction("SysLog");
+        sysLog->setObjectName("SYSLOG");
+        connect(sysLog, &QAction::triggered, this, &TMainWindow::ShowLogViewer);
+      }
     }
   }
 }
@@ -214,7 +221,14 @@ void TMainWindow::BuildDebugPanel() {
   DebugPanel->setObjectName("DebugPanel");
   DebugText->setReadOnly(true);
   DebugText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  DebugPanel->setWidget(DebugText);
+  auto* panel = new QWidget(DebugPanel);
+  auto* layout = new QVBoxLayout(panel);
+  auto* sysLog = new QPushButton("SysLog", panel);
+  sysLog->setObjectName("BtnSysLog");
+  connect(sysLog, &QPushButton::clicked, this, &TMainWindow::ShowLogViewer);
+  layout->addWidget(sysLog);
+  layout->addWidget(DebugText, 1);
+  DebugPanel->setWidget(panel);
   addDockWidget(Qt::RightDockWidgetArea, DebugPanel);
   DebugPanel->hide();
 }
@@ -290,6 +304,12 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 void TMainWindow::CloseLater() {
   CloseAsked = true;
   QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainWindow::ShowLogViewer() {
+  if (LogViewer == nullptr) LogViewer = new TLogViewerWindow(this);
+  LogViewer->show();
+  LogViewer->raise();
 }
 
 void TMainWindow::ApplyPanels() {

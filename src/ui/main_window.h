@@ -16,6 +16,7 @@ class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QTimer;
+class TLogViewerWindow;
 class QtDialogHost;
 class QtUiHost;
 class TCommandLineWidget;
@@ -49,6 +50,8 @@ class TMainWindow : public QMainWindow {
   void SetDebugPanelVisible(bool visible);
   void ShowDebugText(const std::vector<std::string>& lines);
 
+  // The log viewer ("SysLog"), from the Info menu after its Help item and from the debug panel.
+  void ShowLogViewer();
   // The icon bar and the menu shown as Glob.ViewPanelIcons and Glob.ViewPanelMenu say (0 hides).
   void ApplyPanels();
   // Unsaved work goes to its recovery file every minutes minutes (at least one).
@@ -91,6 +94,7 @@ class TMainWindow : public QMainWindow {
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
   QTimer* AutoSaveTimer;
+  TLogViewerWindow* LogViewer = nullptr;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names
   std::vector<std::pair<QAction*, TMenuEntry>> ItemActions;     // every item, for its live state
   std::unique_ptr<QtUiHost> Ui;
