@@ -33,7 +33,7 @@ enum class TForm {
   Colour,     // decimal integer of 0x00BBGGRR
   Text,       // as it stands
   Font,       // a text style's font, Windows-1250 kept, cut to MaxFontNameLength
-  NumField,   // a dialog field that must read as a number; it then holds the number as Real
+  NumField,   // a dialog field written as Real when it reads as a number; read: must be a number
   Digits,     // a format "0.000" kept, its count of zeros written; read as Real in [Lo, Hi], rounded
   Justify,    // a byte whose justification code (bits 0-3) is 0..8
   SideIn,     // the contour side includes the inside
@@ -242,6 +242,13 @@ std::string NumForm(long double value) {
   return text;
 }
 
+// A number field's text as the file keeps numbers ("0,03" as "0.03"); text that is no number as it
+// stands.
+std::string NumFieldText(const std::string& field) {
+  long double value = 0;
+  return ParseNumber(field, value) ? SettingsRealText(value) : field;
+}
+
 bool SideHasInside(TContSide side) { return side != TContSide::Outside; }
 bool SideHasOutside(TContSide side) { return side != TContSide::Inside; }
 
@@ -268,8 +275,9 @@ std::string ValueText(const TSetupKey& key) {
     case TForm::Colour:
       return std::to_string(*std::get<TColor*>(key.Ref));
     case TForm::Text:
-    case TForm::NumField:
       return *std::get<std::string*>(key.Ref);
+    case TForm::NumField:
+      return NumFieldText(*std::get<std::string*>(key.Ref));
     case TForm::Font:
       return Cp1250ToUtf8(*std::get<std::string*>(key.Ref));
     case TForm::Digits:
@@ -483,8 +491,12 @@ void ReadSectionLines(std::string_view rest, TSettingsSource source) {
   std::string key;
   std::string_view value;
   bool inSection = false;
+  std::string clean;
   while (NextKdfLine(rest, line)) {
-    SplitLine(line, key, value);
+    // A CR that does not end the line is dropped.
+    clean.assign(line);
+    std::erase(clean, '\r');
+    SplitLine(clean, key, value);
     if (!inSection) {
       inSection = key == "SETUP";
       continue;

@@ -43,6 +43,23 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+std::string FieldValue(const TDialogForm& form, const std::string& control) {
+  for (const TFormField& field : form.Fields) {
+    if (field.Control == control) return field.Value;
+  }
+  return "";
+}
+
+// A list of pages at the left of a stack of them, the buttons below.
+void LayOutPages(QDialog* dialog, QListWidget* pagesList, QStackedWidget* stack, QHBoxLayout* buttons) {
+  auto* body = new QHBoxLayout;
+  body->addWidget(pagesList);
+  body->addWidget(stack, 1);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(body, 1);
+  layout->addLayout(buttons);
+}
+
 // The captions the dialog shows beside its controls.
 const std::map<std::string, const char*>& Captions() {
   static const std::map<std::string, const char*> captions = {
@@ -164,21 +181,11 @@ class TSetDialog : public QDialog {
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto* body = new QHBoxLayout;
-    body->addWidget(pagesList);
-    body->addWidget(stack, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    LayOutPages(this, pagesList, stack, buttons);
   }
 
  private:
-  std::string ValueOf(const std::string& control) const {
-    for (const TFormField& field : Form.Fields) {
-      if (field.Control == control) return field.Value;
-    }
-    return "";
-  }
+  std::string ValueOf(const std::string& control) const { return FieldValue(Form, control); }
 
   void Collect() {
     for (TFormField& field : Form.Fields) {
@@ -449,21 +456,11 @@ class TFirstRunDialog : public QDialog {
     buttons->addStretch();
     buttons->addWidget(back);
     buttons->addWidget(next);
-    auto* body = new QHBoxLayout;
-    body->addWidget(pagesList);
-    body->addWidget(stack, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    LayOutPages(this, pagesList, stack, buttons);
   }
 
  private:
-  std::string ValueOf(const std::string& control) const {
-    for (const TFormField& field : Form.Fields) {
-      if (field.Control == control) return field.Value;
-    }
-    return "";
-  }
+  std::string ValueOf(const std::string& control) const { return FieldValue(Form, control); }
 
   TDialogForm& Form;
   std::vector<std::pair<std::string, QRadioButton*>> Radios;

@@ -62,6 +62,7 @@ const std::vector<TSectionCase>& SectionCases() {
        }},
       {"PickSizeAboveRange", {"  SelectSize=40"}, [] { EXPECT_EQ(Glob.SelectSize, 31); }},
       {"KeysIgnoreLetterCase", {"  selectsize=9"}, [] { EXPECT_EQ(Glob.SelectSize, 9); }},
+      {"LoneCarriageReturnsDropped", {"  ProgramFont=Ta\rhoma\r\r"}, [] { EXPECT_EQ(Glob.ProgramFont, "Tahoma"); }},
       {"BlankBeforeEqualsIsPartOfTheKey", {"  SelectSize =9"}, [] { EXPECT_EQ(Glob.SelectSize, 7); }},
       {"RealCutAtItsFirstBlank", {"  Heigth=7 mm"}, [] { EXPECT_EQ(Glob.TextStyle.Vyska, 7); }},
       {"WholeNumberMustUseUpTheValue", {"  SelectSize=9 ", "  ProgramFontSize=1.5"},
@@ -226,7 +227,7 @@ TEST_F(SettingsFileTest, PackedAndUnpackedLayerLines) {
   EXPECT_NE(unpacked.find("  Layer65Name=Mat\n  Layer65Show=TRUE\n  Layer65Color=8421504\n  Layer65Apply=FALSE\n"),
             std::string::npos);
   EXPECT_NE(unpacked.find("  Heigth=5.0\n  DimHeigth=5.0\n"), std::string::npos);
-  EXPECT_NE(unpacked.find("  MeaAllErr=0,03\n"), std::string::npos);
+  EXPECT_NE(unpacked.find("  MeaAllErr=0.03\n"), std::string::npos);  // numbers always with "."
   EXPECT_EQ(unpacked.substr(unpacked.size() - 9), "ENDSETUP\n");
 }
 
