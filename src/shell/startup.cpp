@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/auto_save.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
-#include "commands/auto_save.h"
 #include "commands/dispatcher.h"
 #include "commands/file_history.h"
 #include "commands/first_run_dialog.h"
@@ -147,7 +147,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 }
 
 void FirstShow(const std::string& parameter, bool offerRecovery) {
-  // The language file (Part 9.4's LoadLanguage) and the tool types (TTypeDef.ktf) come here once
+  // The language file (LoadLanguage) and the tool types (TTypeDef.ktf) come here once
   // their subsystems exist.
   FileToGlobalCfg(DefaultCfgPath());
   ApplyFont(Glob.ProgramFont, Glob.ProgramFontSize);
@@ -169,6 +169,7 @@ void FirstShow(const std::string& parameter, bool offerRecovery) {
     ComZoomLim();
   }
   MainVars.Ports.Ui->RefreshLayerPanel();
+  MainVars.Ports.Ui->ApplyPanels();
   Log("Sys:System init End");
 }
 

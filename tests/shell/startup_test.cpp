@@ -144,3 +144,19 @@ TEST_F(StartUpTest, ShutDownWritesTheHistoryWithoutLosingIt) {
   ASSERT_TRUE(ReadTextLines(Home + "/FileHist", saved));
   EXPECT_EQ(saved, (std::vector<std::string>{"/old/a.kdf", "/old/b.kdf", Home + "/part.kdf"}));
 }
+
+TEST_F(StartUpTest, VersionNewsAreShownOnceThenRemoved) {
+  struct TTextDialogs : TDialogHost {
+    std::vector<std::string> Shown;
+    void ShowText(const std::string& title, const std::string& text) override { Shown.push_back(title + "|" + text); }
+  } dialogs;
+  std::string error;
+  ASSERT_TRUE(StartUp(Home, error)) << error;
+  MainVars.Ports.Dialogs = &dialogs;
+  std::ofstream(Home + "/vernews.txt") << "Novinky\r\n- nastaven\xED\r\n";
+  ShowVersionNews();
+  ShowVersionNews();
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_NE(dialogs.Shown[0].find("|Novinky\n- nastavení\n"), std::string::npos) << dialogs.Shown[0];
+  EXPECT_FALSE(FileExists(Home + "/vernews.txt"));
+}
