@@ -1,6 +1,7 @@
 // quillmark-cli: the editor without windows, driven by a script from a file or standard input.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/snapshot_view.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
   MainVars.Ports.Dialogs = &dialogs;
   if (run.Options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
 
+  // Answers at the top of the script wait for what the start-up asks.
+  TScriptLines top;
+  if (QueueScriptTop(script, session, top, stderr) != 0) return ExitScriptProblem;
+
   std::string error;
   if (!StartUp(run.Options.Home, error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -32,8 +37,9 @@ int main(int argc, char** argv) {
   }
   FirstShow(run.Options.Drawing);
   // What the desktop program's start-up timer does once its window is up: the limits in view.
+  // The update check and the version news belong to the desktop program.
   ComZoomLim();
-  status = RunScript(script, session, ui, stderr);
+  status = RunScript(script, session, ui, stderr, std::move(top));
   if (run.Script) std::fclose(run.Script);
 
   // The end of the script closes the program as EXIT does.

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/auto_save.h"
 #include "commands/command_procs.h"
+#include "commands/file_history.h"
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
 #include "model/editor/layers.h"
@@ -121,6 +123,8 @@ bool SaveTo(const std::string& path) {
     case TKdfSaveResult::Saved:
       NameDrawing(path);
       MainVars.FileSaved = true;
+      AddToFileHist(path);
+      RemoveRecoveryFile();
       return true;
     case TKdfSaveResult::NoSpace:
       Dialogs().Message("Na cílovém disku není dost místa, neuloženo");
@@ -185,6 +189,27 @@ void OpenChosenFile(const std::string& chosen) {
   OpenDrawingFile(path);
 }
 
+// The drawing replaced by the records of the file at path (and its settings when settings is on),
+// zoomed to them. False, with the message shown and the drawing left empty, when it cannot be read.
+bool LoadDrawingRecords(const std::string& path, bool settings, TKdfReadReport& report) {
+  ClearDrawing();
+  TKdfReadFlags flags;
+  flags.Tools = flags.Tech = flags.Plunges = flags.Outs = flags.Ops = true;
+  flags.Setup = settings;
+  Osy max{-1000000, -1000000}, min{1000000, 1000000};
+  const TKdfLoadResult loaded = LoadDrawing(path, flags, max, min);
+  if (loaded.Outcome != TKdfLoad::Read) {
+    ComZoomLim();
+    Dialogs().Message(loaded.Outcome == TKdfLoad::NotADrawing ? "Soubor není výkres, chybí v něm oddíl OBJECTS."
+                                                               : "Vstupní soubor není dostupný !");
+    return false;
+  }
+  FindDirAll(MainVars.DataStart, MainVars.DataEnd);
+  ComZoomObj();
+  report = loaded.Records;
+  return true;
+}
+
 }  // namespace
 
 void LoadLastFolder() {
@@ -196,21 +221,10 @@ void LoadLastFolder() {
 
 bool OpenDrawingFile(const std::string& chosen) {
   const std::string path = DrawingFilePath(chosen);
-  ClearDrawing();
-  TKdfReadFlags flags;
-  flags.Tools = flags.Tech = flags.Plunges = flags.Outs = flags.Ops = true;
-  flags.Setup = Glob.ReadKdfCfg;
-  Osy max{-1000000, -1000000}, min{1000000, 1000000};
-  const TKdfLoadResult loaded = LoadDrawing(path, flags, max, min);
-  if (loaded.Outcome != TKdfLoad::Read) {
-    ComZoomLim();
-    Dialogs().Message(loaded.Outcome == TKdfLoad::NotADrawing ? "Soubor není výkres, chybí v něm oddíl OBJECTS."
-                                                               : "Vstupní soubor není dostupný !");
-    return false;
-  }
-  FindDirAll(MainVars.DataStart, MainVars.DataEnd);
-  ComZoomObj();
-  if (loaded.Records.Whole()) {
+  TKdfReadReport report;
+  if (!LoadDrawingRecords(path, Glob.ReadKdfCfg, report)) return false;
+  AddToFileHist(path);
+  if (report.Whole()) {
     NameDrawing(path);
     MainVars.FileSaved = true;
   } else {
@@ -220,10 +234,21 @@ bool OpenDrawingFile(const std::string& chosen) {
   }
   RecalcLayerUse();
   MainVars.Ports.Ui->Redraw();
-  if (!loaded.Records.Whole()) {
-    Dialogs().Message("Výkres nebyl načten celý: " + NotReadText(loaded.Records) +
-                      ". Původní soubor zůstane beze změny.");
+  if (!report.Whole()) {
+    Dialogs().Message("Výkres nebyl načten celý: " + NotReadText(report) + ". Původní soubor zůstane beze změny.");
   }
+  return true;
+}
+
+bool OpenRecoveryFile(const std::string& path, const std::string& name) {
+  TKdfReadReport report;
+  if (!LoadDrawingRecords(path, false, report)) return false;
+  Glob.DrawingPath.clear();
+  Glob.JmSouboru = name;
+  MainVars.Ports.Ui->SetTitle(name);
+  MainVars.FileSaved = false;
+  RecalcLayerUse();
+  MainVars.Ports.Ui->Redraw();
   return true;
 }
 

@@ -19,7 +19,12 @@ void LoadLastFolder();
 // the file cannot be read, the message "Vstupní soubor není dostupný !" (or, for a file without
 // an OBJECTS section, "Soubor není výkres, chybí v něm oddíl OBJECTS.") is shown and the drawing is
 // left empty and without a name; false.
+// The drawing opened also becomes the newest entry of the file history.
 bool OpenDrawingFile(const std::string& path);
+
+// Replaces the drawing with the records of a recovery file (its settings are not read): the drawing
+// is then unsaved, without a file, and named name. False as OpenDrawingFile's.
+bool OpenRecoveryFile(const std::string& path, const std::string& name);
 
 // When the drawing has unsaved changes, asks "Uložit soubor ?" with "Ano", "Ne" and "Zpět"; Ano
 // runs SAVE (the drawing has a file) or SAVEAS. False when the user cancelled (Zpět, Escape, the

@@ -55,7 +55,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"SAVEAS", ComSaveAs, nullptr},
     {"EXPORT", nullptr, nullptr},
     {"EXPORTSEL", nullptr, nullptr},
-    {"SET", nullptr, nullptr},
+    {"SET", ComSet, nullptr},
     {"PRINT", nullptr, nullptr},
     {"EXIT", CloseMain, "Usr:EXIT"},
     {"UNDO", ComUndo, nullptr},

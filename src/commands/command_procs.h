@@ -52,3 +52,4 @@ void ComGroup();
 void ComUngroup();
 void ComOrigToFront();
 void ComInfo();
+void ComSet();

@@ -2,6 +2,7 @@
 // the headless runner with scripted or recording versions.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ class TUiHost {
   // "Konec" / EXIT, after its save question: close the main window without asking again (which runs
   // the program's shutdown).
   virtual void CloseMainWindow() {}
+  // Glob.ProgramFont or Glob.ProgramFontSize changed: every window takes that font.
+  virtual void ApplyFont() {}
+  // Glob.GuiStyle changed: the program takes that look at once.
+  virtual void ApplyStyle() {}
+  // Glob.ViewPanelOps, ViewPanelLays, ViewPanelIcons and ViewPanelMenu changed: 0 hides that
+  // panel, 1 and 2 show it.
+  virtual void ApplyPanels() {}
+  // The auto-save timer fires every minutes minutes from now (the desktop program only).
+  virtual void SetAutoSaveInterval(int /*minutes*/) {}
   // A debug dump's lines for the debug panel (shown only when started with "debug").
   virtual void ShowDebugText(const std::vector<std::string>& /*lines*/) {}
 };
@@ -47,6 +57,10 @@ struct TFormField {
 struct TDialogForm {
   std::string Name;
   std::vector<TFormField> Fields;
+  // A button that acts inside the dialog (its field holds "FALSE"): the host calls Press with the
+  // button's control name and the fields as they stand when it is pressed. Press may change the
+  // fields; it returns true when the dialog is then to close without OK. Empty: no such buttons.
+  std::function<bool(const std::string& button, TDialogForm& form)> Press = nullptr;
 };
 
 // A read-only grid of a dialog: its control name and its cells, row by row.

@@ -83,6 +83,7 @@ bool PrepareProgramFolder(const std::string& folder, const std::string& resource
     error = "no program folder: give --home DIR or set QUILLMARK_HOME or HOME";
     return false;
   }
+  const bool fresh = !DirExists(folder);
   if (!MakeDirs(folder)) {
     error = "cannot create the program folder " + folder;
     return false;
@@ -107,5 +108,9 @@ bool PrepareProgramFolder(const std::string& folder, const std::string& resource
     CopyMissing(it->path(), fs::path(folder) / relative);
   }
   if (ec) Log("Err:Reading the default files FAILED (" + resources + ": " + ec.message() + ")");
+  // A new folder shows the first-run wizard once.
+  if (fresh && WriteFileAtomic((fs::path(folder) / FirstRunMarker).string(), "") != TWriteResult::Ok) {
+    Log("Err:Write first-run marker FAILED (" + folder + ")");
+  }
   return true;
 }

@@ -13,8 +13,12 @@ std::string ChooseProgramFolder(const std::string& homeOption);
 // neither exists.
 std::string DefaultResourcesFolder();
 
+// The marker file whose presence at start-up shows the first-run wizard (it is then deleted).
+constexpr const char* FirstRunMarker = "firstrun";
+
 // Creates the program folder when missing and copies every default file that it lacks from
-// resources (recursively); the user's own files are never overwritten. Each copied file is logged
+// resources (recursively); the user's own files are never overwritten. A folder made here also
+// gets the marker FirstRunMarker. Each copied file is logged
 // ("Sys:Installed default file ..."). False with a reason when the folder cannot be made; a default
 // that cannot be copied is logged as an "Err:" line and does not stop the others.
 bool PrepareProgramFolder(const std::string& folder, const std::string& resources, std::string& error);

@@ -373,6 +373,11 @@ bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*
   return NextFile(title, path);
 }
 
+// "BtnSave=TRUE": a button pressed, not a field set.
+static bool IsPressedButton(const TFormField& value) {
+  return value.Control.size() > 3 && UpCaseText(value.Control.substr(0, 3)) == "BTN" && UpCaseText(value.Value) == "TRUE";
+}
+
 bool TScriptDialogHost::ShowForm(TDialogForm& form) {
   LastAnswered.clear();
   LastUnanswered = false;
@@ -399,6 +404,11 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
     }
     field->Value = value.Value;
     LastAnswered.push_back(field->Control);
+    // A button that acts inside the dialog is pressed where the answer names it.
+    if (IsPressedButton(value) && filled.Press && filled.Press(field->Control, filled)) {
+      form = std::move(filled);
+      return false;
+    }
   }
   if (answer.Cancel) {
     LastAnswered.clear();
@@ -521,14 +531,61 @@ void EndOfScript(const TScriptUi& ui) {
   if (!ui.Closed) OfferToSave();
 }
 
-int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err) {
-  std::string line;
+namespace {
+
+// Lines that only queue an answer for a later dialog.
+bool IsAnswerLine(const std::string& line) {
+  const std::string word = line.substr(0, line.find(' '));
+  return word == ":yes" || word == ":no" || word == ":ok" || word == ":cancel" || word == ":file" ||
+         word == ":dialog";
+}
+
+// One script line read; false at the end of the script, and, with a report, for a line too long.
+bool NextScriptLine(std::FILE* in, TScriptLines& lines, std::string& line, std::FILE* err, bool& failed) {
   bool tooLong = false;
-  for (int number = 1; ReadScriptLine(in, line, tooLong); ++number) {
-    if (number == 1) DropByteOrderMark(line);
-    if (tooLong) {
-      Report(err, number, line, "the line is longer than " + std::to_string(MaxScriptLine) + " bytes");
+  if (!ReadScriptLine(in, line, tooLong)) return false;
+  if (++lines.Read == 1) DropByteOrderMark(line);
+  if (tooLong) {
+    Report(err, lines.Read, line, "the line is longer than " + std::to_string(MaxScriptLine) + " bytes");
+    failed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int QueueScriptTop(std::FILE* in, TScriptSession& session, TScriptLines& lines, std::FILE* err) {
+  std::string line;
+  bool failed = false;
+  while (NextScriptLine(in, lines, line, err, failed)) {
+    if (!line.empty() && line[0] == '#') continue;
+    if (!IsAnswerLine(line)) {
+      lines.Pending = line;
+      lines.HasPending = true;
+      return 0;
+    }
+    std::string error;
+    if (!RunScriptLine(session, lines.Read, line, error)) {
+      Report(err, lines.Read, line, error);
       return 1;
+    }
+  }
+  return failed ? 1 : 0;
+}
+
+int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err, TScriptLines lines) {
+  std::string line;
+  bool failed = false;
+  while (true) {
+    int number = lines.Read;
+    if (lines.HasPending) {
+      line = std::move(lines.Pending);
+      lines.HasPending = false;
+    } else if (NextScriptLine(in, lines, line, err, failed)) {
+      number = lines.Read;
+    } else {
+      return failed ? 1 : 0;
     }
     if (ui.Closed) {
       if (Trimmed(line).empty() || line[0] == '#') continue;
@@ -541,5 +598,4 @@ int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::
       return 1;
     }
   }
-  return 0;
 }

@@ -20,7 +20,8 @@
 //   :file PATH      the answer to the next file dialog
 //   :dialog NAME CONTROL=VALUE ... [cancel]   the answer to the next dialog NAME (values with
 //                   blanks in double quotes, "" for a quote inside them); the other controls keep
-//                   their defaults
+//                   their defaults; a button that acts inside the dialog is pressed where it is
+//                   named (BtnSave=TRUE)
 //   # ...           a comment
 
 enum class TScriptAnswer { Yes, No, Ok, Cancel };
@@ -120,8 +121,24 @@ void EndOfScript(const TScriptUi& ui);
 
 constexpr size_t MaxScriptLine = 65536;
 
-// Runs the script read from in until its end, a failing line, a line longer than MaxScriptLine
-// (reported without reading its rest), or the main window being closed (ui.Closed). A UTF-8
-// byte-order mark before the first line is dropped. Each problem is written to err as "line N: TEXT: reason". Returns 0 when every line
-// ran, 1 otherwise. The caller then shuts down and adds ScriptLeftovers.
-int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err);
+// How far a script has been read: the count of lines read and, when the reading stopped before a
+// line it did not run, that line.
+struct TScriptLines {
+  int Read = 0;
+  bool HasPending = false;
+  std::string Pending;
+};
+
+// Before start-up: queues the answer lines (":yes", ":no", ":ok", ":cancel", ":file", ":dialog")
+// at the top of the script, comments among them passed over, so that the script can answer what
+// the start-up asks (the first-run wizard, a recovery file). The first other line stays pending in
+// lines for RunScript. Returns 1 after a reported problem, else 0.
+int QueueScriptTop(std::FILE* in, TScriptSession& session, TScriptLines& lines, std::FILE* err);
+
+// Runs the script read from in, going on after lines (QueueScriptTop's), until its end, a failing
+// line, a line longer than MaxScriptLine (reported without reading its rest), or the main window
+// being closed (ui.Closed). A UTF-8 byte-order mark before the first line is dropped. Each problem
+// is written to err as "line N: TEXT: reason". Returns 0 when every line ran, 1 otherwise. The
+// caller then shuts down and adds ScriptLeftovers.
+int RunScript(std::FILE* in, TScriptSession& session, const TScriptUi& ui, std::FILE* err,
+              TScriptLines lines = {});

@@ -5,14 +5,20 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "cam/tool_defaults.h"
 #include "cam/tool_sections.h"
+#include "commands/auto_save.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
 #include "commands/dispatcher.h"
 #include "document/kdf_sections.h"
+#include "commands/file_history.h"
+#include "commands/first_run_dialog.h"
+#include "commands/settings_file.h"
 #include "model/editor/undo.h"
 #include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
@@ -21,6 +27,7 @@
 #include "shell/program_folder.h"
 #include "text/font_table.h"
 #include "text/text_entity.h"
+#include "view/zoom.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0"
@@ -34,6 +41,8 @@ namespace {
 // "Style" holds one short line; anything longer is not a style name.
 constexpr size_t MaxStyleBytes = 4096;
 constexpr size_t MaxStyleName = 64;
+constexpr const char* VersionNewsFile = "vernews.txt";
+constexpr size_t MaxVersionNewsBytes = size_t(1) << 20;
 
 std::string OsVersionText() {
   utsname names{};
@@ -89,8 +98,9 @@ void ReadStyleFile() {
   Glob.GuiStyle = style;
 }
 
-// The sections other subsystems keep in the drawing file, one line each.
+// The drawing file's sections that the subsystems keep, one line each.
 void RegisterDrawingSections() {
+  RegisterSetupSection();
   RegisterKdfSection(TKdfSection::Tools, WriteToolsSection, ReadToolsSection);
   RegisterKdfSection(TKdfSection::Tech, WriteTechSection, ReadTechSection);
   RegisterKdfSection(TKdfSection::Plunges, WritePlungesSection, ReadPlungesSection);
@@ -118,6 +128,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 
   SetComTableDefaults();
   LoadComSet();
+  RegisterDrawingSections();
 
   Log("Sys:Init Params");
   SetGlobDefaults(Glob);
@@ -140,14 +151,55 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 
   Log("Sys:Init Layer panel");
   MainVars.Ports.Ui->RefreshLayerPanel();
+  // The CAM operation list is reset here once it exists.
+  Log("Sys:Init CamOps");
 
   ReadStyleFile();
   return true;
 }
 
-void FirstShow(const std::string& parameter) {
-  if (EndsWithKdf(parameter)) OpenDrawingFile(parameter);
+void FirstShow(const std::string& parameter, bool offerRecovery) {
+  // The language file (LoadLanguage) and the tool types (TTypeDef.ktf) come here once
+  // their subsystems exist.
+  FileToGlobalCfg(DefaultCfgPath());
+  ApplyFont(Glob.ProgramFont, Glob.ProgramFontSize);
+  if (EndsWithKdf(parameter)) {
+    OpenDrawingFile(parameter);
+  } else {
+    if (parameter != "debug") {
+      FileToFileHist(FileHistPath());
+      MainVars.FileHistRead = true;
+    }
+    const std::string marker = ProgramFilePath(Glob.ProgramDir, FirstRunMarker);
+    if (FileExists(marker)) {
+      std::error_code ec;
+      std::filesystem::remove(marker, ec);
+      RunFirstRunWizard();
+    }
+    // The new-drawing dialog (Glob.ShowNewFileDg) comes here once it exists.
+    if (offerRecovery) OfferRecovery();
+    ComZoomLim();
+  }
+  MainVars.Ports.Ui->RefreshLayerPanel();
+  MainVars.Ports.Ui->ApplyPanels();
   Log("Sys:System init End");
+}
+
+void ShowVersionNews() {
+  const std::string path = ProgramFilePath(Glob.ProgramDir, VersionNewsFile);
+  if (!FileExists(path)) return;
+  std::vector<std::string> lines;
+  std::string error;
+  if (ReadTextLines(path, lines, MaxVersionNewsBytes, &error)) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    MainVars.Ports.Dialogs->ShowText("Quillmark " QM_VERSION, text);
+  } else {
+    Log("Err:Load version news FAILED (" + path + ": " + error + ")");
+  }
+  // Shown once: even unreadable news are not offered again.
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec)) Log("Err:Remove version news FAILED (" + path + ")");
 }
 
 bool ShutDown() {
@@ -160,6 +212,8 @@ bool ShutDown() {
   MainVars.AdrBasePline = 0;
   MainVars.AdrPline = 0;
   FontFreeMem();
+  SaveFileHist(MainVars.FileHistRead);
+  RemoveRecoveryFile();
   Log("Quillmark END");
   return SaveLog();
 }

@@ -4,13 +4,14 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/state/state.h"
 #include "shell/program_run.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
-#include "ui/gui_style.h"
+#include "ui/exit_signals.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_translation.h"
@@ -22,10 +23,10 @@ namespace {
 const std::string Program = "quillmark";
 
 // Runs the whole script inside one event, then ends the program with the script's exit code.
-void RunScriptFile(std::FILE* script, TMainWindow& window, TScriptDialogHost& dialogs) {
+void RunScriptFile(std::FILE* script, TMainWindow& window, TScriptDialogHost& dialogs, TScriptLines top) {
   TWindowScriptView view(window);
   TScriptSession session{dialogs, view};
-  const int status = RunScript(script, session, window.UiHost(), stderr);
+  const int status = RunScript(script, session, window.UiHost(), stderr, std::move(top));
   std::fclose(script);
   EndOfScript(window.UiHost());
   QApplication::exit(ReportLeftovers(dialogs, status));
@@ -47,6 +48,16 @@ int main(int argc, char** argv) {
   QtDialogHost startDialogs(nullptr);
   MainVars.Ports.Dialogs = script ? static_cast<TDialogHost*>(&scriptDialogs) : &startDialogs;
   if (options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
+  // Answers at the top of the script wait for what the start-up asks; no view is needed for them.
+  TScriptLines top;
+  if (script) {
+    TScriptView noView;
+    TScriptSession session{scriptDialogs, noView};
+    if (QueueScriptTop(script, session, top, stderr) != 0) {
+      std::fclose(script);
+      return ExitScriptProblem;
+    }
+  }
   std::string error;
   if (!StartUp(options.Home, error)) {
     std::fprintf(stderr, "%s: %s\n", Program.c_str(), error.c_str());
@@ -64,11 +75,12 @@ int main(int argc, char** argv) {
     if (script) MainVars.Ports.Dialogs = &scriptDialogs;
     window.SetDebugPanelVisible(options.Drawing.find("debug") != std::string::npos);
     window.show();
-    FirstShow(options.Drawing);
-    ApplyProgramFont();
+    FirstShow(options.Drawing, true);
+    window.SetAutoSaveMinutes(Glob.AutoSave);
+    CatchExitSignals();
     if (script) {
       QObject::connect(&window, &TMainWindow::StartUpFinished, &window, [&] {
-        QTimer::singleShot(0, &window, [&] { RunScriptFile(script, window, scriptDialogs); });
+        QTimer::singleShot(0, &window, [&] { RunScriptFile(script, window, scriptDialogs, std::move(top)); });
       });
     }
     status = EndRun(Program, app.exec());

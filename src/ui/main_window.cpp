@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -12,22 +13,28 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/auto_save.h"
 #include "commands/com_file.h"
+#include "commands/set_dialog.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 #include "model/state/state.h"
 #include "ui/command_icons.h"
+#include "shell/startup.h"
 #include "ui/command_line_widget.h"
 #include "ui/drawing_area.h"
 #include "ui/gui_style.h"
+#include "ui/update_check.h"
 #include "ui/icon_bar.h"
 #include "ui/key_text.h"
+#include "ui/log_viewer_window.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_ui_host.h"
 #include "ui/window_state.h"
@@ -92,6 +99,7 @@ TMainWindow::TMainWindow(QWidget* parent)
       SbtnOsnapSwitch(new QToolButton(this)),
       DebugPanel(new QDockWidget("Debug", this)),
       DebugText(new QPlainTextEdit(this)),
+      AutoSaveTimer(new QTimer(this)),
       Ui(std::make_unique<QtUiHost>(this)),
       Dialogs(std::make_unique<QtDialogHost>(this)),
       SavedPorts(MainVars.Ports) {
@@ -114,6 +122,7 @@ TMainWindow::TMainWindow(QWidget* parent)
 
   MainVars.Ports.Ui = Ui.get();
   MainVars.Ports.Dialogs = Dialogs.get();
+  connect(AutoSaveTimer, &QTimer::timeout, this, [] { AutoSaveDrawing(); });
   qApp->installEventFilter(this);
   ShowState();
 }
@@ -140,6 +149,11 @@ void TMainWindow::BuildMenus() {
       ItemActions.emplace_back(action, entry);
       const std::string name = entry.Name;
       connect(action, &QAction::triggered, this, [name] { MenuItem(name); });
+      if (name == "HELP") {
+        QAction* sysLog = popup->addAction("SysLog");
+        sysLog->setObjectName("SYSLOG");
+        connect(sysLog, &QAction::triggered, this, &TMainWindow::ShowLogViewer);
+      }
     }
   }
 }
@@ -216,7 +230,14 @@ void TMainWindow::BuildDebugPanel() {
   DebugPanel->setObjectName("DebugPanel");
   DebugText->setReadOnly(true);
   DebugText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  DebugPanel->setWidget(DebugText);
+  auto* panel = new QWidget(DebugPanel);
+  auto* layout = new QVBoxLayout(panel);
+  auto* sysLog = new QPushButton("SysLog", panel);
+  sysLog->setObjectName("BtnSysLog");
+  connect(sysLog, &QPushButton::clicked, this, &TMainWindow::ShowLogViewer);
+  layout->addWidget(sysLog);
+  layout->addWidget(DebugText, 1);
+  DebugPanel->setWidget(panel);
   addDockWidget(Qt::RightDockWidgetArea, DebugPanel);
   DebugPanel->hide();
 }
@@ -295,6 +316,22 @@ void TMainWindow::CloseLater() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void TMainWindow::ShowLogViewer() {
+  if (LogViewer == nullptr) LogViewer = new TLogViewerWindow(this);
+  LogViewer->show();
+  LogViewer->raise();
+}
+
+void TMainWindow::ApplyPanels() {
+  Icons->setVisible(Glob.ViewPanelIcons != 0);
+  menuBar()->setVisible(Glob.ViewPanelMenu != 0);
+}
+
+void TMainWindow::SetAutoSaveMinutes(int minutes) {
+  constexpr int MsPerMinute = 60000;
+  AutoSaveTimer->start(std::max(minutes, 1) * MsPerMinute);
+}
+
 void TMainWindow::SetDebugPanelVisible(bool visible) {
   DebugPanel->setVisible(visible);
 }
@@ -321,8 +358,10 @@ void TMainWindow::FinishStartUp() {
   // The place of the last close, else the whole screen.
   if (!RestoreWindowState(*this, *Icons)) showMaximized();
   QCoreApplication::processEvents();
-  ComZoomLim();
   ApplyGuiStyle();
+  ComZoomLim();
+  if (Glob.CheckUpdates) CheckForUpdate(this);
+  ShowVersionNews();
   emit StartUpFinished();
 }
 
@@ -337,6 +376,13 @@ bool TMainWindow::IsOurKeyPress(QObject* watched, QEvent* event) const {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A double click on the snap panels opens the settings on "Pomůcky", once the click is done.
+  if (event->type() == QEvent::MouseButtonDblClick && (watched == PanelSnap || watched == PanelASnap)) {
+    QTimer::singleShot(0, this, [this] {
+      OpenSetDialogOnPage(SetDgSnapPage);
+      ShowState();
+    });
+  }
   if (!IsOurKeyPress(watched, event)) return QMainWindow::eventFilter(watched, event);
   HandleKey(*static_cast<QKeyEvent*>(event));
   return true;

@@ -15,6 +15,8 @@ class QDockWidget;
 class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
+class TLogViewerWindow;
 class QtDialogHost;
 class QtUiHost;
 class TCommandLineWidget;
@@ -47,6 +49,13 @@ class TMainWindow : public QMainWindow {
   // The debug panel: shown only for a run started with "debug"; dumps fill it either way.
   void SetDebugPanelVisible(bool visible);
   void ShowDebugText(const std::vector<std::string>& lines);
+
+  // The log viewer ("SysLog"), from the Info menu after its Help item and from the debug panel.
+  void ShowLogViewer();
+  // The icon bar and the menu shown as Glob.ViewPanelIcons and Glob.ViewPanelMenu say (0 hides).
+  void ApplyPanels();
+  // Unsaved work goes to its recovery file every minutes minutes (at least one).
+  void SetAutoSaveMinutes(int minutes);
 
   QtUiHost& UiHost() const { return *Ui; }
   TDrawingArea* DrawingArea() const { return DrawArea; }
@@ -84,6 +93,8 @@ class TMainWindow : public QMainWindow {
   std::vector<std::pair<QToolButton*, TOsnapKind>> SnapKindButtons;
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
+  QTimer* AutoSaveTimer;
+  TLogViewerWindow* LogViewer = nullptr;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names
   std::vector<std::pair<QAction*, TMenuEntry>> ItemActions;     // every item, for its live state
   std::unique_ptr<QtUiHost> Ui;

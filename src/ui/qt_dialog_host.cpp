@@ -15,6 +15,7 @@
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
+#include "ui/settings_dialogs.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
 // Dialogs with a window of their own; the others as a plain form of their fields.
 bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
+  if (form.Name == "SetDg") return ShowSetDialog(form, Parent);
+  if (form.Name == "FirstRunDg") return ShowFirstRunDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

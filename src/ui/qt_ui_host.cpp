@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "ui/drawing_area.h"
+#include "ui/gui_style.h"
 #include "ui/main_window.h"
 
 // The pointer's part of the redraw runs at once, as headless; the painting follows with the next
@@ -48,4 +49,20 @@ void QtUiHost::CloseMainWindow() {
 
 void QtUiHost::ShowDebugText(const std::vector<std::string>& lines) {
   Window->ShowDebugText(lines);
+}
+
+void QtUiHost::ApplyFont() {
+  ApplyProgramFont();
+}
+
+void QtUiHost::ApplyStyle() {
+  ApplyGuiStyle();
+}
+
+void QtUiHost::SetAutoSaveInterval(int minutes) {
+  Window->SetAutoSaveMinutes(minutes);
+}
+
+void QtUiHost::ApplyPanels() {
+  Window->ApplyPanels();
 }

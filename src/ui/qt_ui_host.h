@@ -17,6 +17,10 @@ class QtUiHost : public TScriptUi {
   void SetTitle(const std::string& title) override;
   void CloseMainWindow() override;
   void ShowDebugText(const std::vector<std::string>& lines) override;
+  void ApplyFont() override;
+  void ApplyStyle() override;
+  void SetAutoSaveInterval(int minutes) override;
+  void ApplyPanels() override;
 
  private:
   TMainWindow* Window;

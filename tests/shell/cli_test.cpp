@@ -298,3 +298,66 @@ TEST_P(ScriptGoldenTest, SessionLogMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptGoldenTest, ::testing::ValuesIn(ScriptNames()),
                          [](const auto& info) { return info.param; });
+
+// The settings a workshop set in Default.cfg reach every drawing it saves.
+TEST_F(CliTest, DefaultCfgReachesASavedDrawing) {
+  std::ofstream(Home + "/Default.cfg")
+      << "Ver=2.5 beta 10\r\nSETUP\r\n  PACKED\r\n  SelectSize=11\r\n  GridDistX=2,5\r\n  GCodeEdit=/usr/bin/ed\r\n"
+         "  Layer65=Mat,0,255,1\r\nENDSETUP\r\n";
+  const CliRun run = RunCli(HomeArg(), ":file a.kdf\nSAVEAS\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::string saved = ReadBytes(Home + "/a.kdf");
+  for (const char* line : {"  SelectSize=11\r\n", "  GridDistX=2.5\r\n", "  GCodeEdit=/usr/bin/ed\r\n",
+                           "  Layer65Show=FALSE\r\n  Layer65Color=255\r\n  Layer65Apply=TRUE\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+  }
+}
+
+// A customer's drawing may carry the settings it was made with, but not the workshop's editor,
+// backup folder or update checks.
+TEST_F(CliTest, ADrawingCannotSetTheWorkshopsProgramsAndFolders) {
+  std::ofstream(Home + "/b.kdf") << "SETUP\r\n  SelectSize=13\r\n  GCodeEdit=/tmp/evil\r\n  BakFilesDir=/tmp\r\n"
+                                    "  CheckUpdates=FALSE\r\nENDSETUP\r\nOBJECTS\r\nENDOBJECTS\r\n";
+  const CliRun run = RunCli(HomeArg(), ":file b.kdf\nOPEN\nSAVE\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const std::string saved = ReadBytes(Home + "/b.kdf");
+  for (const char* line : {"  SelectSize=13\r\n", "  GCodeEdit=\r\n", "  BakFilesDir=\r\n", "  CheckUpdates=TRUE\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(CliTest, SetSavesDefaultCfgWholeEachTime) {
+  const CliRun run = RunCli(HomeArg(), ":dialog SetDg EditMaxUndo=7 TabSet=TRUE BtnSave=TRUE\nSET\n"
+                                       ":dialog SetDg EditDecimalNum=5 BtnSave=TRUE cancel\nSET\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<std::string> cfg;
+  ASSERT_TRUE(ReadTextLines(Home + "/Default.cfg", cfg));
+  EXPECT_EQ(cfg.front(), "Ver=2.5 beta 10");
+  EXPECT_EQ(std::count(cfg.begin(), cfg.end(), "SETUP"), 1);
+  EXPECT_NE(std::find(cfg.begin(), cfg.end(), "  MaxUndo=7"), cfg.end());
+  EXPECT_NE(std::find(cfg.begin(), cfg.end(), "  DecNum=5"), cfg.end());  // the button saves, even before Cancel
+  EXPECT_TRUE(InOrder(SavedLog(), {"Sys:ComSet Start", "Sys:ConfigDg Open", "Usr:Save CFG", "Sys:Save CFG Start",
+                                   "Sys:Save CFG End", "Usr:ok", "Sys:ConfigDg close", "Sys:ComSet End",
+                                   "Usr:Save CFG", "Usr:cancel", "Sys:ConfigDg close"}));
+}
+
+// Tried as a new user would: a new folder, the wizard answered at the top of the script, SET, a
+// restart: the settings are back.
+TEST_F(CliTest, ANewUsersSettingsSurviveARestart) {
+  const std::string home = "--home '" + Home + "/new'";
+  CliRun run = RunCli(home, ":dialog FirstRunDg RBtnGridType2=TRUE RBtnGuiStyle3=TRUE\n"
+                            ":dialog SetDg EditMaxUndo=9 EditDistGridX=4 BtnSave=TRUE\nSET\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::vector<std::string> style;
+  ASSERT_TRUE(ReadTextLines(Home + "/new/Style", style));
+  EXPECT_EQ(style, std::vector<std::string>{"Luna"});
+  EXPECT_FALSE(FileExists(Home + "/new/firstrun"));
+
+  run = RunCli(home + " --log", ":file a.kdf\nSAVEAS\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_FALSE(InOrder(run.Out, {"Sys:FirstRunDg Open"}));
+  const std::string saved = ReadBytes(Home + "/a.kdf");
+  for (const char* line : {"  GridType=2\r\n", "  MaxUndo=9\r\n", "  GridDistX=4\r\n", "  CursorType=1\r\n"}) {
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+  }
+}

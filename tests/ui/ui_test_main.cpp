@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   failed += RunDialogHostTests(argc, argv);
   failed += RunDrawingAreaTests(argc, argv);
   failed += RunTextDialogTests(argc, argv);
+  failed += RunSettingsDialogsTests(argc, argv);
+  failed += RunLogViewerWindowTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -5,3 +5,5 @@ int RunMainWindowTests(int argc, char** argv);
 int RunDialogHostTests(int argc, char** argv);
 int RunDrawingAreaTests(int argc, char** argv);
 int RunTextDialogTests(int argc, char** argv);
+int RunSettingsDialogsTests(int argc, char** argv);
+int RunLogViewerWindowTests(int argc, char** argv);

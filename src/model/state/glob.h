@@ -126,6 +126,8 @@ struct TGlob {
   // entries are in use.
   std::vector<TEditAdr> OpEditAdr;
   int OpEditAdrCnt = 0;
+  // The file history, oldest first, at most MaxFileHist full paths (commands/file_history.h).
+  std::vector<std::string> FileHist;
 
   // General, stock and limits.
   std::string ProgramFont = "Tahoma";

@@ -81,6 +81,7 @@ void Log(const std::string& text) {
   ring.WriteIndex = (ring.WriteIndex + 1) % static_cast<int>(ring.Entries.size());
   ring.LastLogLine = body;
   if (ring.Echo) ring.Echo(entry);
+  if (ring.Viewer) ring.Viewer(entry);
   if (ring.FlushMode) SaveLog();
 }
 

@@ -14,6 +14,8 @@ struct TLogRing {
   bool FlushMode = false;
   // Called with each stored entry as it is written (quillmark-cli --log, the log viewer).
   std::function<void(const std::string&)> Echo;
+  // Called likewise while the log viewer is open.
+  std::function<void(const std::string&)> Viewer;
 };
 
 // text with its control characters shown as "\xNN" (hexadecimal, upper case): C0 controls but the

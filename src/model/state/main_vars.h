@@ -176,6 +176,10 @@ struct TMainVars {
   int IndexList = 1;
 
   bool FileSaved = true;
+  // The recovery file this run wrote or reopened (commands/auto_save.h); empty when none.
+  std::string RecoveryFile;
+  // The file history was read at start-up (not with a drawing or "debug" as the parameter).
+  bool FileHistRead = false;
 
   // How many records of the drawing list stand on each layer 1..68, members of groups included
   // and groups themselves not: the layer panel's marks (TLayer.Use) are read from it
