@@ -28,50 +28,28 @@ bool PointTransform(Adr rec, const TEditTransform& t, bool raw) {
   return false;
 }
 
-Adr PlineTransform(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
+// Polylines and 3D polylines alike: a per-axis scale may rebuild the record, so it answers the
+// record that now stands for it.
+template <class TEntity>
+Adr ListTransform(const TEntity& entity, Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
   bool ok = false;
   switch (t.Op) {
     case TEditOp::Move:
-      ok = raw ? EnPline.RawMove(rec, t.A) : EnPline.Move(rec, t.A);
+      ok = raw ? entity.RawMove(rec, t.A) : entity.Move(rec, t.A);
       break;
     case TEditOp::Rotate:
-      ok = raw ? EnPline.RawRotate(rec, t.A, t.Value) : EnPline.Rotate(rec, t.A, t.Value);
+      ok = raw ? entity.RawRotate(rec, t.A, t.Value) : entity.Rotate(rec, t.A, t.Value);
       break;
     case TEditOp::Mirror:
-      ok = raw ? EnPline.RawMirror(rec, t.A, t.B) : EnPline.Mirror(rec, t.A, t.B);
+      ok = raw ? entity.RawMirror(rec, t.A, t.B) : entity.Mirror(rec, t.A, t.B);
       break;
     case TEditOp::Scale:
-      ok = raw ? EnPline.RawScale(rec, t.A, t.Value) : EnPline.Scale(rec, t.A, t.Value);
+      ok = raw ? entity.RawScale(rec, t.A, t.Value) : entity.Scale(rec, t.A, t.Value);
       break;
     case TEditOp::NpropScale: {
       Adr now = 0;
-      ok = raw ? EnPline.RawNpropScale(rec, t.A, t.B, startAdr, endAdr, now)
-               : EnPline.NpropScale(rec, t.A, t.B, startAdr, endAdr, false, now);
-      return ok ? now : 0;
-    }
-  }
-  return ok ? rec : 0;
-}
-
-Adr SpaceTransform(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, Adr& endAdr) {
-  bool ok = false;
-  switch (t.Op) {
-    case TEditOp::Move:
-      ok = raw ? EnSpace.RawMove(rec, t.A) : EnSpace.Move(rec, t.A);
-      break;
-    case TEditOp::Rotate:
-      ok = raw ? EnSpace.RawRotate(rec, t.A, t.Value) : EnSpace.Rotate(rec, t.A, t.Value);
-      break;
-    case TEditOp::Mirror:
-      ok = raw ? EnSpace.RawMirror(rec, t.A, t.B) : EnSpace.Mirror(rec, t.A, t.B);
-      break;
-    case TEditOp::Scale:
-      ok = raw ? EnSpace.RawScale(rec, t.A, t.Value) : EnSpace.Scale(rec, t.A, t.Value);
-      break;
-    case TEditOp::NpropScale: {
-      Adr now = 0;
-      ok = raw ? EnSpace.RawNpropScale(rec, t.A, t.B, startAdr, endAdr, now)
-               : EnSpace.NpropScale(rec, t.A, t.B, startAdr, endAdr, false, now);
+      ok = raw ? entity.RawNpropScale(rec, t.A, t.B, startAdr, endAdr, now)
+               : entity.NpropScale(rec, t.A, t.B, startAdr, endAdr, false, now);
       return ok ? now : 0;
     }
   }
@@ -120,9 +98,9 @@ Adr TransformRecord(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, A
     case KindPoint:
       return PointTransform(rec, t, raw) ? rec : 0;
     case KindPline:
-      return PlineTransform(rec, t, raw, startAdr, endAdr);
+      return ListTransform(EnPline, rec, t, raw, startAdr, endAdr);
     case KindSpace:
-      return SpaceTransform(rec, t, raw, startAdr, endAdr);
+      return ListTransform(EnSpace, rec, t, raw, startAdr, endAdr);
     case KindGroup:
       return GroupTransform(rec, t, raw) ? rec : 0;
     case KindText:
