@@ -258,6 +258,21 @@ TEST_F(GroupTest, TransformsReachEveryLeafAndClearMarks) {
   EXPECT_PT_NEAR(EnPoint.Position(GroupStart(g)), -9, 1, Tol);
 }
 
+// A member that refuses leaves the whole group as it was, like a refused transform of one record.
+TEST_F(GroupTest, ATransformOneMemberRefusesChangesNoMember) {
+  Adr ms = 0, me = 0;
+  EnPline.LineAdd({0, 20}, {4, 20}, 13, ms, me);
+  EnPoint.Add({1e4932L, 0}, 10, ms, me);  // moved right it would leave the finite numbers
+  const Adr g = LinkRec(GroupList(false, ms, me), S, E);
+  const Adr line = GroupStart(g);
+  const std::string before(reinterpret_cast<const char*>(AdrPtr(line)), size_t(RecSize(line)));
+  EXPECT_FALSE(EnGroup.Move(g, {1e4932L, 0}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(AdrPtr(line)), size_t(RecSize(line))), before);
+  EXPECT_EQ(EnPoint.Position(GroupEnd(g)).x, 1e4932L);
+  ASSERT_TRUE(EnGroup.Move(g, {-1, 0}));  // a transform every member takes still applies to all
+  EXPECT_PT_NEAR(EnPline.EndPt(line), 3, 20, 0);
+}
+
 TEST_F(GroupTest, NpropScaleReplacesMembersInTheirOwnLists) {
   Adr g = MakeNested();
   Adr inner = Inner(g), oldSquare = GroupStart(inner), innerPoint = GroupEnd(inner);

@@ -53,7 +53,7 @@ bool TransformText(Adr rec, TTextTransform kind, const Osy& a, const Osy& b, Ext
 
 // Applies a per-kind transform to every member; groups only lose their marks.
 template <class FPoint, class FPline, class FSpace, class FText>
-bool TransformMembers(Adr adresa, FPoint point, FPline pline, FSpace space, FText text) {
+bool TransformEachMember(Adr adresa, FPoint point, FPline pline, FSpace space, FText text) {
   if (adresa == 0) return false;
   bool all = true;
   WalkMembers(adresa, false, [&](Adr rec, Adr) {
@@ -191,6 +191,19 @@ Adr CopyGroup(Adr adresa, bool moved, const Osy& rel) {
     return rec;
   });
   return top;
+}
+
+// All or nothing, as a refused transform of a single record: the members are tried on a copy
+// first, so a member that refuses (a result beyond the finite numbers) leaves the group as it was.
+// Without memory for the copy the group is transformed directly, as before the trial existed.
+template <class FPoint, class FPline, class FSpace, class FText>
+bool TransformMembers(Adr adresa, FPoint point, FPline pline, FSpace space, FText text) {
+  if (adresa == 0) return false;
+  Adr trialStart = 0, trialEnd = 0;
+  const Adr trial = LinkRec(CopyGroup(adresa, false, Osy{}), trialStart, trialEnd);
+  const bool fits = trial == 0 || TransformEachMember(trial, point, pline, space, text);
+  FreeList(trialStart, trialEnd);
+  return fits && TransformEachMember(adresa, point, pline, space, text);
 }
 
 }  // namespace
