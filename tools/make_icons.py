@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the command icons, resources/icons/<name>.svg, from the drawings below.
+"""Writes the command icons, resources/icons/<NAME>.svg, from the drawings below.
 
 One style for all: strokes 1.5 px wide with round ends on a 24 px grid, the main colour FG (the
 desktop program replaces it by the palette's text colour, so the icons read on light and dark
@@ -222,7 +222,7 @@ ICONS = {
     "changetexts": letter_a(x=2, y=13, h=10, w=8) + arrow(10, 16, 14, 16, head=2, color=MUTED) +
                    letter_a(x=14, y=21, h=10, w=8, color=ACCENT),
     "addchar": letter_a() + line(18, 5, 18, 13, color=ACCENT) + line(14, 9, 22, 9, color=ACCENT),
-    "spec": path("M5 20 L9 20 L9 17 A7 7 0 1 1 15 17 L15 20 L19 20", color=ACCENT),
+    "SPEC": path("M5 20 L9 20 L9 17 A7 7 0 1 1 15 17 L15 20 L19 20", color=ACCENT),
     "reloadfonts": letter_a(x=3, y=15, h=11, w=9) + arc(15, 15, 5, 90, 360, color=ACCENT) + head(20, 15, 90, 2.5, color=ACCENT),
     # CAM
     "onetoend": list_rows(rows=(5, 9, 13, 17)) + line(4, 5, 10, 5, color=ACCENT, width=2.5) + arrow(19, 5, 19, 19, color=ACCENT),
@@ -265,7 +265,8 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources/icons"
     os.makedirs(root, exist_ok=True)
     for name, body in sorted(ICONS.items()):
-        with open(os.path.join(root, name + ".svg"), "w", encoding="utf-8") as f:
+        # Named as the command is, in capitals ("CIRCLE.svg", "U-KROK-PLUS.svg").
+        with open(os.path.join(root, name.upper() + ".svg"), "w", encoding="utf-8") as f:
             f.write(svg(body.replace("><", ">\n<")))
     print(f"{len(ICONS)} icons written to {root}")
 

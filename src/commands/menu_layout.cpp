@@ -255,17 +255,11 @@ std::string IconToolTip(const TMenuEntry& entry) {
 }
 
 std::string IconName(const std::string& itemName) {
-  std::string name;
-  for (size_t i = 0; i < itemName.size(); ++i) {
-    const char c = itemName[i];
-    const bool last = i + 1 == itemName.size();
-    if (last && c == '+') {
-      name += "-plus";
-    } else if (last && c == '-') {
-      name += "-minus";
-    } else {
-      name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+  std::string name = UpCaseText(itemName);
+  if (!name.empty() && name.back() == '+') {
+    name.replace(name.size() - 1, 1, "-PLUS");
+  } else if (!name.empty() && name.back() == '-') {
+    name.replace(name.size() - 1, 1, "-MINUS");
   }
   return name;
 }

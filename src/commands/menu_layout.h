@@ -48,8 +48,8 @@ TMenuItemState MenuItemState(const TMenuEntry& entry);
 // it has one ("Kružnice (C)"), and the shortcut after a dash ("Uložit (S) – Ctrl+S").
 std::string IconToolTip(const TMenuEntry& entry);
 
-// The file name (without ".svg") of an item's icon: its name in lower case, a trailing "+" or "-"
-// spelt "-plus" or "-minus" ("U-KROK+" -> "u-krok-plus"), so that every name makes a plain file name.
+// The file name (without ".svg") of an item's icon: its name in capitals, a trailing "+" or "-"
+// spelt "-PLUS" or "-MINUS" ("U-KROK+" -> "U-KROK-PLUS"), so that every name makes a plain file name.
 std::string IconName(const std::string& itemName);
 
 // The "Help" window's text: every menu with its items, the commands' names and aliases, shortcuts.

@@ -98,9 +98,9 @@ TEST_F(CommandTest, IconButtonsHaveIconsAndTooltips) {
           << button.Item.Name << " has no icon " << IconName(button.Item.Name);
     }
   }
-  EXPECT_EQ(IconName("U-KROK+"), "u-krok-plus");
-  EXPECT_EQ(IconName("U-KROK-"), "u-krok-minus");
-  EXPECT_EQ(IconName("U-KROK"), "u-krok");
+  EXPECT_EQ(IconName("U-KROK+"), "U-KROK-PLUS");
+  EXPECT_EQ(IconName("U-KROK-"), "U-KROK-MINUS");
+  EXPECT_EQ(IconName("u-krok"), "U-KROK");
   struct TCase {
     const char* Name;
     const char* Tip;
