@@ -12,18 +12,20 @@
 
 namespace {
 
-bool PointTransform(Adr rec, const TEditTransform& t, bool raw) {
+// Points and groups alike: transformed where they stand.
+template <class TEntity>
+bool InPlaceTransform(const TEntity& entity, Adr rec, const TEditTransform& t, bool raw) {
   switch (t.Op) {
     case TEditOp::Move:
-      return raw ? EnPoint.RawMove(rec, t.A) : EnPoint.Move(rec, t.A);
+      return raw ? entity.RawMove(rec, t.A) : entity.Move(rec, t.A);
     case TEditOp::Rotate:
-      return raw ? EnPoint.RawRotate(rec, t.A, t.Value) : EnPoint.Rotate(rec, t.A, t.Value);
+      return raw ? entity.RawRotate(rec, t.A, t.Value) : entity.Rotate(rec, t.A, t.Value);
     case TEditOp::Mirror:
-      return raw ? EnPoint.RawMirror(rec, t.A, t.B) : EnPoint.Mirror(rec, t.A, t.B);
+      return raw ? entity.RawMirror(rec, t.A, t.B) : entity.Mirror(rec, t.A, t.B);
     case TEditOp::Scale:
-      return raw ? EnPoint.RawScale(rec, t.A, t.Value) : EnPoint.Scale(rec, t.A, t.Value);
+      return raw ? entity.RawScale(rec, t.A, t.Value) : entity.Scale(rec, t.A, t.Value);
     case TEditOp::NpropScale:
-      return raw ? EnPoint.RawNpropScale(rec, t.A, t.B) : EnPoint.NpropScale(rec, t.A, t.B);
+      return raw ? entity.RawNpropScale(rec, t.A, t.B) : entity.NpropScale(rec, t.A, t.B);
   }
   return false;
 }
@@ -56,22 +58,6 @@ Adr ListTransform(const TEntity& entity, Adr rec, const TEditTransform& t, bool 
   return ok ? rec : 0;
 }
 
-bool GroupTransform(Adr rec, const TEditTransform& t, bool raw) {
-  switch (t.Op) {
-    case TEditOp::Move:
-      return raw ? EnGroup.RawMove(rec, t.A) : EnGroup.Move(rec, t.A);
-    case TEditOp::Rotate:
-      return raw ? EnGroup.RawRotate(rec, t.A, t.Value) : EnGroup.Rotate(rec, t.A, t.Value);
-    case TEditOp::Mirror:
-      return raw ? EnGroup.RawMirror(rec, t.A, t.B) : EnGroup.Mirror(rec, t.A, t.B);
-    case TEditOp::Scale:
-      return raw ? EnGroup.RawScale(rec, t.A, t.Value) : EnGroup.Scale(rec, t.A, t.Value);
-    case TEditOp::NpropScale:
-      return raw ? EnGroup.RawNpropScale(rec, t.A, t.B) : EnGroup.NpropScale(rec, t.A, t.B);
-  }
-  return false;
-}
-
 bool TextTransform(Adr rec, const TEditTransform& t, bool raw) {
   const TTextHooks& hooks = MainVars.TextHooks;
   switch (t.Op) {
@@ -96,13 +82,13 @@ Adr TransformRecord(Adr rec, const TEditTransform& t, bool raw, Adr& startAdr, A
   if (t.Op == TEditOp::NpropScale && !NpropFactorsValid(t.B)) return 0;
   switch (RecKind(rec)) {
     case KindPoint:
-      return PointTransform(rec, t, raw) ? rec : 0;
+      return InPlaceTransform(EnPoint, rec, t, raw) ? rec : 0;
     case KindPline:
       return ListTransform(EnPline, rec, t, raw, startAdr, endAdr);
     case KindSpace:
       return ListTransform(EnSpace, rec, t, raw, startAdr, endAdr);
     case KindGroup:
-      return GroupTransform(rec, t, raw) ? rec : 0;
+      return InPlaceTransform(EnGroup, rec, t, raw) ? rec : 0;
     case KindText:
       return TextTransform(rec, t, raw) ? rec : 0;
     default:
