@@ -361,6 +361,38 @@ TEST(Arcs, AgreeWithTheirCircle) {
   }
 }
 
+// The box of a short arc is taken from its chord without measuring its circle; the answer must be
+// the full measure's, bit for bit: arcs on every side of the axis directions, just short of an axis
+// and just across it, tiny and huge chords, far from the origin.
+TEST(Arcs, BoxWithoutTrigIsTheFullBox) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const Extended scales[] = {1e-5L, 1e-2L, 1, 100, 1e5L};
+  int checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const Extended r = scales[i % 5] * (0.5L + unit(rng));
+    const Extended sweep = (i % 7 == 0 ? 3 : 0.3L) * unit(rng) + 2e-6L;
+    const Extended alfa = i % 2 ? sweep : -sweep;
+    // Starts on, beside and just short of quadrant angles, and anywhere.
+    const Extended quadrant = (i % 4) * HalfPi;
+    const Extended from = i % 3 == 0 ? quadrant - alfa - (unit(rng) - 0.5L) * 1e-9L
+                          : i % 3 == 1 ? quadrant + (unit(rng) - 0.5L) * 1e-12L
+                                       : TwoPi * unit(rng);
+    const Osy c{1e4L * (unit(rng) - 0.5L), 1e4L * (unit(rng) - 0.5L)};
+    const Osy s{c.x + r * std::cos(from), c.y + r * std::sin(from)};
+    const Osy e{c.x + r * std::cos(from + alfa), c.y + r * std::sin(from + alfa)};
+    if (SamePoint(s, e)) continue;
+    Osy min, max, fullMin, fullMax;
+    ArcBox(s, e, alfa, min, max);
+    ArcBoxOf(s, e, alfa, ArcGeom(s, e, alfa), fullMin, fullMax);
+    ASSERT_TRUE(std::memcmp(&min.x, &fullMin.x, 10) == 0 && std::memcmp(&min.y, &fullMin.y, 10) == 0 &&
+                std::memcmp(&max.x, &fullMax.x, 10) == 0 && std::memcmp(&max.y, &fullMax.y, 10) == 0)
+        << "i=" << i << " alfa=" << static_cast<double>(alfa) << " from=" << static_cast<double>(from);
+    ++checked;
+  }
+  EXPECT_GT(checked, 150000);  // chords too short to be arcs are skipped
+}
+
 struct TClipCase {
   const char* name;
   Osy a, b;

@@ -76,9 +76,3 @@ bool EntityEnvelope(Adr rec, Osy& min, Osy& max) {
   }
 }
 
-void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax) {
-  min.x = std::min(min.x, otherMin.x);
-  min.y = std::min(min.y, otherMin.y);
-  max.x = std::max(max.x, otherMax.x);
-  max.y = std::max(max.y, otherMax.y);
-}

@@ -1,5 +1,6 @@
 // Record helpers shared by the entity kinds: byte copies, freeing loose records, kind dispatch.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,12 @@ Adr TakeOnly(Adr& startAdr, Adr& endAdr);
 // kind without one (an empty group). min and max are written only on true.
 bool EntityEnvelope(Adr rec, Osy& min, Osy& max);
 // Grows min..max to hold other.
-void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax);
+inline void UniteBox(Osy& min, Osy& max, const Osy& otherMin, const Osy& otherMax) {
+  min.x = std::min(min.x, otherMin.x);
+  min.y = std::min(min.y, otherMin.y);
+  max.x = std::max(max.x, otherMax.x);
+  max.y = std::max(max.y, otherMax.y);
+}
 
 // Visits the records of the list that starts at first, at any depth, a group before its members,
 // without recursion (a nesting of any depth cannot exhaust the stack). f(rec) answers whether to

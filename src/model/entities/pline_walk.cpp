@@ -114,12 +114,20 @@ Adr CopyMoved(Adr rec, const TLayout& layout, const Osy& rel, Adr& startAdr, Adr
 }
 
 void LayoutEnvelope(Adr rec, const TLayout& layout, Osy& min, Osy& max) {
-  min = max = GetXY(rec + OffPlineStart);
+  Osy s = GetXY(rec + OffPlineStart);
+  min = max = s;
   for (Adr entry = rec + layout.FirstSeg; entry < rec + RecSize(rec); entry += layout.SegSize) {
-    TSeg seg = ReadSeg(entry, layout);
-    Osy segMin, segMax;
-    ArcBox(seg.S, seg.E, seg.Alfa, segMin, segMax);
-    UniteBox(min, max, segMin, segMax);
+    const Extended alfa = GetExt(entry);
+    const Osy e = GetXY(entry + ExtSize);
+    // The start is in the box already: a line or a short arc adds only its end.
+    if (fabsl(alfa) <= Eps || ChordBoxSuffices(s, e, alfa)) {
+      UniteBox(min, max, e, e);
+    } else {
+      Osy segMin, segMax;
+      ArcBox(s, e, alfa, segMin, segMax);
+      UniteBox(min, max, segMin, segMax);
+    }
+    s = e;
   }
 }
 

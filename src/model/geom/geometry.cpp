@@ -461,8 +461,26 @@ Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa) {
   return Osy{g.Centre.x + g.Radius * cosMid, g.Centre.y + g.Radius * sinMid};
 }
 
+// The tangent turns through alfa around the chord's direction; the chord must lie more than
+// |alfa| / 2 (plus a margin far beyond the angles' rounding and quadrant snapping) off both axes.
+// In doubles: most arcs of a drawing are short, and their box then costs no trigonometry.
+bool ChordBoxSuffices(const Osy& s, const Osy& e, Extended alfa) {
+  constexpr double Margin = 1e-9;
+  const double adx = std::fabs(static_cast<double>(e.x - s.x)), ady = std::fabs(static_cast<double>(e.y - s.y));
+  const double large = std::max(adx, ady);
+  if (!(large > 2 * Eps)) return false;  // degenerate or not a number: the full measure decides
+  const double x = std::fabs(static_cast<double>(alfa)) / 2 + Margin;
+  if (!(x < HalfPi / 2)) return false;
+  // tan x <= x + x^3 / 2 on [0, pi / 4]: the chord's slope beyond it puts it more than x off the axes.
+  return std::min(adx, ady) / large > x + x * x * x / 2;
+}
+
 void ArcBox(const Osy& s, const Osy& e, Extended alfa, Osy& min, Osy& max) {
-  ArcBoxOf(s, e, alfa, std::fabs(alfa) <= Eps ? TArcGeom{} : ArcGeom(s, e, alfa), min, max);
+  if (std::fabs(alfa) <= Eps || ChordBoxSuffices(s, e, alfa)) {
+    ArcBoxOf(s, e, 0, TArcGeom{}, min, max);
+    return;
+  }
+  ArcBoxOf(s, e, alfa, ArcGeom(s, e, alfa), min, max);
 }
 
 void ArcBoxOf(const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g, Osy& min, Osy& max) {

@@ -96,6 +96,9 @@ void ArcBoxOf(const Osy& s, const Osy& e, Extended alfa, const TArcGeom& g, Osy&
 void ArcAngles(const Osy& s, const Osy& e, Extended alfa, Extended& start, Extended& end);
 // Halfway along the segment; the chord midpoint for a straight one.
 Osy ArcMidPoint(const Osy& s, const Osy& e, Extended alfa);
+// True when an arc's box is certainly its chord's (it reaches no extreme of its circle): what
+// ArcBox answers then costs no centre or angles. False leaves it open.
+bool ChordBoxSuffices(const Osy& s, const Osy& e, Extended alfa);
 // Axis-parallel envelope of one segment (line or arc).
 void ArcBox(const Osy& s, const Osy& e, Extended alfa, Osy& min, Osy& max);
 
