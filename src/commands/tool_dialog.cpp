@@ -499,11 +499,22 @@ TToolEditor ToolEditorOf(const TDialogForm& form) {
 void PressToolDg(const std::string& control, TDialogForm& form, std::string& caption) {
   TToolEditor editor = ToolEditorOf(form);
   editor.Caption = caption;
+  const TToolTech before = Shown(editor).Material.Tech;
   ApplyToolDg(form, {}, editor);
   if (const int tab = TabOf(control)) {
     SwitchToolTab(editor, tab);
   } else if (IsButton(control)) {
     PressButton(control, editor);
+  } else if (control == "ChBoxApPercent" || control == "ChBoxAePercent") {
+    // Switching between mm and % of the tool diameter converts the value shown.
+    TTool& t = Shown(editor);
+    const bool ap = control == "ChBoxApPercent";
+    Extended& value = ap ? t.Material.Tech.Ap : t.Material.Tech.Ae;
+    const bool percent = ap ? t.Material.Tech.ApPercent : t.Material.Tech.AePercent;
+    const bool switched = percent != (ap ? before.ApPercent : before.AePercent);
+    if (switched && t.SpodniPrumer > 0) {
+      value = percent ? value / t.SpodniPrumer * 100 : value * t.SpodniPrumer / 100;
+    }
   }
   form.Fields = ToolDgForm(editor).Fields;
   caption = editor.Caption;

@@ -33,7 +33,8 @@ void ApplyToolDg(const TDialogForm& form, const std::vector<std::string>& answer
 // The editor a form shows: the layer of its tab given TRUE (T1 when none) and its pass grid.
 TToolEditor ToolEditorOf(const TDialogForm& form);
 // The window's side of the editor: control acted on (a tab clicked, a button pressed, a field of
-// "RezPod" typed into, which recalculates the others) with the fields as the window shows them.
+// "RezPod" typed into, which recalculates the others, a switch of Ap or Ae between mm and % of the
+// tool diameter, which converts its value) with the fields as the window shows them.
 // The edits made since the fields were last shown are typed first, then the tab is switched to
 // or the button pressed, and the fields show the editor again. caption: the window's title, which
 // opening or saving a .set file changes.

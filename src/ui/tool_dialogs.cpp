@@ -213,6 +213,9 @@ class TToolDialog : public QDialog {
         Press(cut);
       });
     }
+    for (const char* percent : {"ChBoxApPercent", "ChBoxAePercent"}) {
+      connect(Switches.at(percent), &QAbstractButton::clicked, this, [this, percent] { Press(percent); });
+    }
     for (const char* checked : RedCheckControls) {
       connect(Edits.at(checked), &QLineEdit::textEdited, this, [this] {
         Collect();

@@ -6,9 +6,10 @@
 class QWidget;
 
 // ToolDg: the 64 layer tabs, the pages "Info/Geo", "RezPod", "Zápich" and "Výstupy", the layer's
-// group "Technologie" with the pass grid, and the buttons. A tab click, a button and a key press in
-// a cutting-condition field act at once through PressToolDg; the fields that lack a value for the
-// recalculation turn red. True for OK with the fields updated.
+// group "Technologie" with the pass grid, and the buttons. A tab click, a button, a key press in a
+// cutting-condition field and a switch of Ap or Ae between mm and % act at once through
+// PressToolDg; the fields that lack a value for the recalculation turn red. True for OK with the
+// fields updated.
 bool ShowToolDialog(TDialogForm& form, QWidget* parent);
 
 // GenParamDg ("Společné parametry obrábění"): switching the speed unit converts the shown rapid

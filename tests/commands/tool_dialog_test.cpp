@@ -94,6 +94,20 @@ TEST_F(ToolDialogTest, AWindowTypesItsEditsIntoTheTabItLeaves) {
   set(form, "EditToolDSpodni", "");
   set(form, "EditAe", "-1");
   EXPECT_EQ(ToolDgRedControls(form, "EditVc"), (std::vector<std::string>{"EditToolDSpodni", "EditAe"}));
+
+  // Ap switched from % of the 10 mm diameter to mm and back converts what it shows.
+  ASSERT_EQ(MainVars.ToolCopy[2].Material.Tech.ApPercent, true);
+  set(form, "EditToolDSpodni", "10");
+  set(form, "EditAe", "1");
+  set(form, "EditAp", "20");
+  set(form, "ChBoxApPercent", "FALSE");
+  PressToolDg("ChBoxApPercent", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 2);
+  PressToolDg("ChBoxApPercent", form, caption);  // no switch, no conversion
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 2);
+  set(form, "ChBoxApPercent", "TRUE");
+  PressToolDg("ChBoxApPercent", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 20);
 }
 
 TEST_F(ToolDialogTest, GeneralParametersTakeTheRapidSpeedInTheChosenUnit) {
