@@ -2,18 +2,11 @@
 // final depth, the pass table rebuilt for a depth, the edge-length check, the comparisons that
 // tell which layers changed, and the tip angle from the cone height.
 #pragma once
+#include "model/state/tool_profile.h"
 #include "model/state/tool_records.h"
 
 // Glob.Tool, or the tool editor's working copy when tmpCopy is set.
 TToolArr& ToolTable(bool tmpCopy);
-
-// Effective cutting radius of tool at depth h (h below Eps: the tip). The tool's type switches off
-// the geometry values it does not use (counted 0; a type outside Glob.MillToolType counts as type
-// 0, every value used); type 1 takes the top diameter equal to the bottom one. The radius is the
-// largest the tool's profile reaches between the tip and h, so a tool narrower above its tip
-// (a top diameter below the bottom one) still offsets by its widest part. False, dist unchanged,
-// for a negative or non-finite diameter or corner radius, or a tip angle outside 0..180 degrees.
-bool ToolRadiusAt(const TTool& tool, Extended h, Extended& dist);
 
 // ToolRadiusAt for layer num (1..64) at depth hloubka, -1 meaning the layer's final depth. False,
 // dist unchanged, for a layer outside 1..64, a layer with no used pass (for -1) or impossible tool

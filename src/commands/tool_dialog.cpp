@@ -457,7 +457,15 @@ bool SwitchToolTab(TToolEditor& editor, int la) {
 void ApplyToolDg(const TDialogForm& form, const std::vector<std::string>& answered, TToolEditor& editor) {
   std::vector<std::string> typed = answered;
   if (typed.empty()) {
-    for (const TFormField& field : form.Fields) typed.push_back(field.Control);
+    const TDialogForm shown = ToolDgForm(editor);
+    for (size_t i = 0; i < form.Fields.size(); ++i) {
+      const TFormField& field = form.Fields[i];
+      // The fields stand in the shown form's order; a lookup only when they do not.
+      const std::string* before = i < shown.Fields.size() && shown.Fields[i].Control == field.Control
+                                      ? &shown.Fields[i].Value
+                                      : ValueOf(shown, field.Control);
+      if (before == nullptr || *before != field.Value) typed.push_back(field.Control);
+    }
   }
   for (const std::string& control : typed) {
     const int tab = TabOf(control);
@@ -473,6 +481,70 @@ void ApplyToolDg(const TDialogForm& form, const std::vector<std::string>& answer
     TypeToolControl(control, *value, editor);
   }
   StoreToolGrid(editor);
+}
+
+TToolEditor ToolEditorOf(const TDialogForm& form) {
+  TToolEditor editor;
+  for (const TFormField& field : form.Fields) {
+    int row = 0, column = 0;
+    if (const int tab = TabOf(field.Control); tab != 0 && IsTrue(field.Value)) {
+      editor.La = tab;
+    } else if (CellOf(field.Control, row, column)) {
+      editor.Grid.Cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = field.Value;
+    }
+  }
+  return editor;
+}
+
+void PressToolDg(const std::string& control, TDialogForm& form, std::string& caption) {
+  TToolEditor editor = ToolEditorOf(form);
+  editor.Caption = caption;
+  const TToolTech before = Shown(editor).Material.Tech;
+  ApplyToolDg(form, {}, editor);
+  if (const int tab = TabOf(control)) {
+    SwitchToolTab(editor, tab);
+  } else if (IsButton(control)) {
+    PressButton(control, editor);
+  } else if (control == "ChBoxApPercent" || control == "ChBoxAePercent") {
+    // Switching between mm and % of the tool diameter converts the value shown.
+    TTool& t = Shown(editor);
+    const bool ap = control == "ChBoxApPercent";
+    Extended& value = ap ? t.Material.Tech.Ap : t.Material.Tech.Ae;
+    const bool percent = ap ? t.Material.Tech.ApPercent : t.Material.Tech.AePercent;
+    const bool switched = percent != (ap ? before.ApPercent : before.AePercent);
+    if (switched && t.SpodniPrumer > 0) {
+      value = percent ? value / t.SpodniPrumer * 100 : value * t.SpodniPrumer / 100;
+    }
+  }
+  form.Fields = ToolDgForm(editor).Fields;
+  caption = editor.Caption;
+}
+
+std::vector<std::string> ToolDgRedControls(const TDialogForm& form, const std::string& control) {
+  auto number = [&](const char* name) {
+    Extended v = 0;
+    const std::string* text = ValueOf(form, name);
+    return text != nullptr && ParseNumber(*text, v) && std::isfinite(v) ? v : Extended(0);
+  };
+  std::vector<std::string> red;
+  const TCutField edited = CutFieldOf(control);
+  if (edited != TCutField::None) {
+    const Extended teeth = number("EditPocetBritu");
+    TCutValues v{number("EditToolDSpodni"), std::fabs(teeth) < 1e9L ? static_cast<int>(teeth) : 0,
+                 number("EditN"), number("EditVc"), number("EditFz"), number("EditFn"), number("EditVf")};
+    static const std::pair<TCutField, const char*> controls[] = {
+        {TCutField::D, "EditToolDSpodni"}, {TCutField::Z, "EditPocetBritu"}, {TCutField::N, "EditN"},
+        {TCutField::Vc, "EditVc"},         {TCutField::Fz, "EditFz"},       {TCutField::Fn, "EditFn"},
+        {TCutField::Vf, "EditVf"}};
+    const TCutField lacking = RecalcCutting(v, edited, Glob.SpolParObr.VelUnit);
+    for (const auto& [field, name] : controls) {
+      if (field == lacking) red.push_back(name);
+    }
+  }
+  for (const char* positive : {"EditAp", "EditAe"}) {
+    if (!(number(positive) > 0)) red.push_back(positive);
+  }
+  return red;
 }
 
 std::array<bool, ToolCount + 1> ChangedToolLayers() {
@@ -733,7 +805,10 @@ bool RunToolDialog() {
   for (;;) {
     TDialogForm form = ToolDgForm(editor);
     ok = Dialogs().ShowForm(form);
-    ApplyToolDg(form, Dialogs().AnsweredControls(), editor);
+    const std::vector<std::string> answered = Dialogs().AnsweredControls();
+    // A window acts on the editor its fields show (its tabs and buttons act while it is open).
+    if (answered.empty()) editor = ToolEditorOf(form);
+    ApplyToolDg(form, answered, editor);
     if (ok) {
       Log("Usr:ok");
       ConfirmToolDialog(editor);

@@ -25,9 +25,24 @@ TDialogForm ToolDgForm(const TToolEditor& editor);
 
 // Applies an answer to the form: a tab given TRUE is switched to as a click does (the tab left is
 // stored and checked by CheckEdgeLength, which may refuse), then the answered controls are typed
-// in their order (every field when there are none: an interactive form), buttons pressed where
-// they stand. A number that does not read, or an impossible tool value, keeps the old value.
+// in their order (with none, as from a window: the controls whose values differ from what the
+// editor shows), buttons pressed where they stand. A number that does not read, or an impossible
+// tool value, keeps the old value.
 void ApplyToolDg(const TDialogForm& form, const std::vector<std::string>& answered, TToolEditor& editor);
+
+// The editor a form shows: the layer of its tab given TRUE (T1 when none) and its pass grid.
+TToolEditor ToolEditorOf(const TDialogForm& form);
+// The window's side of the editor: control acted on (a tab clicked, a button pressed, a field of
+// "RezPod" typed into, which recalculates the others, a switch of Ap or Ae between mm and % of the
+// tool diameter, which converts its value) with the fields as the window shows them.
+// The edits made since the fields were last shown are typed first, then the tab is switched to
+// or the button pressed, and the fields show the editor again. caption: the window's title, which
+// opening or saving a .set file changes.
+void PressToolDg(const std::string& control, TDialogForm& form, std::string& caption);
+// The controls of "RezPod" to show in red after control was typed into: the one the recalculation
+// from it lacks (a value missing, zero or negative where a positive one is needed: the edited one,
+// the diameter or the teeth) and Ap or Ae when not positive.
+std::vector<std::string> ToolDgRedControls(const TDialogForm& form, const std::string& control);
 
 // Switches to layer la's tab: the shown layer is stored and checked first; false (and no switch)
 // when its passes exceed the edge length.

@@ -16,6 +16,7 @@
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
+#include "ui/tool_dialogs.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
   if (form.Name == "SetDg") return ShowSetDialog(form, Parent);
   if (form.Name == "FirstRunDg") return ShowFirstRunDialog(form, Parent);
+  if (form.Name == "ToolDg") return ShowToolDialog(form, Parent);
+  if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
+  if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

@@ -29,8 +29,8 @@ void DrawRecord(TDrawPass& pass, Adr rec);
 // PrevObjColor, PrevObjWidth and PrevObjOpac, whatever its layer, selection or the view mode.
 void RawDrawRecord(TDrawPass& pass, Adr rec);
 
-// The width in drawing units that records of a tool layer are drawn with: the tool's diameter
-// (vToolDn) or twice its effective cutting radius at depth z (vToolUp; at the layer's own depth when
-// z is not finite); 0 in the other modes, on other layers, and for a tool that gives none. No tool
-// is defined for any layer while the drawing carries no tool table, so this is 0 until then.
+// The width in drawing units that records of a tool layer are drawn with, from Glob.Tool: the
+// tool's diameter at its tip (vToolDn) or twice its effective cutting radius at depth -z (vToolUp;
+// at the layer's final depth when z is not finite); 0 in the other modes, on other layers, for
+// impossible tool data and, at the final depth, for a layer without a used pass. Logs nothing.
 Extended ToolStrokeWidth(uint8_t layer, TView view, Extended z);

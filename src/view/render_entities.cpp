@@ -8,6 +8,7 @@
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
+#include "model/state/tool_profile.h"
 #include "view/draw_procs.h"
 #include "view/render.h"
 #include "view/view_transform.h"
@@ -394,8 +395,19 @@ void PreviewLeaf(TDrawPass& pass, Adr rec) {
 
 }  // namespace
 
-Extended ToolStrokeWidth(uint8_t /*layer*/, TView /*view*/, Extended /*z*/) {
-  return 0;
+Extended ToolStrokeWidth(uint8_t layer, TView view, Extended z) {
+  if (layer < 1 || layer > ToolCount || (view != vToolDn && view != vToolUp)) return 0;
+  const TTool& tool = Glob.Tool[layer];
+  Extended depth = 0;  // vToolDn: the tip
+  if (view == vToolUp) {
+    if (std::isfinite(z)) {
+      depth = -z;
+    } else if (!DeepestPass(tool, depth)) {
+      return 0;
+    }
+  }
+  Extended radius = 0;
+  return ToolRadiusAt(tool, depth, radius) ? 2 * radius : 0;
 }
 
 void DrawRecord(TDrawPass& pass, Adr rec) {

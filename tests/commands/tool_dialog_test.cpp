@@ -53,6 +53,63 @@ TEST_F(ToolDialogTest, AnAnswerTypesOnlyItsControlsIntoTheTabItSwitchesTo) {
   EXPECT_EQ(Dialogs.Messages.back(), "Pro zvolené hloubky je délka britu malá");
 }
 
+// The window's way: what was typed belongs to the tab shown when a tab is clicked.
+TEST_F(ToolDialogTest, AWindowTypesItsEditsIntoTheTabItLeaves) {
+  auto set = [](TDialogForm& form, const std::string& control, const std::string& value) {
+    for (TFormField& f : form.Fields) {
+      if (f.Control == control) f.Value = value;
+    }
+  };
+  TDialogForm form = ToolDgForm(Editor);
+  std::string caption = "Parametry obrábění";
+  set(form, "EditToolName", "on T1");
+  set(form, "CellA2", "0.4");
+  set(form, "CellB2", "?");
+  set(form, "CellC2", "5");
+  set(form, "CellD2", "9000");
+  PressToolDg("TabT2", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[1].JmNastroje, "on T1");
+  EXPECT_EQ(MainVars.ToolCopy[1].Pruchod[2].Hloubka, 0.4L);
+  EXPECT_EQ(MainVars.ToolCopy[2].JmNastroje, Glob.Tool[2].JmNastroje);
+  EXPECT_EQ(ToolEditorOf(form).La, 2);
+
+  // A refused switch keeps the tab and what was typed into it.
+  set(form, "EditToolBrit", "0.1");
+  set(form, "EditToolName", "on T2");
+  PressToolDg("TabT3", form, caption);
+  EXPECT_EQ(ToolEditorOf(form).La, 2);
+  EXPECT_EQ(MainVars.ToolCopy[2].JmNastroje, "on T2");
+  EXPECT_EQ(Dialogs.Messages.back(), "Pro zvolené hloubky je délka britu malá");
+
+  // A key press in a cutting-condition field recalculates the others at once.
+  set(form, "EditToolBrit", "5");
+  set(form, "EditToolDSpodni", "10");
+  set(form, "EditVc", "31.4159265358979");
+  PressToolDg("EditVc", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.N, 1000);
+  EXPECT_TRUE(ToolDgRedControls(form, "EditVc").empty());
+  set(form, "EditVc", "0");
+  EXPECT_EQ(ToolDgRedControls(form, "EditVc"), std::vector<std::string>{"EditVc"});
+  set(form, "EditVc", "5");
+  set(form, "EditToolDSpodni", "");
+  set(form, "EditAe", "-1");
+  EXPECT_EQ(ToolDgRedControls(form, "EditVc"), (std::vector<std::string>{"EditToolDSpodni", "EditAe"}));
+
+  // Ap switched from % of the 10 mm diameter to mm and back converts what it shows.
+  ASSERT_EQ(MainVars.ToolCopy[2].Material.Tech.ApPercent, true);
+  set(form, "EditToolDSpodni", "10");
+  set(form, "EditAe", "1");
+  set(form, "EditAp", "20");
+  set(form, "ChBoxApPercent", "FALSE");
+  PressToolDg("ChBoxApPercent", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 2);
+  PressToolDg("ChBoxApPercent", form, caption);  // no switch, no conversion
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 2);
+  set(form, "ChBoxApPercent", "TRUE");
+  PressToolDg("ChBoxApPercent", form, caption);
+  EXPECT_EQ(MainVars.ToolCopy[2].Material.Tech.Ap, 20);
+}
+
 TEST_F(ToolDialogTest, GeneralParametersTakeTheRapidSpeedInTheChosenUnit) {
   TSpolParObr par;
   TDialogForm form = GenParamDgForm(par);

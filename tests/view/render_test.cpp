@@ -454,6 +454,74 @@ TEST_F(RenderTest, PointsAndThreeDimensionalPolylines) {
   EXPECT_EQ(Count(canvas, TCanvasOpKind::Ellipse), 10u) << "ten discs along the plunge";
 }
 
+// T1 as a 90 degree cone from a 3 wide tip: 1 wider on each side per unit of depth, up to 20.
+void SetConeTool(TTool& tool) {
+  tool = TTool{};
+  tool.ToolType = 0;
+  tool.SpodniPrumer = 3;
+  tool.Radius = 0;
+  tool.UhelSpicky = 90;
+  tool.HorniPrumer = 20;
+  tool.Pruchod[1].Hloubka = 1;
+}
+
+TEST_F(RenderTest, ToolPenWidthsFromTheLayersTool) {
+  SetConeTool(Glob.Tool[1]);
+  const struct {
+    uint8_t Layer;
+    TView View;
+    Extended Z;
+    Extended Width;
+  } cases[] = {
+      {1, vToolDn, NAN, 3}, {1, vToolDn, -4, 3},  {1, vToolUp, NAN, 5},  {1, vToolUp, -4, 11},
+      {1, vToolUp, 2, 3},   {1, vToolUp, -50, 20}, {1, vLayer, NAN, 0},  {1, vSort, NAN, 0},
+      {0, vToolDn, NAN, 0}, {65, vToolUp, NAN, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(static_cast<double>(ToolStrokeWidth(c.Layer, c.View, c.Z)), static_cast<double>(c.Width), 1e-12)
+        << int(c.Layer) << " view " << int(c.View) << " z " << static_cast<double>(c.Z);
+  }
+  // No used pass: no width at the layer's depth, the diameter still; impossible data: none.
+  Glob.Tool[1].Pruchod[1].Hloubka = FreeDepth;
+  EXPECT_EQ(ToolStrokeWidth(1, vToolUp, NAN), 0);
+  EXPECT_EQ(ToolStrokeWidth(1, vToolDn, NAN), 3);
+  Glob.Tool[1].UhelSpicky = 200;
+  EXPECT_EQ(ToolStrokeWidth(1, vToolDn, NAN), 0);
+}
+
+TEST_F(RenderTest, ToolLayersAreDrawnWithTheToolPens) {
+  SetConeTool(Glob.Tool[1]);
+  ShowLayer(1, Lime);
+  AddLine(Osy{10, 10}, Osy{40, 10}, 1);
+  Adr space = NewRecord(OffSpaceFirstSeg + SpaceSegSize, KindSpace, 1);
+  PutOsy3D(space + OffSpaceStart, Osy3D{50, 10, 0});
+  PutSeg3D(space + OffSpaceFirstSeg, Osy3D{50, 10, -4}, 0);  // a plunge from the surface to 4 deep
+  LinkRec(space, MainVars.DataStart, MainVars.DataEnd);
+  // 2 pixels per millimetre: the width in pixels plus one.
+  const struct {
+    TView View;
+    int Width;
+  } cases[] = {{vLayer, 1}, {vToolDn, 3 * 2 + 1}, {vToolUp, 5 * 2 + 1}};
+  for (const auto& c : cases) {
+    Glob.View = c.View;
+    TRecordingCanvas canvas = Redraw();
+    int lines = 0;
+    for (const TCanvasOp& op : canvas.Ops) {
+      if (op.Color != Lime || (op.Kind != TCanvasOpKind::Line && op.Kind != TCanvasOpKind::Polyline)) continue;
+      EXPECT_EQ(op.Width, c.Width) << int(c.View);
+      ++lines;
+    }
+    EXPECT_EQ(lines, 2) << int(c.View);
+  }
+  // The plunge's discs step from the width at the surface (3) to the one 4 deep (11).
+  std::vector<double> radii;
+  for (const TCanvasOp& op : Redraw().OpsOf(TCanvasOpKind::Ellipse)) radii.push_back(op.Rx);
+  ASSERT_EQ(radii.size(), 10u);
+  EXPECT_EQ(radii.front(), (3 * 2 + 1) / 2.0);
+  EXPECT_EQ(radii.back(), (11 * 2 + 1) / 2.0);
+  EXPECT_TRUE(std::is_sorted(radii.begin(), radii.end()));
+}
+
 TEST_F(RenderTest, PreviewsUseThePreviewPen) {
   Glob.PrevObjColor = 0x123456;
   Glob.PrevObjWidth = 3;
