@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "model/state/log.h"
+#include "ui/contour_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
@@ -112,6 +113,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
   if (form.Name == "SetDg") return ShowSetDialog(form, Parent);
   if (form.Name == "FirstRunDg") return ShowFirstRunDialog(form, Parent);
+  if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 
