@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   failed += RunTextDialogTests(argc, argv);
   failed += RunSettingsDialogsTests(argc, argv);
   failed += RunLogViewerWindowTests(argc, argv);
+  failed += RunContourUiTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

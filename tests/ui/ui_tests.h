@@ -7,3 +7,4 @@ int RunDrawingAreaTests(int argc, char** argv);
 int RunTextDialogTests(int argc, char** argv);
 int RunSettingsDialogsTests(int argc, char** argv);
 int RunLogViewerWindowTests(int argc, char** argv);
+int RunContourUiTests(int argc, char** argv);
