@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/tool_defaults.h"
+#include "commands/contour_dialog.h"
 #include "commands/edit_dialogs.h"
 #include "commands/first_run_dialog.h"
 #include "commands/set_dialog.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
             GenParamDgMeanings());
   WriteForm(out, TDialogForm{"CopyFromToolDg", {{"EditCopy", ""}}}, "\"Kopírovat nastavení hladiny\": ToolDg's BtnCopyTool",
             CopyFromToolDgMeanings());
+  WriteForm(out, ContourDgForm(NewContourDgValues(0)),
+            "\"Parametry obrábění kontury\": CONTOUR; shown again until its values pass", ContourDgMeanings());
   std::vector<std::pair<std::string, std::vector<std::string>>> pages;
   for (size_t page = 0; page + 1 < SetDgPages().size(); ++page) {  // the command grid shows ComSet.cfg
     pages.emplace_back(std::string("Defaults on \"") + SetDgPages()[page].Caption + "\" (" + SetDgPages()[page].Tab + ")",

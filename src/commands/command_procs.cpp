@@ -134,7 +134,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"STATISTIC", nullptr, nullptr},
     {"HISTORY", ComHistory, nullptr},
     {"TOOL", ComTool, nullptr},
-    {"CONTOUR", nullptr, nullptr},
+    {"CONTOUR", ComContour, nullptr},
     {"MEANDR", nullptr, nullptr},
     {"INTELIMEANDR", nullptr, nullptr},
     {"BRIDGE", nullptr, nullptr},

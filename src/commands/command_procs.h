@@ -25,6 +25,7 @@ void ComNewText();
 void ComTextToPline();
 void ComStyle();
 void ComTool();  // commands/tool_dialog.cpp
+void ComContour();  // commands/com_contour.cpp
 void ComEditText();
 void ComDist();
 void ComHistory();

@@ -36,6 +36,7 @@
 #include "ui/key_text.h"
 #include "ui/log_viewer_window.h"
 #include "ui/qt_dialog_host.h"
+#include "ui/qt_progress.h"
 #include "ui/qt_ui_host.h"
 #include "ui/window_state.h"
 #include "view/zoom.h"
@@ -120,8 +121,10 @@ TMainWindow::TMainWindow(QWidget* parent)
   BuildStatusBar();
   BuildDebugPanel();
 
+  Progress = std::make_unique<QtProgress>(statusBar());
   MainVars.Ports.Ui = Ui.get();
   MainVars.Ports.Dialogs = Dialogs.get();
+  MainVars.Ports.Progress = Progress.get();
   connect(AutoSaveTimer, &QTimer::timeout, this, [] { AutoSaveDrawing(); });
   qApp->installEventFilter(this);
   ShowState();
@@ -131,6 +134,7 @@ TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
   MainVars.Ports.Ui = SavedPorts.Ui;
   MainVars.Ports.Dialogs = SavedPorts.Dialogs;
+  MainVars.Ports.Progress = SavedPorts.Progress;
 }
 
 void TMainWindow::BuildMenus() {

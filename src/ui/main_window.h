@@ -19,6 +19,7 @@ class QTimer;
 class TLogViewerWindow;
 class QtDialogHost;
 class QtUiHost;
+class QtProgress;
 class TCommandLineWidget;
 class TDrawingArea;
 class TIconBar;
@@ -99,6 +100,7 @@ class TMainWindow : public QMainWindow {
   std::vector<std::pair<QAction*, TMenuEntry>> ItemActions;     // every item, for its live state
   std::unique_ptr<QtUiHost> Ui;
   std::unique_ptr<QtDialogHost> Dialogs;
+  std::unique_ptr<QtProgress> Progress;
   TPorts SavedPorts;
   bool Shown = false;
   bool CloseAsked = false;  // EXIT asked the save question; the close that follows does not

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "model/state/log.h"
+#include "ui/contour_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
@@ -116,6 +117,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "ToolDg") return ShowToolDialog(form, Parent);
   if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
+  if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

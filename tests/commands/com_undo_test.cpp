@@ -89,6 +89,7 @@ struct TOpenDialogs : TRecordingDialogs {
     return true;
   }
   bool ShowForm(TDialogForm& form) override {
+    if (form.Name == "ContourDg") return true;  // the defaults
     if (form.Name != "ArrRectDg" && form.Name != "ArrPolarDg" && form.Name != "AlignDg") return false;
     for (TFormField& field : form.Fields) {
       if (field.Control == "EditColCount" || field.Control == "EditRowCount" || field.Control == "EditCount") {
@@ -141,6 +142,7 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"CHANGELAYER", {"CHANGELAYER", "P", "", "T9"}, true},
       {"GROUP", {"GROUP", "P", ""}, true},
       {"UNGROUP", {"UNGROUP", "P", ""}, true},  // the point is no group
+      {"CONTOUR", {"CONTOUR", "P", ""}, true},  // the point's circle
       {"ORIGTOFRONT", {"ORIGTOFRONT"}, false},  // the seed's one Orig record is its last already
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {

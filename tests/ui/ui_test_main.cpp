@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   failed += RunSettingsDialogsTests(argc, argv);
   failed += RunLogViewerWindowTests(argc, argv);
   failed += RunToolDialogsTests(argc, argv);
+  failed += RunContourUiTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

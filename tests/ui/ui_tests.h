@@ -8,3 +8,4 @@ int RunTextDialogTests(int argc, char** argv);
 int RunSettingsDialogsTests(int argc, char** argv);
 int RunLogViewerWindowTests(int argc, char** argv);
 int RunToolDialogsTests(int argc, char** argv);
+int RunContourUiTests(int argc, char** argv);

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/font_service.h"
 #include "platform/ports.h"
+#include "platform/progress.h"
 
 enum TMouseMove {
   mmNone, mmSel, mmCross, mmWin, mmLine, mmLineTg, mmArc, mmArcTg, mmCircle, mmRect,
@@ -78,6 +79,7 @@ struct TPorts {
   TDialogHost* Dialogs;
   TClock* Clock;
   TFontService* Fonts;  // system faces for outline texts; none until the program installs its own
+  TProgress* Progress;  // long runs; the desktop program shows them
 };
 TPorts DefaultPorts();
 // The empty operation list the editor starts with.

@@ -9,7 +9,8 @@ TPorts DefaultPorts() {
   static TDialogHost quietDialogs;
   static TClock systemClock;
   static TFontService noFaces;
-  return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces};
+  static TProgress quietProgress;
+  return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces, &quietProgress};
 }
 
 TCamOpList* NoCamOps() {
