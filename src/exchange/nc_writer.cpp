@@ -42,10 +42,16 @@ struct TObject {
   std::vector<Osy3D> Pts3;    // 3D polylines: start, then every segment end
   std::vector<Extended> Alfa3;
   bool Closed = false;
-  double Length = 0;
 };
 
+
 double Len(const TSeg& s) { return static_cast<double>(SegLength(s)); }
+
+double PathLength(const TObject& o) {
+  double length = 0;
+  for (const TSeg& s : o.Segs) length += Len(s);
+  return length;
+}
 
 TObject ReadObject(Adr rec) {
   TObject o;
@@ -55,7 +61,6 @@ TObject ReadObject(Adr rec) {
   } else if (o.Kind == KindPline) {
     for (int32_t i = 0, n = PlineSegCount(rec); i < n; ++i) {
       o.Segs.push_back(ReadSeg(PlineSegAdr(rec, i)));
-      o.Length += Len(o.Segs.back());
     }
     o.Closed = !o.Segs.empty() && Dist2D(o.Segs.front().S, o.Segs.back().E) <= NcArcEndTolerance;
   } else if (o.Kind == KindSpace) {
@@ -118,6 +123,9 @@ class TLayerBuilder {
   }
 
   void Build(const std::vector<TObject>& objects) {
+    size_t segments = 0;
+    for (const TObject& o : objects) segments += o.Segs.size() + o.Pts3.size() + 8;
+    P.Moves.reserve(P.Moves.size() + segments * Passes.size());
     Comment("T" + std::to_string(Layer) + " " + Tool.JmNastroje);
     UpToTravelHigh();
     if (!Post.ToolChange.empty()) Push(TNcMove{TNcOp::ToolChange});
@@ -273,19 +281,23 @@ class TLayerBuilder {
   // post's largest angle per block, or chords where the post writes no arcs of this kind.
   void ArcTo(const TPt3& end, double cx, double cy, double alfa, double f) {
     const TPt3 from = Cur;
-    const double r = std::hypot(from.x - cx, from.y - cy);
-    const double a0 = std::atan2(from.y - cy, from.x - cx);
     const bool helical = fabs(end.z - from.z) > SamePlace;
     const bool chords = Post.Arcs == TArcForm::None || (helical && !Post.HelicalArcs);
-    double step;
+    // The radius and start angle only where the arc is divided: most arcs are one block.
+    double r = 0, a0 = 0;
+    auto measure = [&] {
+      r = std::hypot(from.x - cx, from.y - cy);
+      a0 = std::atan2(from.y - cy, from.x - cx);
+    };
+    double step = static_cast<double>(Post.ArcMaxAngle) * DegToRad;
     if (chords) {
+      measure();
       const double tol = static_cast<double>(Post.ChordTolerance);
       step = tol < r ? 2 * std::acos(1 - tol / r) : 3.14159265358979323846 / 2;
-    } else {
-      step = static_cast<double>(Post.ArcMaxAngle) * DegToRad;
     }
     int parts = std::max(1, static_cast<int>(std::ceil(fabs(alfa) / step - 1e-9)));
     if (!chords && fabs(alfa) > TwoPi - 1e-9) parts = std::max(parts, 2);
+    if (parts > 1 && !chords) measure();
     for (int k = 1; k <= parts; ++k) {
       TPt3 p = end;
       if (k < parts) {
@@ -316,8 +328,12 @@ class TLayerBuilder {
       Move(TNcOp::Feed, end, true, f);
       return;
     }
-    const TArcGeom g = ArcGeom(s.S, s.E, s.Alfa);
-    ArcTo(end, static_cast<double>(g.Centre.x), static_cast<double>(g.Centre.y), static_cast<double>(s.Alfa), f);
+    // The centre lies on the chord's normal through its middle, half the chord over tan(alfa / 2)
+    // from it (left of the chord for a counter-clockwise arc of less than a half turn).
+    const double sx = static_cast<double>(s.S.x), sy = static_cast<double>(s.S.y);
+    const double dx = end.x - sx, dy = end.y - sy;
+    const double h = 0.5 / std::tan(static_cast<double>(s.Alfa) / 2);
+    ArcTo(end, sx + dx / 2 - dy * h, sy + dy / 2 + dx * h, static_cast<double>(s.Alfa), f);
   }
 
   // Down from the current height to z at the start of the path by the object's plunge set.
@@ -335,7 +351,8 @@ class TLayerBuilder {
   // Zig-zag along the first RampLength of the path, down by the ramp angle, back at its start.
   bool Ramp(const TObject& o, const TToolPlunge& set, double z, double dz, double pf) {
     double len = static_cast<double>(set.RampPercent ? set.RampLength * Diameter / 100 : set.RampLength);
-    if (len <= Eps || len > o.Length) len = o.Length;
+    const double whole = PathLength(o);
+    if (len <= Eps || len > whole) len = whole;
     const double angle = static_cast<double>(set.RampAngle);
     if (len <= Eps || angle <= Eps || angle >= 90 - Eps) return false;
     std::vector<TSeg> head;
