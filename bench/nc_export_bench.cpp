@@ -31,6 +31,15 @@ TNcJob Job(const TPost& post) {
   return job;
 }
 
+// The program's text; its length in bytes.
+size_t Format(const TNcProgram& program, const TPost& post) {
+  std::string text;
+  text.reserve(64 << 20);
+  FormatNcProgram(program, post, Glob.Tool, false, text);
+  benchmark::DoNotOptimize(text.data());
+  return text.size();
+}
+
 // The default post: G-code with arcs by I J, three decimals.
 void BM_ExportToGCode(benchmark::State& state) {
   BuildDrawing();
@@ -39,12 +48,11 @@ void BM_ExportToGCode(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<TNcProgram> files;
     std::vector<std::string> errors;
-    if (!BuildNcPrograms(Job(post), files, errors)) state.SkipWithError("refused");
-    std::string text;
-    text.reserve(64 << 20);
-    FormatNcProgram(files.front(), post, Glob.Tool, false, text);
-    bytes += text.size();
-    benchmark::DoNotOptimize(text.data());
+    if (!BuildNcPrograms(Job(post), files, errors)) {
+      state.SkipWithError("refused");
+      break;
+    }
+    bytes += Format(files.front(), post);
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
@@ -58,13 +66,7 @@ void BM_FormatGCode(benchmark::State& state) {
   std::vector<std::string> errors;
   BuildNcPrograms(Job(post), files, errors);
   size_t bytes = 0;
-  for (auto _ : state) {
-    std::string text;
-    text.reserve(64 << 20);
-    FormatNcProgram(files.front(), post, Glob.Tool, false, text);
-    bytes += text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
+  for (auto _ : state) bytes += Format(files.front(), post);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_FormatGCode)->Unit(benchmark::kMillisecond);

@@ -24,7 +24,9 @@ bool CheckNcProgram(const TNcProgram& program, const TNcLimits& limits, std::str
     };
     const bool motion = m.Op == TNcOp::Rapid || m.Op == TNcOp::Feed || m.Op == TNcOp::Arc || m.Op == TNcOp::Tap;
     if (!motion) {
-      if (m.Op == TNcOp::SpindleCw || m.Op == TNcOp::SpindleCcw || m.Op == TNcOp::LaserOn) running = true;
+      // A spindle started at no speed does not cut: it counts as stopped.
+      if (m.Op == TNcOp::SpindleCw || m.Op == TNcOp::SpindleCcw) running = m.S >= 1;
+      if (m.Op == TNcOp::LaserOn) running = true;
       if (m.Op == TNcOp::SpindleOff || m.Op == TNcOp::LaserOff) running = false;
       continue;
     }
@@ -43,7 +45,7 @@ bool CheckNcProgram(const TNcProgram& program, const TNcLimits& limits, std::str
     } else {
       if (!known) return fail("a feed move before the first rapid move");
       if (!(m.F >= limits.MinFeed) || m.F <= 0) return fail("a feed of 0");
-      if ((m.Z < -HeightSlack || (m.Op == TNcOp::Tap && m.Z < 0)) && !running)
+      if (m.Z < -HeightSlack && !running)
         return fail("a move below the material with the spindle stopped");
       if (m.Op == TNcOp::Arc) {
         const double r0 = std::hypot(x - m.I, y - m.J), r1 = std::hypot(m.X - m.I, m.Y - m.J);

@@ -9,12 +9,6 @@
 #include "exchange/nc_check.h"
 #include "model/state/log.h"
 
-namespace {
-
-std::string Fixed(Extended value, int decimals) { return FixedNumText(value, decimals); }
-
-}  // namespace
-
 TNcLimits NcLimitsOf(const TNcJob& job) {
   TNcLimits limits;
   const TSpolParObr& par = *job.Par;
@@ -24,8 +18,7 @@ TNcLimits NcLimitsOf(const TNcJob& job) {
     limits.RapidFloor[static_cast<size_t>(la)] =
         static_cast<double>(par.DepthToPlunge - fabsl((*job.Tools)[la].HloubkaRychloposuvem));
   const TPost& post = *job.Post;
-  const double scale = post.Units == TPostUnits::Inch ? 1 / 25.4 : post.Units == TPostUnits::Micron ? 1000 : 1;
-  limits.MinFeed = 0.5 * std::pow(10.0, -post.Feed.Decimals) / (scale * (post.FeedPerMinute ? 60 : 1));
+  limits.MinFeed = 0.5 * std::pow(10.0, -post.Feed.Decimals) / PostFeedScale(post);
   return limits;
 }
 
@@ -46,8 +39,8 @@ void ReportLayers(const TNcJob& job, const TNcProgram& program, std::vector<std:
     for (int i = 1; i <= PassCount; ++i) passes += tool.Pruchod[i].Hloubka > -Eps ? 1 : 0;
     const TLayerTimes t = LayerTimes(tool, *job.Par, walk);
     report.push_back("  T" + std::to_string(la) + " " + tool.JmNastroje + ": průchodů " + std::to_string(passes) +
-                     ", dráha " + Fixed(walk.S, 3) + " mm, rychloposuvy " + Fixed(walk.D, 3) + " mm, čas " +
-                     Fixed(t.Total() / 60, 2) + " min");
+                     ", dráha " + FixedNumText(walk.S, 3) + " mm, rychloposuvy " + FixedNumText(walk.D, 3) + " mm, čas " +
+                     FixedNumText(t.Total() / 60, 2) + " min");
   }
 }
 

@@ -77,8 +77,8 @@ class TFormatter {
  public:
   TFormatter(const TNcProgram& program, const TPost& post, const TToolArr& tools, bool zDownPlus, std::string& out)
       : Prog(program), Post(post), Tools(tools), Out(out), ZSign(zDownPlus ? -1 : 1) {
-    Scale = post.Units == TPostUnits::Inch ? 1 / 25.4 : post.Units == TPostUnits::Micron ? 1000 : 1;
-    FeedScale = Scale * (post.FeedPerMinute ? 60 : 1);
+    Scale = PostUnitScale(post);
+    FeedScale = PostFeedScale(post);
     LineNo = post.LineStart;
     Program = AsciiText(std::filesystem::path(program.FileName).stem().string());
   }

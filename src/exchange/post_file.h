@@ -50,6 +50,12 @@ struct TPost {
   std::string Tapping;      // the tapping cycle's word ("G63"), empty: none
 };
 
+// Millimetres to the post's length unit, and mm/s to its feed unit.
+inline double PostUnitScale(const TPost& post) {
+  return post.Units == TPostUnits::Inch ? 1 / 25.4 : post.Units == TPostUnits::Micron ? 1000 : 1;
+}
+inline double PostFeedScale(const TPost& post) { return PostUnitScale(post) * (post.FeedPerMinute ? 60 : 1); }
+
 // Reads the lines of a post file ("key = value", "#" comments, blank lines). A block key may stand
 // several times, one line of the block each; "none" leaves it empty. On an unknown key, a bad value
 // or a missing "=" returns false with error "Err:Bad post file <file> line <n>: <reason>" and post

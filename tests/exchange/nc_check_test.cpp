@@ -51,6 +51,7 @@ const TUnsafeCase UnsafeCases[] = {
     {"rapid_down_into_material", [](auto& m) { m[3].Z = -0.5; }, "(move 4, layer T1): rapid move down below the plunge"},
     {"rapid_down_across", [](auto& m) { m[3].X = 11; }, "(move 4, layer T1): rapid move below the travel height"},
     {"spindle_stopped", [](auto& m) { m[1] = TNcMove{TNcOp::SpindleOff}; }, "(move 5, layer T1): a move below the material"},
+    {"spindle_at_no_speed", [](auto& m) { m[1].S = 0; }, "(move 5, layer T1): a move below the material"},
     {"arc_end_off_circle", [](auto& m) { m[5].X = 20.001; }, "(move 6, layer T1): an arc whose end is off its circle"},
     {"feed_zero", [](auto& m) { m[4].F = 0; }, "(move 5, layer T1): a feed of 0"},
     {"feed_written_as_zero", [](auto& m) { m[5].F = 0.004; }, "(move 6, layer T1): a feed of 0"},
