@@ -6,6 +6,7 @@
 
 #include "cli/snapshot_view.h"
 #include "model/state/state.h"
+#include "shell/export_run.h"
 #include "shell/program_run.h"
 #include "shell/script_runner.h"
 #include "shell/startup.h"
@@ -16,6 +17,22 @@ int main(int argc, char** argv) {
   TProgramRun run;
   int status = 0;
   if (!BeginRun(program, std::vector<std::string>(argv + 1, argv + argc), run, status)) return status;
+  if (!run.Options.Export.empty()) {
+    // A shop's export: the drawing as OPEN leaves it, no script, no answers.
+    TScriptDialogHost dialogs;
+    TScriptUi ui;
+    MainVars.Ports.Ui = &ui;
+    MainVars.Ports.Dialogs = &dialogs;
+    if (run.Options.EchoLog) Glob.LogRing.Echo = EchoToStdout;
+    std::string error;
+    if (!StartUp(run.Options.Home, error)) {
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+      return ExitBadUsage;
+    }
+    FirstShow(run.Options.Drawing);
+    status = RunExportOption(run.Options, stdout, stderr);
+    return EndRun(program, status);
+  }
   std::FILE* script = run.Script ? run.Script : stdin;
 
   TScriptDialogHost dialogs;

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   if (!BeginRun(Program, std::vector<std::string>(argv + 1, argv + argc), run, status)) return status;
   const TProgramOptions& options = run.Options;
   std::FILE* script = run.Script;
+  if (!options.Export.empty()) {
+    std::fprintf(stderr, "%s: --export is quillmark-cli's\n", Program.c_str());
+    return ExitBadUsage;
+  }
 
   // Until the main window exists, start-up messages have no window to belong to; a script answers
   // every message from the start, so that no box waits for a user who is not there.
