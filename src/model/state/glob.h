@@ -271,6 +271,12 @@ struct TGlob {
   bool OpShowContours = true;
   bool OpShowPockets = true;
   bool OpShowSurfaces = true;
+  // The CAM operation list's modes (cam/op_list.h): a new operation is being defined, an existing
+  // one edited or regenerated, regenerated without dialogs; the drawing has operations.
+  bool OpNew = false;
+  bool OpEdit = false;
+  bool OpRegen = false;
+  bool OpCamOp = false;
 
   // Styles of new texts and of dimension texts.
   ParText TextStyle;

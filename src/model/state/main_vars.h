@@ -9,6 +9,7 @@
 
 #include "model/editor/snap_index.h"
 #include "model/state/cam_op_list.h"
+#include "model/state/cam_op_records.h"
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 #include "model/state/glob.h"
@@ -126,6 +127,7 @@ struct UndoRec {
   std::string Jmeno;
   std::string JmSouboru, DrawingPath;
   std::vector<TOpLink> OpLinks;
+  TOpList Ops;
 };
 constexpr int UndoTabSize = 101;
 
@@ -233,6 +235,10 @@ struct TMainVars {
   // put on its regeneration list (COPY collects over all its target steps).
   TCamOpList* CamOps = NoCamOps();
   std::vector<int> OpsToReg;
+  // The CAM operation list itself (cam/op_list.h) and its generators by OpType 1..5
+  // (cam/op_generators.h); CamOps above is the list once the program installed it.
+  TOpList OpList;
+  std::array<TOpGenerator, OpTypeCount + 1> OpGenerators{};
   TEditDialogValues EditDialogs;
 
   // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
