@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/entities/entity_common.h"
 #include "model/records/record_lists.h"
@@ -55,12 +56,17 @@ bool AddRef(TOpList& list, Adr obj, int op, bool child) {
   return true;
 }
 
+// obj may be gone already (an edit report is applied after the command freed its originals): a
+// dead reference at its address is taken as its own, and a live one only with obj's generation.
 bool RemoveRef(TOpList& list, Adr obj, int op, bool child) {
-  const TOpRef ref = RefOf(obj);
+  const uint32_t generation = ArenaGeneration(obj);
   std::vector<TOpRef>& refs = RefsOf(list, op, child);
-  const int at = FindRef(refs, ref);
-  if (at < 0) return false;
-  refs.erase(refs.begin() + at);
+  const auto at = std::find_if(refs.begin(), refs.end(), [&](const TOpRef& r) {
+    return r.Rec == obj && (r.Generation == generation || !OpRefLive(r));
+  });
+  if (at == refs.end()) return false;
+  const TOpRef ref = *at;
+  refs.erase(at);
   RemoveRole(list, ref, op, child);
   return true;
 }
@@ -71,68 +77,76 @@ void DropRoles(TOpList& list, int op) {
   }
 }
 
-// Where a record stands: the drawing list (Group 0) or a group's member list.
-struct TOwner {
-  Adr Group = 0;
-};
-
-// The last record of rec's list, walking forward; memo holds the answer for every record walked
-// before, so that a run of records costs one walk.
-Adr TailOf(Adr rec, std::unordered_map<Adr, Adr>& memo) {
-  std::vector<Adr> walked;
-  Adr tail = rec;
-  for (;;) {
-    const auto known = memo.find(tail);
-    if (known != memo.end()) {
-      tail = known->second;
-      break;
-    }
-    walked.push_back(tail);
-    const Adr next = RecNext(tail);
-    if (next == 0) break;
-    tail = next;
-  }
-  for (Adr w : walked) memo[w] = tail;
-  return tail;
-}
-
-// The group whose member list ends at tail; 0 when none (one walk of the drawing, made once).
-Adr GroupOfTail(Adr tail, std::unordered_map<Adr, Adr>& groupsByTail, bool& mapped) {
-  if (!mapped) {
-    mapped = true;
+// The groups of the drawing by the first and by the last record of their member lists; made once,
+// only when a record to delete does not stand in the drawing's own list.
+struct TGroupEnds {
+  bool Made = false;
+  std::unordered_map<Adr, Adr> ByHead, ByTail;
+  void Make() {
+    if (Made) return;
+    Made = true;
     ForEachDeep(MainVars.DataStart, [&](Adr rec) {
-      if (RecKind(rec) == KindGroup && GroupStart(rec) != 0) groupsByTail[GroupEnd(rec)] = rec;
+      if (RecKind(rec) == KindGroup && GroupStart(rec) != 0) {
+        ByHead[GroupStart(rec)] = rec;
+        ByTail[GroupEnd(rec)] = rec;
+      }
       return true;
     });
   }
-  const auto at = groupsByTail.find(tail);
-  return at == groupsByTail.end() ? 0 : at->second;
+};
+
+// The group whose member list holds rec, 0 for the drawing's list: walks both ways at once to the
+// nearer end of the list.
+Adr OwnerOf(Adr rec, TGroupEnds& ends) {
+  Adr forward = rec, backward = rec;
+  for (;;) {
+    const Adr next = RecNext(forward);
+    if (next == 0) {
+      if (forward == MainVars.DataEnd) return 0;
+      ends.Make();
+      const auto at = ends.ByTail.find(forward);
+      return at == ends.ByTail.end() ? 0 : at->second;
+    }
+    const Adr prev = RecPrev(backward);
+    if (prev == 0) {
+      if (backward == MainVars.DataStart) return 0;
+      ends.Make();
+      const auto at = ends.ByHead.find(backward);
+      return at == ends.ByHead.end() ? 0 : at->second;
+    }
+    forward = next;
+    backward = prev;
+  }
 }
 
 // Deletes the records from whatever list holds them. Owners are found first, while every record
-// is there; a record freed meanwhile with its group is passed over.
+// is there: one walk per run of neighbouring records, the run's others taking its answer. A record
+// freed meanwhile with its group is passed over.
 void DeleteRecordsDeep(const std::vector<TOpRef>& recs) {
-  std::unordered_map<Adr, Adr> tails, groupsByTail;
-  bool mapped = false;
-  std::vector<std::pair<TOpRef, TOwner>> owned;
-  owned.reserve(recs.size());
+  std::unordered_map<Adr, Adr> owner;  // live record to delete -> its group (0: the drawing)
+  std::unordered_set<Adr> doomed;
   for (const TOpRef& ref : recs) {
-    if (!OpRefLive(ref)) continue;
-    const Adr tail = TailOf(ref.Rec, tails);
-    const Adr group = tail == MainVars.DataEnd ? 0 : GroupOfTail(tail, groupsByTail, mapped);
-    owned.push_back({ref, TOwner{group}});
+    if (OpRefLive(ref)) doomed.insert(ref.Rec);
   }
-  for (const auto& [ref, owner] : owned) {
-    if (!OpRefLive(ref)) continue;
-    if (owner.Group == 0) {
+  TGroupEnds ends;
+  for (Adr rec : doomed) {
+    const Adr next = RecNext(rec);
+    if (next != 0 && doomed.count(next) != 0) continue;  // not the last of its run
+    const Adr group = OwnerOf(rec, ends);
+    for (Adr r = rec; r != 0 && doomed.count(r) != 0 && owner.count(r) == 0; r = RecPrev(r)) owner[r] = group;
+  }
+  for (const TOpRef& ref : recs) {
+    if (!OpRefLive(ref) || owner.count(ref.Rec) == 0) continue;
+    const Adr group = owner[ref.Rec];
+    if (group == 0) {
       DeleteRec(ref.Rec, MainVars.DataStart, MainVars.DataEnd);
       continue;
     }
-    Adr start = GroupStart(owner.Group), end = GroupEnd(owner.Group);
+    Adr start = GroupStart(group), end = GroupEnd(group);
     DeleteRec(ref.Rec, start, end);
-    SetGroupStart(owner.Group, start);
-    SetGroupEnd(owner.Group, end);
-    SetGroupCount(owner.Group, std::max(0, GroupCount(owner.Group) - 1));
+    SetGroupStart(group, start);
+    SetGroupEnd(group, end);
+    SetGroupCount(group, std::max(0, GroupCount(group) - 1));
   }
 }
 
@@ -311,14 +325,5 @@ std::string OpStatusText(uint8_t status) {
     case 2: return "Dráhy aktuální, obsahuje chyby";
     case 3: return "Chyba, nebylo možné generovat dráhy";
     default: return "Neaktuální, Dráhy byly editovány";
-  }
-}
-
-void RebuildOpIndex(TOpList& list) {
-  list.Roles.clear();
-  for (int op = 0; op < MaxCamOps; ++op) {
-    for (bool child : {false, true}) {
-      for (const TOpRef& ref : RefsOf(list, op, child)) list.Roles[ref.Rec].push_back(TOpRole{op, child, ref.Generation});
-    }
   }
 }

@@ -57,6 +57,3 @@ void RecalcLastLa(TOpList& list);
 
 // The status texts of the panel's hint.
 std::string OpStatusText(uint8_t status);
-
-// Rebuilds the index from the lists, dropping nothing; for copies that left it empty.
-void RebuildOpIndex(TOpList& list);

@@ -71,6 +71,16 @@ struct TOpList {
   std::unordered_map<Adr, std::vector<TOpRole>> Roles;
 };
 
+// Rebuilds the index from the lists of every record, dropping nothing; for copies that left it
+// empty (undo slots).
+inline void RebuildOpIndex(TOpList& list) {
+  list.Roles.clear();
+  for (int op = 0; op < MaxCamOps; ++op) {
+    for (const TOpRef& ref : list.Cam[op].Parents) list.Roles[ref.Rec].push_back(TOpRole{op, false, ref.Generation});
+    for (const TOpRef& ref : list.Cam[op].Childs) list.Roles[ref.Rec].push_back(TOpRole{op, true, ref.Generation});
+  }
+}
+
 // What a generator reports when it has run.
 enum class TGenOutcome : uint8_t {
   Done,          // toolpaths generated without errors

@@ -277,6 +277,8 @@ struct TGlob {
   bool OpEdit = false;
   bool OpRegen = false;
   bool OpCamOp = false;
+  // The program was started with "debug": diagnostics that would flood the log are written too.
+  bool DebugRun = false;
 
   // Styles of new texts and of dimension texts.
   ParText TextStyle;

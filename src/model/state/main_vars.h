@@ -120,13 +120,12 @@ constexpr int KdfSectionCount = 6;
 
 // One undo snapshot slot: a byte-exact copy of the drawing list (StartUndo, EndUndo) taken before
 // the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. With it the drawing's name
-// and file and its operation links, turned to the copies. The CAM operation list's copy (`Ops`)
-// joins it when that list exists (model/editor/undo.cpp).
+// and file, and the CAM operation list with its parents and children turned to the copies (its
+// record index left empty until it is restored).
 struct UndoRec {
   Adr StartUndo = 0, EndUndo = 0;
   std::string Jmeno;
   std::string JmSouboru, DrawingPath;
-  std::vector<TOpLink> OpLinks;
   TOpList Ops;
 };
 constexpr int UndoTabSize = 101;
