@@ -41,16 +41,19 @@ std::vector<TOpRef>& RefsOf(TOpList& list, int op, bool child) {
   return child ? list.Cam[op].Childs : list.Cam[op].Parents;
 }
 
-// The index position of obj in refs (live references only); -1 when none.
-int FindRef(const std::vector<TOpRef>& refs, const TOpRef& ref) {
-  const auto at = std::find(refs.begin(), refs.end(), ref);
-  return at == refs.end() ? -1 : static_cast<int>(at - refs.begin());
+// Whether the index holds the role: the list itself need not be searched.
+bool HasRole(const TOpList& list, const TOpRef& ref, int op, bool child) {
+  const auto at = list.Roles.find(ref.Rec);
+  if (at == list.Roles.end()) return false;
+  return std::any_of(at->second.begin(), at->second.end(), [&](const TOpRole& r) {
+    return r.Op == op && r.Child == child && r.Generation == ref.Generation;
+  });
 }
 
 bool AddRef(TOpList& list, Adr obj, int op, bool child) {
   const TOpRef ref = RefOf(obj);
+  if (HasRole(list, ref, op, child)) return false;
   std::vector<TOpRef>& refs = RefsOf(list, op, child);
-  if (FindRef(refs, ref) >= 0) return false;
   refs.push_back(ref);
   AddRole(list, ref, op, child);
   return true;

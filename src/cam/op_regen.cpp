@@ -5,21 +5,12 @@
 
 #include "cam/op_generators.h"
 #include "cam/op_list.h"
-#include "model/editor/selection.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 
 namespace {
 
 TOpList& Ops() { return MainVars.OpList; }
-
-const char* TypeWord(int type) {
-  switch (type) {
-    case 1: return "ContourOp";
-    case 2: return "PocketOp";
-    default: return "SurfaceOp";
-  }
-}
 
 // The sub-operations of op (the records whose MasterOp is op), highest first, deleted without
 // touching their toolpaths.
@@ -31,26 +22,33 @@ void DeleteSubOps(int op, std::vector<int>* regen) {
   }
 }
 
-// The parents marked for the generator: a contour's selected, a pocket's or surface's flipped; the
-// marks as they were come back afterwards.
-struct TMarkedParents {
-  std::vector<std::pair<Adr, uint8_t>> Flags;
+// The parents marked for the generator: a contour's selected, a pocket's or surface's flipped, and
+// their marks snapshot as the generator reads them (only the parents' marks change, so a walk of the
+// whole drawing would cost the regeneration its size); marks and snapshot come back afterwards.
+struct TMarkedParent {
+  Adr Rec;
+  uint32_t Generation;
+  uint8_t Flags, SavedFlags;
 };
 
-TMarkedParents MarkParents(int op) {
-  TMarkedParents marked;
+std::vector<TMarkedParent> MarkParents(int op) {
+  std::vector<TMarkedParent> marked;
   const bool flip = Ops().Cam[op].OpType != 1;
   for (const TOpRef& ref : Ops().Cam[op].Parents) {
     const uint8_t flags = RecFlags(ref.Rec);
-    marked.Flags.push_back({ref.Rec, flags});
-    SetRecFlags(ref.Rec, flip ? uint8_t(flags ^ FlagSelected) : uint8_t(flags | FlagSelected));
+    marked.push_back({ref.Rec, ref.Generation, flags, RecSavedFlags(ref.Rec)});
+    const uint8_t now = flip ? uint8_t(flags ^ FlagSelected) : uint8_t(flags | FlagSelected);
+    SetRecFlags(ref.Rec, now);
+    SetRecSavedFlags(ref.Rec, now);
   }
   return marked;
 }
 
-void RestoreMarks(const TMarkedParents& marked) {
-  for (const auto& [rec, flags] : marked.Flags) {
-    if (ArenaIsLive(rec)) SetRecFlags(rec, flags);
+void RestoreMarks(const std::vector<TMarkedParent>& marked) {
+  for (const TMarkedParent& m : marked) {
+    if (!OpRefLive(TOpRef{m.Rec, m.Generation})) continue;
+    SetRecFlags(m.Rec, m.Flags);
+    SetRecSavedFlags(m.Rec, m.SavedFlags);
   }
 }
 
@@ -76,11 +74,10 @@ void Regenerate(int op, const std::string& how, std::vector<int>* regen) {
     Ops().Cam[op].Status = 1;
     return;
   }
-  const std::string word = TypeWord(type);
+  const std::string word = OpTypeWord(type);
   Log("Ops:Regen " + word + " Start (OpNum:" + std::to_string(op) + ")");
   DeleteAllChildren(Ops(), op);
-  const TMarkedParents marked = MarkParents(op);
-  SaveSelection();
+  const std::vector<TMarkedParent> marked = MarkParents(op);
   if (generator->FillDialog != nullptr) generator->FillDialog(op);
   const int previous = Ops().Index;
   const bool wasEdit = Glob.OpEdit;
@@ -130,6 +127,14 @@ class TProgramCamOps : public TCamOpList {
 };
 
 }  // namespace
+
+const char* OpTypeWord(int type) {
+  switch (type) {
+    case 1: return "ContourOp";
+    case 2: return "PocketOp";
+    default: return "SurfaceOp";
+  }
+}
 
 void SolveCamOpRegen(const std::vector<int>& opsToReg) {
   if (Glob.OpNew || opsToReg.empty()) return;

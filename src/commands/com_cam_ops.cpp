@@ -19,14 +19,6 @@ namespace {
 
 TOpList& Ops() { return MainVars.OpList; }
 
-const char* EditWord(int type) {
-  switch (type) {
-    case 1: return "ContourOp";
-    case 2: return "PocketOp";
-    default: return "SurfaceOp";
-  }
-}
-
 // The panel's current operation, when it names one of the list.
 int PanelOp() {
   const int op = MainVars.Ports.Ui->CurrentPanelOp();
@@ -88,7 +80,7 @@ void EditOp(int op) {
   for (const TOpRef& ref : rec.Parents) {
     if (OpRefLive(ref)) SetRecFlags(ref.Rec, RecFlags(ref.Rec) | FlagSelected);
   }
-  Log(std::string("Sys:Edit ") + EditWord(rec.OpType));
+  Log(std::string("Sys:Edit ") + OpTypeWord(rec.OpType));
   MainVars.Command[0] = generator->Command;
   MainVars.ComCnt = 0;
   row->Proc();
