@@ -180,6 +180,12 @@ void PutOpOnRegen(TCamOpList& ops, int op) {
   Log("Ops:Adding OpNum:" + std::to_string(op) + " to regen");
 }
 
+void MarkOpToolpathsEdited(TCamOpList& ops, int op) {
+  const std::vector<int>& regen = MainVars.OpsToReg;
+  const bool regenerated = std::find(regen.begin(), regen.end(), op) != regen.end();
+  if (!(regenerated && Glob.AutoRegen)) ops.SetStatus(op, OpStatusToolpathsEdited);
+}
+
 void SolveOpsToRegOf(TCamOpList& ops) {
   const std::vector<int> regen = std::move(MainVars.OpsToReg);
   MainVars.OpsToReg.clear();
@@ -204,12 +210,8 @@ void ApplyStandardEditReport(TCamOpList& ops) {
       }
     }
   }
-  // Toolpaths edited by hand make their operation not current, unless it is regenerated anyway.
-  const std::vector<int>& regen = MainVars.OpsToReg;
-  for (int op : childEdited) {
-    const bool regenerated = std::find(regen.begin(), regen.end(), op) != regen.end();
-    if (!(regenerated && Glob.AutoRegen)) ops.SetStatus(op, OpStatusToolpathsEdited);
-  }
+  // Once every source has been reported: an operation whose sources changed too is regenerated.
+  for (int op : childEdited) MarkOpToolpathsEdited(ops, op);
   SolveOpsToRegOf(ops);
 }
 

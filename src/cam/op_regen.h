@@ -33,6 +33,9 @@ void PutOpOnRegen(TCamOpList& ops, int op);
 // status 4 unless AutoRegen regenerates it anyway. Then SolveCamOpRegen of the list (emptied) and
 // CamOpsToPanel.
 void ApplyStandardEditReport(TCamOpList& ops);
+// Toolpaths edited by hand make op not current (status 4), unless it is on MainVars.OpsToReg and
+// AutoRegen regenerates it anyway.
+void MarkOpToolpathsEdited(TCamOpList& ops, int op);
 // SolveCamOpRegen of MainVars.OpsToReg, which is then emptied, and CamOpsToPanel.
 void SolveOpsToRegOf(TCamOpList& ops);
 

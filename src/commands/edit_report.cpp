@@ -12,12 +12,7 @@ namespace {
 
 TCamOpList& Ops() { return *MainVars.CamOps; }
 
-// Toolpaths edited by hand make their operation not current, unless it is regenerated anyway.
-void MarkToolpathsEdited(int op) {
-  const std::vector<int>& regen = MainVars.OpsToReg;
-  const bool regenerated = std::find(regen.begin(), regen.end(), op) != regen.end();
-  if (!(regenerated && Glob.AutoRegen)) Ops().SetStatus(op, OpStatusToolpathsEdited);
-}
+void MarkToolpathsEdited(int op) { MarkOpToolpathsEdited(Ops(), op); }
 
 }  // namespace
 
