@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/tool_defaults.h"
+#include "commands/com_cam_ops.h"
 #include "commands/contour_dialog.h"
 #include "commands/edit_dialogs.h"
 #include "commands/first_run_dialog.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
+      {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",
+       OpChoiceDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   TScriptDialogHost dialogs;
   TScriptUi ui;
   TSnapshotView view(ui);
-  TScriptSession session{dialogs, view};
+  TScriptSession session{dialogs, view, &ui};
   MainVars.Ports.Ui = &ui;
   MainVars.Ports.Dialogs = &dialogs;
   if (run.Options.EchoLog) Glob.LogRing.Echo = EchoToStdout;

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cam/op_list.h"
+#include "cam/op_regen.h"
+#include "cam/op_sections.h"
 #include "commands/auto_save.h"
 #include "commands/command_procs.h"
 #include "commands/file_history.h"
@@ -108,7 +111,11 @@ void RememberFolder(const std::string& folder) {
 // An empty, unnamed drawing with no operations, shown as such.
 void ClearDrawing() {
   FreeList(MainVars.DataStart, MainVars.DataEnd);
-  Glob.OpLinks.clear();  // the operation list goes with the drawing
+  // The operation list goes with the drawing.
+  Glob.OpLinks.clear();
+  ResetOpList(MainVars.OpList);
+  Glob.OpCamOp = false;
+  CamOpsToPanel();
   NameDrawing("");
   MainVars.FileSaved = true;
   RecalcLayerUse();
@@ -204,6 +211,8 @@ bool LoadDrawingRecords(const std::string& path, bool settings, TKdfReadReport& 
                                                                : "Vstupní soubor není dostupný !");
     return false;
   }
+  AdoptOpLinks();
+  CamOpsToPanel();
   FindDirAll(MainVars.DataStart, MainVars.DataEnd);
   ComZoomObj();
   report = loaded.Records;

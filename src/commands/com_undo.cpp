@@ -1,5 +1,7 @@
 // UNDO: the drawing as it was before the last undoable command.
+#include "cam/op_regen.h"
 #include "commands/command_procs.h"
+#include "model/editor/selection.h"
 #include "model/editor/layers.h"
 #include "model/editor/undo.h"
 #include "model/state/state.h"
@@ -14,6 +16,8 @@ void ComUndo() {
     MainVars.FileSaved = false;
     MainVars.Ports.Ui->SetTitle(Glob.JmSouboru);
     RecalcLayerUse();
+    DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+    CamOpsToPanel();
   } else {
     Log("Err:nothing to undo");
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "commands/com_cam_ops.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/pointer_buttons.h"
@@ -146,8 +147,8 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"SPEC", nullptr, nullptr},
     {"ENGRBLOCK", nullptr, nullptr},
     {"RELOADFONTS", ComReloadFonts, "Usr:RELOADFONTS"},
-    {"OPEDIT", nullptr, nullptr},
-    {"OPDELETE", nullptr, nullptr},
+    {"OPEDIT", ComOpEdit, nullptr},
+    {"OPDELETE", ComOpDelete, nullptr},
     {"SURFACE", nullptr, nullptr},
 }};
 

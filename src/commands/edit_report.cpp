@@ -4,18 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "cam/op_regen.h"
+#include "commands/com_cam_ops.h"
 #include "model/state/state.h"
 
 namespace {
 
 TCamOpList& Ops() { return *MainVars.CamOps; }
 
-// Toolpaths edited by hand make their operation not current, unless it is regenerated anyway.
-void MarkToolpathsEdited(int op) {
-  const std::vector<int>& regen = MainVars.OpsToReg;
-  const bool regenerated = std::find(regen.begin(), regen.end(), op) != regen.end();
-  if (!(regenerated && Glob.AutoRegen)) Ops().SetStatus(op, OpStatusToolpathsEdited);
-}
+void MarkToolpathsEdited(int op) { MarkOpToolpathsEdited(Ops(), op); }
 
 }  // namespace
 
@@ -46,39 +43,11 @@ int EditEntryOfTemp(Adr temp, int from) {
   return -1;
 }
 
-void PutOnRegen(int op) {
-  const int type = Ops().OpType(op);
-  if (type == OpTypeRoughSubOp || type == OpTypeFinishSubOp) return;
-  std::vector<int>& regen = MainVars.OpsToReg;
-  if (std::find(regen.begin(), regen.end(), op) != regen.end()) return;
-  regen.push_back(op);
-  Log("Ops:Adding OpNum:" + std::to_string(op) + " to regen");
-}
+void PutOnRegen(int op) { PutOpOnRegen(Ops(), op); }
 
-void SolveOpsToReg() {
-  const std::vector<int> regen = std::move(MainVars.OpsToReg);
-  MainVars.OpsToReg.clear();
-  Ops().SolveCamOpRegen(regen);
-  Ops().CamOpsToPanel();
-}
+void SolveOpsToReg() { SolveOpsToRegOf(Ops()); }
 
-void ApplyEditReport() {
-  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
-    const TEditAdr& entry = Glob.OpEditAdr[e];
-    ForEachOp(entry.Relations, [&](int op, uint8_t relation) {
-      if (relation == orParent) {
-        Ops().DeleteParent(entry.Orig, op);
-        for (Adr n : entry.New) Ops().AddParent(n, op);
-        PutOnRegen(op);
-      } else {
-        Ops().DeleteChild(entry.Orig, op);
-        for (Adr n : entry.New) Ops().AddChild(n, op);
-        MarkToolpathsEdited(op);
-      }
-    });
-  }
-  SolveOpsToReg();
-}
+void ApplyEditReport() { ApplyStandardEditReport(Ops()); }
 
 void ReportMovedRecords(const std::vector<Adr>& moved, bool childStatus) {
   if (Ops().CamCnt() > 0) {
@@ -111,6 +80,7 @@ void ReportAddedRecords(bool childStatus) {
 }
 
 void EndEditReport() {
+  EndOpEdit();
   if (!MainVars.OpsToReg.empty()) SolveOpsToReg();
   StartEditReport();
 }

@@ -8,6 +8,7 @@
 #include "cam/tool_files.h"
 #include "cam/tool_geometry.h"
 #include "cam/tool_numbers.h"
+#include "commands/com_cam_ops.h"
 #include "commands/command_procs.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
@@ -831,6 +832,6 @@ bool RunToolDialog() {
 void ComTool() {
   Log("Sys:ComTool Start");
   MainVars.ComCnt = -1;
-  RunToolDialog();
+  if (RunToolDialog()) OpsAfterToolChange();
   Log("Sys:ComTool End");
 }

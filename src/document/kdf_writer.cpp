@@ -48,10 +48,17 @@ std::string TimeText(const TLocalTime& t) {
   return text;
 }
 
-// The operation links of the records being written, sorted by record, parents before children.
+// The operation links of the records being written, sorted by record, parents before children:
+// those of the committed operations of the list, and links read with a drawing that the list has not
+// taken over (Glob.OpLinks, empty once it has), so that saving never loses them.
 class TOpLinkIndex {
  public:
   TOpLinkIndex() : Links(Glob.OpLinks) {
+    const TOpList& list = MainVars.OpList;
+    for (int op = 0; op < list.CamCnt; ++op) {
+      for (const TOpRef& ref : list.Cam[op].Parents) Links.push_back(TOpLink{ref.Rec, ref.Generation, uint8_t(op), false});
+      for (const TOpRef& ref : list.Cam[op].Childs) Links.push_back(TOpLink{ref.Rec, ref.Generation, uint8_t(op), true});
+    }
     const auto key = [](const TOpLink& l) { return std::tie(l.Rec, l.Generation, l.Child, l.Op); };
     std::sort(Links.begin(), Links.end(),
               [&](const TOpLink& a, const TOpLink& b) { return key(a) < key(b); });

@@ -27,6 +27,12 @@ class TUiHost {
   virtual void CommandLineChanged() {}
   // Which layers hold records changed (TLayer.Use).
   virtual void RefreshLayerPanel() {}
+  // The CAM operation list changed: the operations panel is built again (cam/op_regen.h).
+  virtual void RefreshOpPanel() {}
+  // The operation the user picked in the operations panel (its current item), -1 when none; OPEDIT
+  // and OPDELETE take it, then let it go.
+  virtual int CurrentPanelOp() const { return -1; }
+  virtual void ReleasePanelOp() {}
   virtual void RefreshStatusBar() {}
   // The window title shows the drawing's name (empty for a drawing without a file).
   virtual void SetTitle(const std::string& /*title*/) {}

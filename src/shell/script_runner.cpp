@@ -230,6 +230,41 @@ bool QueueAnswer(TScriptSession& session, int number, const std::vector<std::str
   return true;
 }
 
+// ":oppanel N" clicks the N-th item shown (from 1), ":oppanel hover N" moves the mouse over it, and
+// ":oppanel LABEL" clicks a filter's check image ("Kontury", "Výplně", "Přerovnání ploch").
+bool RunOpPanel(TScriptSession& session, const std::string& rest, std::string& error) {
+  if (session.Ui == nullptr) {
+    error = "no operations panel in this window";
+    return false;
+  }
+  TOpPanel& panel = session.Ui->Panel;
+  const bool hover = rest.rfind("hover ", 0) == 0;
+  const std::string text = hover ? Trimmed(rest.substr(6)) : rest;
+  int item = 0;
+  if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      text.size() < 6) {
+    item = std::stoi(text);
+  } else if (!hover && OpPanelToggle(panel, text)) {
+    session.Ui->RefreshOpPanel();
+    return true;
+  } else {
+    error = ":oppanel N, :oppanel hover N or :oppanel Kontury|Výplně|Přerovnání ploch";
+    return false;
+  }
+  const int shown = static_cast<int>(panel.Items.size());
+  if (item < 1 || item > shown) {
+    error = "the panel shows " + std::to_string(shown) + " operations, no item " + text;
+    return false;
+  }
+  if (hover) {
+    OpPanelHover(panel, item - 1);
+  } else {
+    OpPanelClick(panel, item - 1);
+  }
+  session.Ui->RefreshOpPanel();
+  return true;
+}
+
 bool RunScriptCommand(TScriptSession& session, int number, const std::string& line, std::string& error) {
   const std::string body = Trimmed(line.substr(1));
   if (body.empty()) {
@@ -239,6 +274,7 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
   const std::string command = UpCaseText(body.substr(0, body.find_first_of(" \t")));
   if (command == "FILE" || command == "SNAPSHOT")
     return RunPathCommand(session, number, command, body, error);
+  if (command == "OPPANEL") return RunOpPanel(session, Trimmed(body.substr(command.size())), error);
   std::vector<std::string> words;
   if (!SplitWords(body, words, error)) return false;
   if (command == "ESC") {

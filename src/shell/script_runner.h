@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/op_panel.h"
 #include "commands/dispatcher.h"
 #include "platform/ports.h"
 
@@ -92,18 +93,24 @@ class TScriptView {
 // The headless program's window: a drawing area of AreaWidth x AreaHeight pixels (":view W H") that
 // is never shown, and a note that EXIT closed it. A redraw request runs the pointer's part of the
 // redraw, as the desktop program's does, so that both see the same pointer.
+// Its operations panel is the model the desktop program's panel shows.
 class TScriptUi : public TUiHost {
  public:
   void Redraw() override;
   void DrawingAreaSize(int& width, int& height) const override;
   void CloseMainWindow() override { Closed = true; }
+  void RefreshOpPanel() override { OpPanelRebuild(Panel); }
+  int CurrentPanelOp() const override { return Panel.CurrentOp; }
+  void ReleasePanelOp() override { Panel.CurrentOp = -1; }
   bool Closed = false;
   int AreaWidth = 1000, AreaHeight = 700;
+  TOpPanel Panel;
 };
 
 struct TScriptSession {
   TScriptDialogHost& Dialogs;
   TScriptView& View;
+  TScriptUi* Ui = nullptr;  // the window whose operations panel ":oppanel" works; none: refused
 };
 
 // Runs one script line (without its line end). False with a reason when the line cannot be

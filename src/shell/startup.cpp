@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cam/op_regen.h"
+#include "cam/op_sections.h"
 #include "cam/tool_defaults.h"
 #include "cam/tool_sections.h"
 #include "commands/auto_save.h"
@@ -102,6 +104,7 @@ void ReadStyleFile() {
 void RegisterDrawingSections() {
   RegisterSetupSection();
   RegisterKdfSection(TKdfSection::Tools, WriteToolsSection, ReadToolsSection);
+  RegisterKdfSection(TKdfSection::CamOpList, WriteCamOpListSection, ReadCamOpListSection);
   RegisterKdfSection(TKdfSection::Tech, WriteTechSection, ReadTechSection);
   RegisterKdfSection(TKdfSection::Plunges, WritePlungesSection, ReadPlungesSection);
   RegisterKdfSection(TKdfSection::Outs, WriteOutsSection, ReadOutsSection);
@@ -151,8 +154,9 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 
   Log("Sys:Init Layer panel");
   MainVars.Ports.Ui->RefreshLayerPanel();
-  // The CAM operation list is reset here once it exists.
   Log("Sys:Init CamOps");
+  MainVars.CamOps = ProgramCamOps();
+  CamOpsToPanel();
 
   ReadStyleFile();
   return true;
@@ -163,6 +167,7 @@ void FirstShow(const std::string& parameter, bool offerRecovery) {
   // their subsystems exist.
   FileToGlobalCfg(DefaultCfgPath());
   ApplyFont(Glob.ProgramFont, Glob.ProgramFontSize);
+  Glob.DebugRun = !EndsWithKdf(parameter) && parameter.find("debug") != std::string::npos;
   if (EndsWithKdf(parameter)) {
     OpenDrawingFile(parameter);
   } else {

@@ -25,7 +25,7 @@ const std::string Program = "quillmark";
 // Runs the whole script inside one event, then ends the program with the script's exit code.
 void RunScriptFile(std::FILE* script, TMainWindow& window, TScriptDialogHost& dialogs, TScriptLines top) {
   TWindowScriptView view(window);
-  TScriptSession session{dialogs, view};
+  TScriptSession session{dialogs, view, &window.UiHost()};
   const int status = RunScript(script, session, window.UiHost(), stderr, std::move(top));
   std::fclose(script);
   EndOfScript(window.UiHost());

@@ -20,11 +20,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cam/op_panel.h"
 #include "commands/auto_save.h"
 #include "commands/com_file.h"
 #include "commands/set_dialog.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
+#include "model/editor/undo.h"
 #include "model/state/state.h"
 #include "ui/command_icons.h"
 #include "shell/startup.h"
@@ -35,6 +37,7 @@
 #include "ui/icon_bar.h"
 #include "ui/key_text.h"
 #include "ui/log_viewer_window.h"
+#include "ui/op_panel_widget.h"
 #include "ui/qt_dialog_host.h"
 #include "ui/qt_progress.h"
 #include "ui/qt_ui_host.h"
@@ -120,6 +123,7 @@ TMainWindow::TMainWindow(QWidget* parent)
   BuildMenus();
   BuildStatusBar();
   BuildDebugPanel();
+  BuildOpPanel();
 
   Progress = std::make_unique<QtProgress>(statusBar());
   MainVars.Ports.Ui = Ui.get();
@@ -240,10 +244,34 @@ void TMainWindow::BuildDebugPanel() {
   sysLog->setObjectName("BtnSysLog");
   connect(sysLog, &QPushButton::clicked, this, &TMainWindow::ShowLogViewer);
   layout->addWidget(sysLog);
+  // The diagnostic dumps of the operation list and of the undo ring's operations.
+  auto* opDump = new QPushButton("CamOpDump", panel);
+  opDump->setObjectName("BtnCamOpDump");
+  connect(opDump, &QPushButton::clicked, this, [] { CamOpDump(); });
+  layout->addWidget(opDump);
+  auto* undoDump = new QPushButton("UndoOpDump", panel);
+  undoDump->setObjectName("BtnUndoOpDump");
+  connect(undoDump, &QPushButton::clicked, this, [] { UndoOpDump(); });
+  layout->addWidget(undoDump);
   layout->addWidget(DebugText, 1);
   DebugPanel->setWidget(panel);
   addDockWidget(Qt::RightDockWidgetArea, DebugPanel);
   DebugPanel->hide();
+}
+
+void TMainWindow::BuildOpPanel() {
+  OpDock = new QDockWidget("Operace", this);
+  OpDock->setObjectName("OpDock");
+  OpPanel = new TOpPanelWidget(Ui->Panel, OpDock);
+  OpDock->setWidget(OpPanel);
+  addDockWidget(Qt::LeftDockWidgetArea, OpDock);
+  ShowOpPanel();
+}
+
+void TMainWindow::ShowOpPanel() {
+  if (OpPanel == nullptr) return;
+  OpPanel->Show();
+  OpDock->setVisible(Glob.ViewPanelOps == 1 || (Glob.ViewPanelOps == 2 && MainVars.OpList.CamCnt > 0));
 }
 
 void TMainWindow::ShowCommandLine() {
@@ -329,6 +357,7 @@ void TMainWindow::ShowLogViewer() {
 void TMainWindow::ApplyPanels() {
   Icons->setVisible(Glob.ViewPanelIcons != 0);
   menuBar()->setVisible(Glob.ViewPanelMenu != 0);
+  ShowOpPanel();
 }
 
 void TMainWindow::SetAutoSaveMinutes(int minutes) {

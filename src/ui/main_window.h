@@ -23,6 +23,7 @@ class QtProgress;
 class TCommandLineWidget;
 class TDrawingArea;
 class TIconBar;
+class TOpPanelWidget;
 class QToolButton;
 
 class TMainWindow : public QMainWindow {
@@ -50,6 +51,9 @@ class TMainWindow : public QMainWindow {
   // The debug panel: shown only for a run started with "debug"; dumps fill it either way.
   void SetDebugPanelVisible(bool visible);
   void ShowDebugText(const std::vector<std::string>& lines);
+  // The operations panel shows the list again, shown or hidden as Glob.ViewPanelOps says (0 never,
+  // 1 always, 2 while the drawing has operations).
+  void ShowOpPanel();
 
   // The log viewer ("SysLog"), from the Info menu after its Help item and from the debug panel.
   void ShowLogViewer();
@@ -76,6 +80,7 @@ class TMainWindow : public QMainWindow {
   void BuildStatusBar();
   void BuildSnapButtons();
   void BuildDebugPanel();
+  void BuildOpPanel();
   void FinishStartUp();
   bool IsOurKeyPress(QObject* watched, QEvent* event) const;
   void HandleKey(const QKeyEvent& event);
@@ -94,6 +99,8 @@ class TMainWindow : public QMainWindow {
   std::vector<std::pair<QToolButton*, TOsnapKind>> SnapKindButtons;
   QDockWidget* DebugPanel;
   QPlainTextEdit* DebugText;
+  QDockWidget* OpDock = nullptr;
+  TOpPanelWidget* OpPanel = nullptr;
   QTimer* AutoSaveTimer;
   TLogViewerWindow* LogViewer = nullptr;
   std::vector<std::pair<QAction*, std::string>> SwitchActions;  // checkable items and their names

@@ -47,6 +47,11 @@ void QtUiHost::CloseMainWindow() {
   Window->CloseLater();
 }
 
+void QtUiHost::RefreshOpPanel() {
+  TScriptUi::RefreshOpPanel();
+  Window->ShowOpPanel();
+}
+
 void QtUiHost::ShowDebugText(const std::vector<std::string>& lines) {
   Window->ShowDebugText(lines);
 }

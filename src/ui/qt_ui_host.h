@@ -21,6 +21,7 @@ class QtUiHost : public TScriptUi {
   void ApplyStyle() override;
   void SetAutoSaveInterval(int minutes) override;
   void ApplyPanels() override;
+  void RefreshOpPanel() override;
 
  private:
   TMainWindow* Window;

@@ -144,6 +144,8 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"UNGROUP", {"UNGROUP", "P", ""}, true},  // the point is no group
       {"CONTOUR", {"CONTOUR", "P", ""}, true},  // the point's circle
       {"ORIGTOFRONT", {"ORIGTOFRONT"}, false},  // the seed's one Orig record is its last already
+      {"OPEDIT", {"OPEDIT", "P", ""}, true},    // no generator for the seed's operations
+      {"OPDELETE", {"OPDELETE"}, false},        // no operation current in the panel
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);
@@ -160,7 +162,7 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
     ClearUndo();
     FreeList(MainVars.DataStart, MainVars.DataEnd);
     AddSeedDrawing(MainVars.DataStart, MainVars.DataEnd);
-    Glob.OpLinks.clear();
+    MainVars.OpList = TOpList{};
     AddSeedOpLinks(MainVars.DataStart);
     Glob.DrawingPath = "/drawings/seed.kdf";
     Glob.JmSouboru = "seed";

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "kdf_fixture.h"
 
@@ -52,8 +53,13 @@ TEST_F(KdfCliTest, ADrawingNamedOnTheCommandLineIsOpenedAtStart) {
   const std::string drawing = GoldenFile("read_nested_groups.expected.kdf");
   WriteBytes(Dir + "/part.kdf", drawing);
   ASSERT_EQ(RunCli("--log part.kdf", ":file copy.kdf\nSAVEAS\n"), 0) << ReadBytes(Dir + "/out.txt");
-  EXPECT_EQ(Objects(Dir + "/copy.kdf"), drawing.substr(drawing.find("OBJECTS\r\n")));
-  EXPECT_NE(ReadBytes(Dir + "/out.txt").find("Sys:Load KDF Start (" + Dir + "/part.kdf)"), std::string::npos);
+  // The drawing has no CAMOPLIST: its records' links name operations that were not read and go.
+  std::string objects = drawing.substr(drawing.find("OBJECTS\r\n"));
+  for (const char* link : {"  OpParrent=4\r\n", "    OpChild=5\r\n"}) objects.erase(objects.find(link), std::strlen(link));
+  EXPECT_EQ(Objects(Dir + "/copy.kdf"), objects);
+  const std::string out = ReadBytes(Dir + "/out.txt");
+  EXPECT_NE(out.find("Sys:Load KDF Start (" + Dir + "/part.kdf)"), std::string::npos);
+  EXPECT_NE(out.find("Err:Load Ops, 1 OpChild links to operations not read dropped"), std::string::npos);
 }
 
 // A drawing of a million segments: opened, a line drawn with object snap on, a click snapping to the

@@ -123,23 +123,34 @@ inline void AddSeedDrawing(Adr& s, Adr& e) {
 inline std::vector<std::string> OpLinkImages(Adr startAdr) {
   const std::vector<Adr> recs = DeepRecords(startAdr);
   std::vector<std::string> lines;
-  for (const TOpLink& link : Glob.OpLinks) {
-    const auto at = std::find(recs.begin(), recs.end(), link.Rec);
-    if (at == recs.end() || ArenaGeneration(link.Rec) != link.Generation) {
-      lines.push_back("dead");
-      continue;
+  const TOpList& list = MainVars.OpList;
+  for (int op = 0; op < MaxCamOps; ++op) {
+    for (bool child : {false, true}) {
+      for (const TOpRef& ref : child ? list.Cam[op].Childs : list.Cam[op].Parents) {
+        const auto at = std::find(recs.begin(), recs.end(), ref.Rec);
+        if (at == recs.end() || ArenaGeneration(ref.Rec) != ref.Generation) {
+          lines.push_back("dead");
+          continue;
+        }
+        lines.push_back("rec " + std::to_string(at - recs.begin()) + " op " + std::to_string(op) +
+                        (child ? " child" : " parent"));
+      }
     }
-    lines.push_back("rec " + std::to_string(at - recs.begin()) + " op " + std::to_string(link.Op) +
-                    (link.Child ? " child" : " parent"));
   }
   return lines;
+}
+
+// Names rec as a parent or child of op in the operation list, which then counts op.
+inline void AddOpLink(Adr rec, int op, bool child) {
+  TOpList& list = MainVars.OpList;
+  (child ? list.Cam[op].Childs : list.Cam[op].Parents).push_back(TOpRef{rec, ArenaGeneration(rec)});
+  list.CamCnt = std::max(list.CamCnt, op + 1);
+  RebuildOpIndex(list);
 }
 
 // Links of the seed drawing's operations: on a top-level polyline, a group member and a member of
 // a text's outline group.
 inline void AddSeedOpLinks(Adr startAdr) {
   const std::vector<Adr> recs = DeepRecords(startAdr);
-  for (size_t i : {size_t(1), size_t(6), recs.size() - 1}) {
-    Glob.OpLinks.push_back(TOpLink{recs[i], ArenaGeneration(recs[i]), uint8_t(i % 100), i != 1});
-  }
+  for (size_t i : {size_t(1), size_t(6), recs.size() - 1}) AddOpLink(recs[i], int(i % 100), i != 1);
 }

@@ -24,7 +24,7 @@ class UndoTest : public StoreTest {
   }
   void TearDown() override {
     Glob.LogRing.Echo = nullptr;
-    Glob.OpLinks.clear();
+    MainVars.OpList = TOpList{};
     Glob.DrawingPath.clear();
     Glob.JmSouboru.clear();
     Glob.MaxUndo = Saved.MaxUndo;
@@ -128,7 +128,7 @@ TEST_F(UndoTest, SnapshotCarriesTheDrawingsFileAndOperationLinks) {
   AddSeedDrawing(MainVars.DataStart, MainVars.DataEnd);
   AddSeedOpLinks(MainVars.DataStart);
   Adr gone = AddPoint(MainVars.DataStart, MainVars.DataEnd);
-  Glob.OpLinks.push_back(TOpLink{gone, ArenaGeneration(gone), 5, false});
+  AddOpLink(gone, 99, true);
   DeleteRec(gone, MainVars.DataStart, MainVars.DataEnd);
   Glob.DrawingPath = "/drawings/seed.kdf";
   Glob.JmSouboru = "seed";
@@ -137,7 +137,7 @@ TEST_F(UndoTest, SnapshotCarriesTheDrawingsFileAndOperationLinks) {
 
   ASSERT_TRUE(TakeSnapshot("OPEN"));
   FreeList(MainVars.DataStart, MainVars.DataEnd);
-  Glob.OpLinks.clear();
+  MainVars.OpList = TOpList{};
   Glob.DrawingPath = "/drawings/other.kdf";
   Glob.JmSouboru = "other";
 

@@ -361,3 +361,68 @@ TEST_F(CliTest, ANewUsersSettingsSurviveARestart) {
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   }
 }
+
+// A drawing with a contour and a pocket (its rough and finishing sub-operations after it), driven
+// through the operations panel: deleting the contour before the pocket must leave the sub-operations
+// naming the pocket; deleting the pocket removes three records and its toolpaths; UNDO brings them
+// back; a tool change on the pocket's layer puts the pocket (never a sub-operation) on the
+// regeneration list.
+class OpScriptTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteTextBytes(Home + "/ops.kdf", ReadBytes(std::string(QM_TEST_DATA_DIR) + "/kdf/ops_pocket.kdf"));
+  }
+  static void WriteTextBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string Saved(const std::string& name) { return ReadBytes(Home + "/" + name); }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(OpScriptTest, DeletingThroughThePanelRenumbersAndUndoBringsTheOperationBack) {
+  const CliRun run = RunCli(HomeArg() + " ops.kdf",
+                            ":oppanel 1\nOPDELETE\n:file first.kdf\nSAVEAS\n"
+                            ":oppanel 1\nOPDELETE\n:file second.kdf\nSAVEAS\n"
+                            "UNDO\n:file undone.kdf\nSAVEAS\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string first = Saved("first.kdf");
+  EXPECT_TRUE(Has(first, "CAMOPLIST\r\n  OpName=Kapsa\r\n  OpStatus=0\r\n  OpMID=-1\r\n"));
+  EXPECT_TRUE(Has(first, "  OpName=Pocket rough\r\n  OpStatus=0\r\n  OpMID=0\r\n"));
+  EXPECT_TRUE(Has(first, "  OpName=Pocket fin\r\n  OpStatus=0\r\n  OpMID=0\r\n"));
+  EXPECT_FALSE(Has(first, "x=-1.0 y=-1.0")) << "the contour's toolpath went with it";
+  EXPECT_TRUE(Has(first, "  OpChild=0\r\n    Layer=T2")) << "the pocket's links follow its number";
+  EXPECT_TRUE(Has(first, "  GROUP\r\n  OpChild=1\r\n"));
+  const std::string second = Saved("second.kdf");
+  EXPECT_FALSE(Has(second, "CAMOPLIST"));
+  EXPECT_FALSE(Has(second, "x=5.0 y=5.0")) << "the pocket's toolpath went with it";
+  EXPECT_EQ(Saved("undone.kdf").substr(Saved("undone.kdf").find("CAMOPLIST")), first.substr(first.find("CAMOPLIST")));
+  const std::vector<std::string> log = SavedLog();
+  EXPECT_TRUE(InOrder(log, {"Usr:Select Op (OpNum:0 OpName:Kontura, ItemIndex:0, SubOpsCnt:0)",
+                            "Sys:ComCamOpDelete Start (OpNum:0, OpName:Kontura)", "Sys:ComCamOpDelete End",
+                            "Usr:Select Op (OpNum:0 OpName:Kapsa, ItemIndex:0, SubOpsCnt:2)",
+                            "Sys:ComCamOpDelete Start (OpNum:0, OpName:Kapsa)",
+                            "Sys:Delete SubOp (OpNum:2, OpName:Pocket fin)",
+                            "Sys:Delete SubOp (OpNum:1, OpName:Pocket rough)", "Sys:ComCamOpDelete End"}));
+}
+
+TEST_F(OpScriptTest, WithoutAnOperationChosenDeleteRefuses) {
+  const CliRun run = RunCli(HomeArg() + " ops.kdf", ":ok\nOPDELETE\n:oppanel 3\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(Has(run.Err, "the panel shows 2 operations, no item 3")) << run.Err;
+  EXPECT_TRUE(InOrder(SavedLog(), {"Err:CamOpDelete FAILED, no op selected"}));
+}
+
+TEST_F(OpScriptTest, AToolChangeMarksTheLayersOperationsButNotSubOperations) {
+  const CliRun run = RunCli(HomeArg() + " ops.kdf",
+                            ":dialog ToolDg TabT2=TRUE CellA1=1.5 CellB1=? CellC1=5 CellD1=10000\nTOOL\n"
+                            ":file tool.kdf\nSAVEAS\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::vector<std::string> log = SavedLog();
+  EXPECT_TRUE(InOrder(log, {"Ops:Adding OpNum:1 to regen"}));
+  EXPECT_FALSE(InOrder(log, {"Ops:Adding OpNum:2 to regen"}));
+  EXPECT_FALSE(InOrder(log, {"Ops:Adding OpNum:0 to regen"}));
+  const std::string saved = Saved("tool.kdf");
+  EXPECT_TRUE(Has(saved, "  OpName=Kapsa\r\n  OpStatus=1\r\n")) << saved.substr(0, 900);
+  EXPECT_TRUE(Has(saved, ";1.5;2\r\n  OpName=Pocket rough")) << saved.substr(0, 900);
+}

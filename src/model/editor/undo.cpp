@@ -2,6 +2,8 @@
 #include "model/editor/undo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,25 +110,85 @@ bool CopyRecords(Adr first, Adr& startAdr, Adr& endAdr, TCopyPairs* pairs) {
   return copied;
 }
 
-// The operations that name drawing records travel with the snapshot, their names turned to the
-// copies; UNDO hands the slot's records themselves to the drawing, so they come back unchanged.
-// Today these are the links read from the drawing file (Glob.OpLinks); a link whose record is gone
-// is dropped. The CAM operation list (`Ops`, with its "Undo:Obj=", "Undo:Par Obj=" and "Undo:Chil
-// Obj=" lines) joins here when it exists, renaming its parents and children through the same pairs.
-void SnapshotOperations(UndoRec& slot, TCopyPairs& pairs) {
-  std::sort(pairs.begin(), pairs.end(),
-            [](const TCopyPair& a, const TCopyPair& b) { return a.From < b.From; });
-  for (const TOpLink& link : Glob.OpLinks) {
-    if (ArenaGeneration(link.Rec) != link.Generation) continue;
-    const auto at = std::lower_bound(pairs.begin(), pairs.end(), link.Rec,
-                                     [](const TCopyPair& p, Adr rec) { return p.From < rec; });
-    if (at == pairs.end() || at->From != link.Rec) continue;
-    slot.OpLinks.push_back(TOpLink{at->To, ArenaGeneration(at->To), link.Op, link.Child});
+// The copy of every record an operation names, found in one walk over the pairs: O(records + links).
+std::unordered_map<Adr, TOpRef> CopiesOfNamed(const TOpList& list, const TCopyPairs& pairs) {
+  std::unordered_map<Adr, TOpRef> copies;
+  for (const TCamOp& op : list.Cam) {
+    for (const TOpRef& ref : op.Parents) copies.emplace(ref.Rec, TOpRef{});
+    for (const TOpRef& ref : op.Childs) copies.emplace(ref.Rec, TOpRef{});
+  }
+  for (const TCopyPair& pair : pairs) {
+    const auto at = copies.find(pair.From);
+    if (at != copies.end()) at->second = TOpRef{pair.To, ArenaGeneration(pair.To)};
+  }
+  return copies;
+}
+
+// Turns every reference of refs to its copy; a reference to a record no longer there is dropped
+// with an "Err:" line.
+void RemapRefs(std::vector<TOpRef>& refs, const std::unordered_map<Adr, TOpRef>& copies, const char* kind, int op,
+               int slot) {
+  size_t kept = 0;
+  for (const TOpRef& ref : refs) {
+    const auto at = copies.find(ref.Rec);
+    if (!ArenaIsLive(ref.Rec) || ArenaGeneration(ref.Rec) != ref.Generation || at == copies.end() ||
+        at->second.Rec == 0) {
+      Log(std::string("Err:Undo:") + kind + " Obj=" + std::to_string(ref.Rec) + " in CamOp:" + std::to_string(op) +
+          " no longer in the drawing, dropped");
+      continue;
+    }
+    Log(std::string("Undo:") + kind + " Obj=" + std::to_string(ref.Rec) + " in CamOp:" + std::to_string(op) +
+        " -> obj:" + std::to_string(at->second.Rec) + " UndoId:" + std::to_string(slot));
+    refs[kept++] = at->second;
+  }
+  refs.resize(kept);
+}
+
+// The operation list travels with the snapshot, its parents and children turned to the copies;
+// UNDO hands the slot's records themselves to the drawing, so they come back unchanged. The
+// per-record "Undo:Obj=" lines are written only in a "debug" run: one line per record at every
+// undoable command would push everything else out of the log.
+void SnapshotOperations(UndoRec& slot, const TCopyPairs& pairs, int s) {
+  const TOpList& live = MainVars.OpList;
+  // Every field but the index, which the restore rebuilds for the records it then names.
+  TOpList& copy = slot.Ops;
+  copy.CamCnt = live.CamCnt;
+  copy.CadCnt = live.CadCnt;
+  copy.Cam = live.Cam;
+  copy.Cad = live.Cad;
+  copy.Index = live.Index;
+  copy.LastLa = live.LastLa;
+  copy.LastTID = live.LastTID;
+  copy.LastHintIndex = live.LastHintIndex;
+  if (live.Roles.empty()) return;
+  if (Glob.DebugRun) {
+    for (const TCopyPair& pair : pairs) {
+      Log("Undo:Obj=" + std::to_string(pair.From) + " -> obj:" + std::to_string(pair.To));
+    }
+  }
+  const std::unordered_map<Adr, TOpRef> copies = CopiesOfNamed(live, pairs);
+  for (int op = 0; op < MaxCamOps; ++op) {
+    RemapRefs(slot.Ops.Cam[op].Parents, copies, "Par", op, s);
+    RemapRefs(slot.Ops.Cam[op].Childs, copies, "Chil", op, s);
   }
 }
 
-void RestoreOperations(UndoRec& slot) {
-  Glob.OpLinks = std::move(slot.OpLinks);
+// The slot's records are the drawing now, at the addresses its references name.
+void RestoreOperations(UndoRec& slot, int s) {
+  MainVars.OpList = std::move(slot.Ops);
+  TOpList& list = MainVars.OpList;
+  for (int op = 0; op < MaxCamOps; ++op) {
+    for (const TOpRef& ref : list.Cam[op].Parents) {
+      Log("Undo:Par Obj=" + std::to_string(ref.Rec) + " in CamOp:" + std::to_string(op) + " -> obj:" +
+          std::to_string(ref.Rec) + " UndoId:" + std::to_string(s));
+    }
+    for (const TOpRef& ref : list.Cam[op].Childs) {
+      Log("Undo:Chil Obj=" + std::to_string(ref.Rec) + " in CamOp:" + std::to_string(op) + " -> obj:" +
+          std::to_string(ref.Rec) + " UndoId:" + std::to_string(s));
+    }
+  }
+  RebuildOpIndex(list);
+  Glob.OpCamOp = list.CamCnt > 0;
 }
 
 // Frees the oldest snapshot to make room; false when the ring holds none.
@@ -152,7 +214,7 @@ bool TakeSnapshot(const std::string& jmeno) {
   FreeSlot(slot);
   Adr startAdr = 0, endAdr = 0;
   TCopyPairs pairs;
-  TCopyPairs* wanted = Glob.OpLinks.empty() ? nullptr : &pairs;
+  TCopyPairs* wanted = MainVars.OpList.Roles.empty() ? nullptr : &pairs;
   while (!CopyRecords(MainVars.DataStart, startAdr, endAdr, wanted)) {
     if (!DropOldest()) return false;
   }
@@ -162,7 +224,7 @@ bool TakeSnapshot(const std::string& jmeno) {
   // Undoing NEW or OPEN gives back the drawing's file too: SAVE must not write it over another.
   slot.JmSouboru = Glob.JmSouboru;
   slot.DrawingPath = Glob.DrawingPath;
-  SnapshotOperations(slot, pairs);
+  SnapshotOperations(slot, pairs, s);
   MainVars.UndoIndex = s + 1 >= size ? 0 : s + 1;
   MainVars.UndoCount = std::min(HeldCount() + 1, size);
   return true;
@@ -181,7 +243,7 @@ bool RestoreSnapshot() {
   MainVars.DataEnd = slot.EndUndo;
   Glob.JmSouboru = std::move(slot.JmSouboru);
   Glob.DrawingPath = std::move(slot.DrawingPath);
-  RestoreOperations(slot);
+  RestoreOperations(slot, s);
   slot = UndoRec{};
   MainVars.UndoIndex = s;
   MainVars.UndoCount = count - 1;
@@ -211,6 +273,35 @@ std::string UndoNextName() {
   return HeldCount() > 0 ? MainVars.UndoTab[SlotBefore(1)].Jmeno : std::string();
 }
 
+namespace {
+
+// A number in its shortest general form (15 significant digits).
+std::string ShortNumText(Extended value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15Lg", value);
+  return text;
+}
+
+std::string RefsText(const std::vector<TOpRef>& refs) {
+  std::string text;
+  for (const TOpRef& ref : refs) text += std::to_string(ref.Rec) + ",";
+  return text;
+}
+
+void AppendOpDump(const TCamOp& op, std::vector<std::string>& lines) {
+  lines.push_back("OpName=" + op.Name);
+  lines.push_back("OpStatus=" + std::to_string(op.Status));
+  lines.push_back("OpDepth=" + ShortNumText(op.Depth));
+  lines.push_back("OpType=" + std::to_string(op.OpType));
+  lines.push_back("OpLa1=" + std::to_string(op.La1));
+  lines.push_back("OpLa2=" + std::to_string(op.La2));
+  lines.push_back("OpPars=" + RefsText(op.Parents));
+  lines.push_back("OpChils=" + RefsText(op.Childs));
+  lines.push_back("--");
+}
+
+}  // namespace
+
 bool UndoOpDump() {
   std::vector<std::string> lines;
   for (int k = 0; k < MainVars.UndoRingSize; ++k) {
@@ -220,6 +311,7 @@ bool UndoOpDump() {
     lines.push_back("OpUndoIndex=" + std::to_string(n));
     lines.push_back("UndoStart=" + std::to_string(slot.StartUndo));
     lines.push_back("UndoEnd=" + std::to_string(slot.EndUndo));
+    for (int op = 0; op < slot.Ops.CamCnt; ++op) AppendOpDump(slot.Ops.Cam[op], lines);
   }
   const std::string folder = Glob.ProgramDir + "/Logs";
   std::string error;

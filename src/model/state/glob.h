@@ -271,6 +271,14 @@ struct TGlob {
   bool OpShowContours = true;
   bool OpShowPockets = true;
   bool OpShowSurfaces = true;
+  // The CAM operation list's modes (cam/op_list.h): a new operation is being defined, an existing
+  // one edited or regenerated, regenerated without dialogs; the drawing has operations.
+  bool OpNew = false;
+  bool OpEdit = false;
+  bool OpRegen = false;
+  bool OpCamOp = false;
+  // The program was started with "debug": diagnostics that would flood the log are written too.
+  bool DebugRun = false;
 
   // Styles of new texts and of dimension texts.
   ParText TextStyle;

@@ -9,6 +9,7 @@
 
 #include "model/editor/snap_index.h"
 #include "model/state/cam_op_list.h"
+#include "model/state/cam_op_records.h"
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 #include "model/state/glob.h"
@@ -121,13 +122,13 @@ constexpr int KdfSectionCount = 6;
 
 // One undo snapshot slot: a byte-exact copy of the drawing list (StartUndo, EndUndo) taken before
 // the command Jmeno (canonical name) ran; empty Jmeno = an empty slot. With it the drawing's name
-// and file and its operation links, turned to the copies. The CAM operation list's copy (`Ops`)
-// joins it when that list exists (model/editor/undo.cpp).
+// and file, and the CAM operation list with its parents and children turned to the copies (its
+// record index left empty until it is restored).
 struct UndoRec {
   Adr StartUndo = 0, EndUndo = 0;
   std::string Jmeno;
   std::string JmSouboru, DrawingPath;
-  std::vector<TOpLink> OpLinks;
+  TOpList Ops;
 };
 constexpr int UndoTabSize = 101;
 
@@ -235,6 +236,10 @@ struct TMainVars {
   // put on its regeneration list (COPY collects over all its target steps).
   TCamOpList* CamOps = NoCamOps();
   std::vector<int> OpsToReg;
+  // The CAM operation list itself (cam/op_list.h) and its generators by OpType 1..5
+  // (cam/op_generators.h); CamOps above is the list once the program installed it.
+  TOpList OpList;
+  std::array<TOpGenerator, OpTypeCount + 1> OpGenerators{};
   TEditDialogValues EditDialogs;
 
   // Glyphs of system faces converted to polylines once (text/outline_text.cpp), for the service
