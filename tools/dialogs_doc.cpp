@@ -7,6 +7,7 @@
 
 #include "cam/tool_defaults.h"
 #include "commands/edit_dialogs.h"
+#include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/text_dialog.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
       {ArrRectDgForm(), "\"Pravoúhlé pole\": RECTARR", ArrRectDgMeanings()},
       {ArrPolarDgForm(), "\"Rotační pole\": POLARARR", ArrPolarDgMeanings()},
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},
+      {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
   };
