@@ -42,13 +42,16 @@ void LeaveOperations(Adr rec) {
   });
 }
 
-// The smallest x of the polyline's vertices: the same, within Eps, for every polyline Duplicity
-// finds equal (a restarted or reversed copy has the same vertices), so only records whose keys lie
-// that close need the full comparison.
-Extended VertexMinX(Adr rec) {
-  Extended x = EnPline.StartPt(rec).x;
-  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) x = std::min(x, GetExt(a + ExtSize));
-  return x;
+// The smallest x and y of the polyline's vertices: the same, within Eps, for every polyline
+// Duplicity finds equal (a restarted or reversed copy has the same vertices), so only records whose
+// keys lie that close need the full comparison.
+Osy VertexMin(Adr rec) {
+  Osy m = EnPline.StartPt(rec);
+  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {
+    const Osy p = GetOsy(a + ExtSize);
+    m = Osy{std::min(m.x, p.x), std::min(m.y, p.y)};
+  }
+  return m;
 }
 
 constexpr Extended DuplicityKeySlack = 4 * Eps;
@@ -59,13 +62,15 @@ std::vector<bool> FindDuplicates(const std::vector<Adr>& recs) {
   struct TKey {
     int32_t Size;
     bool Open;
-    Extended MinX;
+    Extended MinX, MinY;
     size_t Index;
   };
   std::vector<TKey> keys;
   keys.reserve(recs.size());
-  for (size_t i = 0; i < recs.size(); ++i)
-    keys.push_back(TKey{RecSize(recs[i]), EnPline.OpenPline(recs[i]), VertexMinX(recs[i]), i});
+  for (size_t i = 0; i < recs.size(); ++i) {
+    const Osy m = VertexMin(recs[i]);
+    keys.push_back(TKey{RecSize(recs[i]), EnPline.OpenPline(recs[i]), m.x, m.y, i});
+  }
   std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
     if (a.Size != b.Size) return a.Size < b.Size;
     if (a.Open != b.Open) return a.Open < b.Open;
@@ -83,12 +88,12 @@ std::vector<bool> FindDuplicates(const std::vector<Adr>& recs) {
     for (size_t k = place[i]; k-- > 0;) {
       const TKey& q = keys[k];
       if (q.Size != p.Size || q.Open != p.Open || p.MinX - q.MinX > DuplicityKeySlack) break;
-      candidates.push_back(q.Index);
+      if (std::fabs(q.MinY - p.MinY) <= DuplicityKeySlack) candidates.push_back(q.Index);
     }
     for (size_t k = place[i] + 1; k < keys.size(); ++k) {
       const TKey& q = keys[k];
       if (q.Size != p.Size || q.Open != p.Open || q.MinX - p.MinX > DuplicityKeySlack) break;
-      candidates.push_back(q.Index);
+      if (std::fabs(q.MinY - p.MinY) <= DuplicityKeySlack) candidates.push_back(q.Index);
     }
     std::sort(candidates.begin(), candidates.end());
     for (size_t j : candidates) {

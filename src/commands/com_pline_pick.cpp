@@ -10,6 +10,7 @@
 #include "model/editor/layers.h"
 #include "model/editor/selection.h"
 #include "model/entities/pline.h"
+#include "model/entities/point.h"
 #include "model/pline_ops/pline_edits.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
@@ -92,24 +93,82 @@ void CopyEdges() {
     CopyShown(MainVars.DataStart, MainVars.DataEnd, true, false, MainVars.SaveStart, MainVars.SaveEnd, false);
 }
 
+// After each cutting polyline of the scratch list, two point records at the corners of its envelope:
+// a pick then measures no edge again. The trim takes only polylines as edges, so the points change
+// no cut.
+void MeasureTrimEdges() {
+  for (Adr edge = MainVars.SaveStart; edge != 0;) {
+    const Adr next = RecNext(edge);
+    if (RecKind(edge) == KindPline) {
+      Osy min, max;
+      EnPline.Envelope(edge, min, max);
+      Adr start = 0, end = 0;
+      const Adr lo = EnPoint.Add(min, RecLayer(edge), start, end);
+      const Adr hi = EnPoint.Add(max, RecLayer(edge), start, end);
+      if (lo != 0 && hi != 0) {
+        UnlinkRec(lo, start, end);
+        UnlinkRec(hi, start, end);
+        InsertRec(edge, lo, MainVars.SaveStart, MainVars.SaveEnd);
+        InsertRec(lo, hi, MainVars.SaveStart, MainVars.SaveEnd);
+      } else {
+        FreeList(start, end);
+      }
+    }
+    edge = next;
+  }
+}
+
+// Far more than the crossing primitives' slack: an edge whose envelope stays this far from the
+// polyline's cannot cut it.
+constexpr Extended EdgeMargin = 1e-3L;
+
+bool Apart(const Osy& aMin, const Osy& aMax, const Osy& bMin, const Osy& bMax) {
+  return aMin.x > bMax.x + EdgeMargin || bMin.x > aMax.x + EdgeMargin || aMin.y > bMax.y + EdgeMargin ||
+         bMin.y > aMax.y + EdgeMargin;
+}
+
+// Copies of the cutting edges that may meet rec, in their order: the trim finds the same cuts
+// among them as among all edges.
+void NearEdges(Adr rec, Adr& start, Adr& end) {
+  Osy min, max;
+  EnPline.Envelope(rec, min, max);
+  for (Adr edge = MainVars.SaveStart; edge != 0; edge = RecNext(edge)) {
+    if (RecKind(edge) != KindPline) continue;
+    const Adr lo = RecNext(edge), hi = lo != 0 ? RecNext(lo) : 0;
+    const bool measured = hi != 0 && RecKind(lo) == KindPoint && RecKind(hi) == KindPoint;
+    if (measured && Apart(min, max, EnPoint.Position(lo), EnPoint.Position(hi))) continue;
+    EnPline.CopyIdent(edge, start, end);
+  }
+}
+
 // Trims rec at the pick box; its report entry names what is left of it.
 void TrimOne(Adr rec, const Osy& min, const Osy& max) {
   const int entry = AddEditEntry(rec, 0);
   Log("triming " + std::to_string(rec));
   Adr piece1 = 0, piece2 = 0;
-  if (TrimPline(rec, min, max, MainVars.SaveStart, MainVars.DataStart, MainVars.DataEnd, piece1, piece2) !=
-      TPlineEdit::Changed) {
+  Adr edges = 0, edgesEnd = 0;
+  NearEdges(rec, edges, edgesEnd);
+  const TPlineEdit edit = TrimPline(rec, min, max, edges, MainVars.DataStart, MainVars.DataEnd, piece1, piece2);
+  FreeList(edges, edgesEnd);
+  if (edit != TPlineEdit::Changed) {
     DropLastEditEntry();
     return;
   }
   std::vector<Adr> news;
   if (piece1 != 0 && piece2 != 0) {
-    // The two pieces of a closed polyline meet where it started, and are glued there again.
-    SetRecFlags(piece1, RecFlags(piece1) | FlagSelected);
-    SetRecFlags(piece2, RecFlags(piece2) | FlagSelected);
-    for (const TJoinEnd& end : JoinReporting(0, MainVars.DataStart, MainVars.DataEnd)) {
-      if (std::find(news.begin(), news.end(), end.Into) == news.end()) news.push_back(end.Into);
+    // The two pieces of a closed polyline meet where it started, and are glued there again. They
+    // are the last records of the drawing and the only marked ones: glued on their own, they come
+    // back in the same place without the whole drawing being looked at again.
+    Adr start = 0, end = 0;
+    for (Adr piece : {piece1, piece2}) {
+      UnlinkRec(piece, MainVars.DataStart, MainVars.DataEnd);
+      LinkRec(piece, start, end);
+      SetRecFlags(piece, RecFlags(piece) | FlagSelected);
     }
+    for (const TJoinEnd& joined : JoinReporting(0, start, end)) {
+      if (std::find(news.begin(), news.end(), joined.Into) == news.end()) news.push_back(joined.Into);
+    }
+    AppendList(MainVars.DataStart, MainVars.DataEnd, start, end);
     for (Adr piece : news) Unmark(piece);
   } else {
     for (Adr piece : {piece1, piece2}) {
@@ -141,6 +200,7 @@ void ComTrim() {
     case 1:
       if (SelectPrevious(MainVars.Command[1], PromptText(PrBoundaries))) return;
       CopyEdges();
+      MeasureTrimEdges();
       DeselectAll(MainVars.DataStart, MainVars.DataEnd);
       AskPick(PrTrimObject);
       return;

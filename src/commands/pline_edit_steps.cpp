@@ -2,6 +2,7 @@
 #include "commands/pline_edit_steps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "commands/command_steps.h"
@@ -19,8 +20,33 @@ void PickBox(const Osy& p, Osy& min, Osy& max) {
   max = Osy{p.x + h, p.y + h};
 }
 
+namespace {
+
+// Far more than any slack of the exact test.
+constexpr Extended HitMargin = 1e-3L;
+
+// Whether some segment of the polyline may come near the box, by a bound without trigonometry:
+// a line or an arc of at most a half turn lies within half its chord of the chord's middle; a
+// longer arc is always looked at. False only where the exact test cannot hit.
+bool MayHit(Adr rec, const Osy& min, const Osy& max) {
+  Osy s = GetOsy(rec + OffPlineStart);
+  for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {
+    const Extended alfa = GetExt(a);
+    const Osy e = GetOsy(a + ExtSize);
+    if (std::fabs(alfa) > 3.15L) return true;
+    // Half the sum of the legs: never less than half the chord.
+    const Extended half = (std::fabs(e.x - s.x) + std::fabs(e.y - s.y)) / 2 + HitMargin;
+    const Extended mx = (s.x + e.x) / 2, my = (s.y + e.y) / 2;
+    if (mx + half >= min.x && mx - half <= max.x && my + half >= min.y && my - half <= max.y) return true;
+    s = e;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool PlineHit(Adr rec, const Osy& min, const Osy& max) {
-  return RecKind(rec) == KindPline && EnPline.RawSelect(rec, min, max, false);
+  return RecKind(rec) == KindPline && MayHit(rec, min, max) && EnPline.RawSelect(rec, min, max, false);
 }
 
 Adr FirstHitPline(const Osy& min, const Osy& max, bool unmarkedOnly) {

@@ -189,6 +189,48 @@ TEST_F(PlineEditTest, DividedPolylinesLeaveTheirOperations) {
   EXPECT_EQ(List.Ops[0].Status, OpStatusToolpathsEdited);
 }
 
+// Answers FiltrDg with OK, the duplicate filter alone.
+struct TDuplicatesOnly : TRecordingDialogs {
+  bool ShowForm(TDialogForm& form) override {
+    for (TFormField& f : form.Fields) {
+      if (f.Control == "ChBoxSmall" || f.Control == "ChBoxArc") f.Value = "FALSE";
+    }
+    return true;
+  }
+};
+
+// The duplicate filter keeps exactly what comparing every kept polyline with every later one keeps:
+// copies restarted at another vertex, reversed, nearly equal (within the tolerance of Duplicity)
+// or just beyond it, in a row of outlines sharing their smallest x.
+TEST_F(PlineEditTest, DuplicateFilterKeepsWhatThePairwiseComparisonKeeps) {
+  TDuplicatesOnly answers;
+  MainVars.Ports.Dialogs = &answers;
+  for (int k = 0; k < 12; ++k) {
+    const Extended y = (k % 4) * 20 + (k / 8) * 5e-7L + (k % 3 == 2 ? 1e-5L : 0);
+    const Adr rec = Rect(0, y, 10, y + 10);
+    if (k % 4 == 1) EnPline.ChangeDir(rec);
+    if (k % 4 == 3) {
+      const Adr moved = EnPline.ChangeStart(rec, Osy{10, y + 10}, Osy{9.9L, y + 9.9L}, Osy{10.1L, y + 10.1L});
+      ASSERT_NE(moved, 0);
+      ReplaceRec(rec, moved, MainVars.DataStart, MainVars.DataEnd);
+    }
+  }
+  const std::vector<Adr> recs = Drawing();
+  std::vector<bool> gone(recs.size(), false);
+  for (size_t i = 0; i < recs.size(); ++i) {
+    for (size_t j = i + 1; j < recs.size() && !gone[i]; ++j) {
+      if (!gone[j] && EnPline.Duplicity(recs[i], recs[j])) gone[j] = true;
+    }
+  }
+  std::vector<Adr> kept;
+  for (size_t i = 0; i < recs.size(); ++i) {
+    if (!gone[i]) kept.push_back(recs[i]);
+  }
+  ASSERT_LT(kept.size(), recs.size());
+  Run(recs, {"FILTR", ":sel", ""});
+  EXPECT_EQ(Drawing(), kept);
+}
+
 // Every command over a drawing whose every polyline belongs to an operation: afterwards no
 // operation names a record that is gone (checked as each case ends).
 struct TCommandRow {
@@ -227,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TCommandRow{"DIVIDE", {"DIVIDE", ":sel", ""}},
                       TCommandRow{"MARK", {"MARK", "3", ":sel", ""}},
                       TCommandRow{"CHANGEDIR", {"CHANGEDIR", ":sel", ""}},
-                      TCommandRow{"CHANGESTART", {"CHANGESTART", "10 5", "0 5", ""}}),
+                      TCommandRow{"CHANGESTART", {"CHANGESTART", "10 5", "0 5", ""}},
+                      TCommandRow{"FILTR", {"FILTR", ":sel", ""}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
