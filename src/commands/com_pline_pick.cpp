@@ -190,27 +190,42 @@ void NextEdgePick(TPromptNo prompt, const std::string& endLine) {
 
 }  // namespace
 
-void ComTrim() {
-  static const std::string endLine = "Sys:ComTrim End";
+namespace {
+
+// The steps of TRIM and EXTEND before their work: the edges chosen (TRIM measures them and clears
+// the marks; EXTEND's boundaries keep theirs, so that they are never extended), then each pick read
+// into the pick box. True at a readable pick.
+bool EdgeSteps(const char* name, TPromptNo pickPrompt, const std::string& endLine, Osy& min, Osy& max) {
+  const bool trim = pickPrompt == PrTrimObject;
   switch (MainVars.ComCnt) {
     case 0:
-      Log("Sys:ComTrim Start");
+      Log(std::string("Sys:") + name + " Start");
       AskSelection(PromptText(PrBoundaries));
-      return;
+      return false;
     case 1:
-      if (SelectPrevious(MainVars.Command[1], PromptText(PrBoundaries))) return;
+      if (SelectPrevious(MainVars.Command[1], PromptText(PrBoundaries))) return false;
       CopyEdges();
-      MeasureTrimEdges();
-      DeselectAll(MainVars.DataStart, MainVars.DataEnd);
-      AskPick(PrTrimObject);
-      return;
+      if (trim) {
+        MeasureTrimEdges();
+        DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+      }
+      AskPick(pickPrompt);
+      return false;
     default:
       break;
   }
   StartEditReport();
-  if (!ReadPick(MainVars.Command[2], endLine)) return;
-  Osy min, max;
+  if (!ReadPick(MainVars.Command[2], endLine)) return false;
   PickBox(MainVars.PickPoint, min, max);
+  return true;
+}
+
+}  // namespace
+
+void ComTrim() {
+  static const std::string endLine = "Sys:ComTrim End";
+  Osy min, max;
+  if (!EdgeSteps("ComTrim", PrTrimObject, endLine, min, max)) return;
   // The polylines hit when the pick was made: the pieces a trim appends are not trimmed again.
   std::vector<Adr> hits;
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
@@ -222,24 +237,8 @@ void ComTrim() {
 
 void ComExtend() {
   static const std::string endLine = "Sys:ComExtend End;";
-  switch (MainVars.ComCnt) {
-    case 0:
-      Log("Sys:ComExtend Start");
-      AskSelection(PromptText(PrBoundaries));
-      return;
-    case 1:
-      if (SelectPrevious(MainVars.Command[1], PromptText(PrBoundaries))) return;
-      // The boundaries keep their marks: a marked polyline is never extended.
-      CopyEdges();
-      AskPick(PrExtendObject);
-      return;
-    default:
-      break;
-  }
-  StartEditReport();
-  if (!ReadPick(MainVars.Command[2], endLine)) return;
   Osy min, max;
-  PickBox(MainVars.PickPoint, min, max);
+  if (!EdgeSteps("ComExtend", PrExtendObject, endLine, min, max)) return;
   const Adr rec = FirstHitPline(min, max, true);
   if (rec != 0) {
     const int entry = AddEditEntry(rec, 0);

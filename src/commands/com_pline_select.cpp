@@ -1,6 +1,7 @@
 // The polyline edits of one selection: EXPLODE, JOIN, CHANGEDIR, FILLETALL / CHAMFERALL,
 // FILLETOFFS, WELD, DIVIDE and MARK.
 #include <cmath>
+#include <unordered_map>
 
 #include "commands/command_procs.h"
 #include "commands/command_steps.h"
@@ -82,17 +83,15 @@ void ComJoin() {
   StartEditReport();
   const std::vector<Adr> selected = SelectedRecords();
   for (Adr rec : selected) AddEditEntry(rec, 0);
-  const std::vector<TJoinEnd> ends = JoinReporting(0, MainVars.DataStart, MainVars.DataEnd);
+  std::unordered_map<Adr, Adr> into;
+  for (const TJoinEnd& end : JoinReporting(0, MainVars.DataStart, MainVars.DataEnd)) into[end.Rec] = end.Into;
   // Only what was glued is replaced; the operations of a selected source are regenerated either way.
   std::vector<TEditAdr> replaced;
   for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
     TEditAdr& entry = Glob.OpEditAdr[e];
-    Adr into = entry.Orig;
-    for (const TJoinEnd& end : ends) {
-      if (end.Rec == entry.Orig) into = end.Into;
-    }
-    if (into != entry.Orig) {
-      entry.New = {into};
+    const auto joined = into.find(entry.Orig);
+    if (joined != into.end() && joined->second != entry.Orig) {
+      entry.New = {joined->second};
       replaced.push_back(entry);
     } else {
       ForEachOp(entry.Relations, [](int op, uint8_t relation) {
