@@ -18,8 +18,6 @@
 
 namespace {
 
-void Unmark(Adr rec) { SetRecFlags(rec, RecFlags(rec) & ~FlagSelected); }
-
 // BREAK's second point: every marked polyline broken there, reported by its pieces.
 void BreakMarked() {
   StartEditReport();

@@ -20,8 +20,6 @@
 
 namespace {
 
-void Unmark(Adr rec) { SetRecFlags(rec, RecFlags(rec) & ~FlagSelected); }
-
 bool IsPline(Adr rec) { return RecKind(rec) == KindPline; }
 
 // A selection command's one pass: true at its final step.

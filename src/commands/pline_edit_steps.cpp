@@ -14,6 +14,8 @@
 #include "model/state/state.h"
 #include "view/pointer_point.h"
 
+void Unmark(Adr rec) { SetRecFlags(rec, RecFlags(rec) & ~FlagSelected); }
+
 void PickBox(const Osy& p, Osy& min, Osy& max) {
   const Extended h = PickHalf();
   min = Osy{p.x - h, p.y - h};
@@ -100,7 +102,7 @@ bool SelectPreviousAt(int step, const std::string& prompt) {
 void ReplaceAtEnd(Adr rec, Adr repl) {
   AddEditEntry(rec, 0, {repl});
   DeleteRec(rec, MainVars.DataStart, MainVars.DataEnd);
-  SetRecFlags(repl, RecFlags(repl) & ~FlagSelected);
+  Unmark(repl);
   LinkRec(repl, MainVars.DataStart, MainVars.DataEnd);
 }
 

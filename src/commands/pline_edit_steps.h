@@ -9,6 +9,8 @@
 
 // The pointer's pick box around p.
 void PickBox(const Osy& p, Osy& min, Osy& max);
+// Clears the record's selection mark.
+void Unmark(Adr rec);
 // Whether the pick box min..max hits the polyline (a record of another kind is never hit).
 bool PlineHit(Adr rec, const Osy& min, const Osy& max);
 // The first polyline of the drawing the box hits, unmarked ones only when unmarkedOnly; 0 when none.
