@@ -9,6 +9,7 @@
 #include "commands/com_cam_ops.h"
 #include "commands/contour_dialog.h"
 #include "commands/edit_dialogs.h"
+#include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/text_dialog.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
       {ArrRectDgForm(), "\"Pravoúhlé pole\": RECTARR", ArrRectDgMeanings()},
       {ArrPolarDgForm(), "\"Rotační pole\": POLARARR", ArrPolarDgMeanings()},
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},
+      {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",

@@ -121,6 +121,9 @@ class TProgramCamOps : public TCamOpList {
   int ParCnt(int op) const override { return Valid(op) ? int(Ops().Cam[op].Parents.size()) : 0; }
   int ChilCnt(int op) const override { return Valid(op) ? int(Ops().Cam[op].Childs.size()) : 0; }
   std::string Name(int op) const override { return Valid(op) ? Ops().Cam[op].Name : std::string(); }
+  void InvertSousledne(int op) override {
+    if (Valid(op)) Ops().Cam[op].Sousledne = !Ops().Cam[op].Sousledne;
+  }
 
  private:
   static bool Valid(int op) { return op >= 0 && op < MaxCamOps; }

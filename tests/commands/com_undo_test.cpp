@@ -146,6 +146,25 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"ORIGTOFRONT", {"ORIGTOFRONT"}, false},  // the seed's one Orig record is its last already
       {"OPEDIT", {"OPEDIT", "P", ""}, true},    // no generator for the seed's operations
       {"OPDELETE", {"OPDELETE"}, false},        // no operation current in the panel
+      // The polyline edits: picks on the seed's closed polyline; "P" selects the seed's point (the
+      // selection saved into the records changes them even where the point is left alone).
+      {"BREAK", {"BREAK", "5 0", "5 0", ""}, true},
+      {"TRIM", {"TRIM", "", "5 0", ""}, true},
+      {"EXTEND", {"EXTEND", "", "5 0", ""}, true},
+      {"FILLETONE", {"FILLETONE", "1", "5 0", ""}, true},
+      {"CHAMFERONE", {"CHAMFERONE", "1", "5 0", ""}, true},
+      {"FILLETALL", {"FILLETALL", "1", "P", ""}, true},
+      {"CHAMFERALL", {"CHAMFERALL", "1", "P", ""}, true},
+      {"FILLETOFFS", {"FILLETOFFS", "1", "P", ""}, true},
+      {"OFFSET", {"OFFSET", "1", "P", "", "5 5", ""}, true},
+      {"EXPLODE", {"EXPLODE", "P", ""}, true},
+      {"JOIN", {"JOIN", "P", ""}, true},
+      {"WELD", {"WELD", "P", ""}, true},
+      {"DIVIDE", {"DIVIDE", "P", ""}, true},
+      {"MARK", {"MARK", "3", "P", ""}, true},
+      {"CHANGEDIR", {"CHANGEDIR", "P", ""}, true},
+      {"CHANGESTART", {"CHANGESTART", "10 0", ""}, true},
+      {"FILTR", {"FILTR", "P", ""}, true},  // its dialog answered by Cancel
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);

@@ -15,6 +15,7 @@ struct TTestOp {
   int OpType = 1;
   int MasterOp = -1;
   uint8_t Status = 0;
+  bool Sousledne = false;
   struct TRef {
     Adr Rec;
     uint32_t Generation;
@@ -30,7 +31,7 @@ class TTestOpList : public TCamOpList {
   int PanelRebuilds = 0;
 
   int Add(const std::string& name, int type = 1, int master = -1) {
-    Ops.push_back(TTestOp{name, type, master, 0, {}, {}});
+    Ops.push_back(TTestOp{name, type, master, 0, false, {}, {}});
     return static_cast<int>(Ops.size()) - 1;
   }
 
@@ -66,6 +67,7 @@ class TTestOpList : public TCamOpList {
   int ParCnt(int op) const override { return static_cast<int>(Ops[op].Parents.size()); }
   int ChilCnt(int op) const override { return static_cast<int>(Ops[op].Children.size()); }
   std::string Name(int op) const override { return Ops[op].Name; }
+  void InvertSousledne(int op) override { Ops[op].Sousledne = !Ops[op].Sousledne; }
 
   // The live records of a list, in order.
   std::vector<Adr> LiveParents(int op) const { return LiveOf(Ops[op].Parents); }

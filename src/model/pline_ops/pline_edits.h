@@ -2,6 +2,9 @@
 // what they make into that list and never touch the screen. TEnPline's Trim, Extend and BreakPline
 // are these on the drawing list, followed by a redraw.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 
@@ -20,3 +23,12 @@ TPlineEdit ExtendPline(Adr rec, const Osy& min, const Osy& max, Adr firstEdge, A
 // Break: rec split at its point nearest to pt (among the feet on its segments) into the list
 // startAdr..endAdr that holds it.
 TPlineEdit BreakPlineNear(Adr rec, const Osy& pt, Adr& startAdr, Adr& endAdr);
+
+// Join as TEnPline::Join does it, telling for every polyline that took part the record it ended in
+// (itself when it joined nothing). Records glued into another are freed: their addresses are only
+// names here.
+struct TJoinEnd {
+  Adr Rec;
+  Adr Into;
+};
+std::vector<TJoinEnd> JoinReporting(uint8_t layer, Adr& startAdr, Adr& endAdr);

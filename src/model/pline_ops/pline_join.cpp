@@ -15,6 +15,7 @@
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
 #include "model/geom/tolerances.h"
+#include "model/pline_ops/pline_edits.h"
 #include "model/pline_ops/segment_index.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
@@ -68,9 +69,9 @@ struct TChain {
 };
 
 // Writes the chain as one record in the place of the record it grew from (whose header it keeps,
-// with the selection mark); the other records of the chain are freed. False, nothing changed, when
-// the arena cannot hold it.
-bool WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
+// with the selection mark); the other records of the chain are freed. The record written; 0,
+// nothing changed, when the arena cannot hold it.
+Adr WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
   Adr head = chain.Head;
   int64_t segments = 0;
   for (const TLink& l : chain.Links) segments += PlineSegCount(l.Rec);
@@ -78,7 +79,7 @@ bool WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
   Adr rec = size <= INT32_MAX ? NewRecord(int32_t(size), KindPline, RecLayer(head)) : 0;
   if (rec == 0) {
     Log("Err:Join: no memory for a polyline of " + std::to_string(segments) + " segments");
-    return false;
+    return 0;
   }
   SetRecFlags(rec, RecFlags(head) | FlagSelected);
   SetRecSavedFlags(rec, RecSavedFlags(head));
@@ -103,7 +104,7 @@ bool WriteChain(const TChain& chain, Adr& startAdr, Adr& endAdr) {
   ReplaceRec(head, rec, startAdr, endAdr);
   for (const TLink& l : chain.Links)
     if (l.Rec != head) FreeLoose(l.Rec);
-  return true;
+  return rec;
 }
 
 // The grid query box around an end point: the tolerance and a hair more (tolerances.h).
@@ -115,6 +116,7 @@ class TJoiner {
  public:
   TJoiner(uint8_t layer, Adr& startAdr, Adr& endAdr);
   void Run();
+  std::vector<TJoinEnd>* Ends = nullptr;  // when set, receives where each record ended
 
  private:
   int32_t NextJoinable(const TChain& chain, int32_t after);
@@ -188,7 +190,11 @@ void TJoiner::Run() {
       from = a;
     }
     bool changed = chain.Links.size() > 1 || chain.Links.front().Reversed;
-    if (changed && !WriteChain(chain, StartAdr, EndAdr)) {
+    const Adr written = changed ? WriteChain(chain, StartAdr, EndAdr) : 0;
+    if (Ends != nullptr) {
+      for (const TLink& l : chain.Links) Ends->push_back(TJoinEnd{l.Rec, written != 0 ? written : l.Rec});
+    }
+    if (changed && written == 0) {
       // Put the records that could not be glued back after the first one, as they are now.
       Adr after = chain.Head;
       for (const TLink& l : chain.Links) {
@@ -235,6 +241,14 @@ bool SameClosed(Adr first, Adr copy) {
 void TEnPline::Join(uint8_t layer, Adr& startAdr, Adr& endAdr) const {
   TJoiner joiner(layer, startAdr, endAdr);
   joiner.Run();
+}
+
+std::vector<TJoinEnd> JoinReporting(uint8_t layer, Adr& startAdr, Adr& endAdr) {
+  std::vector<TJoinEnd> ends;
+  TJoiner joiner(layer, startAdr, endAdr);
+  joiner.Ends = &ends;
+  joiner.Run();
+  return ends;
 }
 
 bool TEnPline::Duplicity(Adr adr1, Adr adr2) const {

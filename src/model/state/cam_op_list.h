@@ -41,6 +41,8 @@ class TCamOpList {
   virtual int ParCnt(int /*op*/) const { return 0; }
   virtual int ChilCnt(int /*op*/) const { return 0; }
   virtual std::string Name(int /*op*/) const { return ""; }
+  // Sousledne: climb or conventional milling; inverted when the operation's toolpaths are reversed.
+  virtual void InvertSousledne(int /*op*/) {}
 };
 
 // Operation types and the status of hand-edited toolpaths.
