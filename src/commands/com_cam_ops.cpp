@@ -166,6 +166,14 @@ void EndOpEdit() {
   Log("Sys:ComCamOpEdit End;");
 }
 
+void OpsAfterLayerDepthChange(int la, int except) {
+  for (int op : OpsOfLayer(Ops(), la)) {
+    if (op != except) PutOnRegen(op);
+  }
+  SetLayerDepth(Ops(), la, LastPassDepth(Glob.Tool[la]));
+  SolveOpsToReg();
+}
+
 void OpsAfterToolChange() {
   for (int la = 1; la <= ToolCount; ++la) {
     if (!MainVars.ToolLayersChanged[la] || !LayerHasOps(Ops(), la)) continue;

@@ -28,3 +28,7 @@ void EndOpEdit();
 // plunges or final depth changed goes on the regeneration list, the layers' final depths go into
 // their operations, and the list is solved.
 void OpsAfterToolChange();
+
+// After a generator rebuilt layer la's pass table to another final depth: the layer's operations
+// other than except go on the regeneration list, take the new depth, and the list is solved.
+void OpsAfterLayerDepthChange(int la, int except);

@@ -3,7 +3,11 @@
 
 #include <vector>
 
+#include "cam/op_generators.h"
+#include "cam/op_list.h"
+#include "cam/op_regen.h"
 #include "cam/tool_geometry.h"
+#include "commands/com_cam_ops.h"
 #include "commands/command_procs.h"
 #include "commands/command_steps.h"
 #include "commands/prompts.h"
@@ -59,6 +63,45 @@ void ApplyDepthToTool(int la, Extended depth, const std::string& feedText) {
   if (!ParseNumber(feedText, feed) || feed <= 0) return;
   for (int i = 1; i <= PassCount; ++i)
     if (Glob.Tool[la].Pruchod[i].Hloubka > -Eps) Glob.Tool[la].Pruchod[i].Posuv = feed;
+}
+
+TCamOp ContourOpOf(const TContourRun& run) {
+  TCamOp op;
+  const TContourPar& par = run.Par;
+  op.Name = run.Values.Name;
+  op.La1 = par.La;
+  op.Inside = par.Inside;
+  op.Outside = par.Outside;
+  op.Revers = par.Revers;
+  op.Sousledne = par.Sousledne;
+  op.TgIn = par.TgIn;
+  op.TgOut = par.TgOut;
+  op.TgUhel = par.TgUhel;
+  op.TgPolomer = par.TgPolomer;
+  op.Pridavek = par.Pridavek;
+  op.Fillet = par.Fillet;
+  op.Corner3D = par.Corner3D;
+  op.Corner3DUhel = par.Corner3DUhel;
+  op.Depth = run.Depth;
+  return op;
+}
+
+TContourPar ContourParOf(const TCamOp& op) {
+  TContourPar par;
+  par.La = op.La1;
+  par.Inside = op.Inside;
+  par.Outside = op.Outside;
+  par.Revers = op.Revers;
+  par.Sousledne = op.Sousledne;
+  par.TgIn = op.TgIn;
+  par.TgOut = op.TgOut;
+  par.TgUhel = op.TgUhel;
+  par.TgPolomer = op.TgPolomer;
+  par.Pridavek = op.Pridavek;
+  par.Fillet = op.Fillet;
+  par.Corner3D = op.Corner3D;
+  par.Corner3DUhel = op.Corner3DUhel;
+  return par;
 }
 
 }  // namespace
@@ -144,6 +187,10 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
     if (Glob.AutoApplyToolOpen) Glob.Dialogs.ContDepth = v.Depth;
   }
   run.Recorded = true;
+  if (!run.OpRegen) {
+    RecordContourOp(ContourOpOf(run));
+    TakeOpSources();
+  }
 
   Adr pathsStart = 0, pathsEnd = 0;
   const TContourCount count =
@@ -157,6 +204,9 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
   }
   for (Adr rec = pathsStart; rec != 0; rec = RecNext(rec)) run.Paths.push_back(rec);
   AppendList(outStart, outEnd, pathsStart, pathsEnd);
+  if (const int op = MainVars.OpList.Index; op >= 0 && op < MaxCamOps) {
+    for (Adr path : run.Paths) AddChild(MainVars.OpList, path, op);
+  }
   Log("CAM:Creating contour toolpath End");
   if (run.Loops != 0 || run.Crossings != 0) {
     MainVars.Ports.Dialogs->Message("Neprovedeno, smycky:" + std::to_string(run.Loops) +
@@ -200,6 +250,19 @@ void ContourWorkingCopies(Adr& workStart, Adr& workEnd) {
 
 namespace {
 
+TContourDgValues ContourValuesOfOp(int op) {
+  const TCamOp& rec = MainVars.OpList.Cam[op];
+  return ContourDgValuesOf(ContourParOf(rec), rec.Name, rec.Depth);
+}
+
+// Commits or marks the operation; when the run rebuilt the layer's pass table to another final
+// depth, the layer's other operations no longer fit it and are regenerated.
+void FinishRun(const TContourRun& run, bool done) {
+  const int op = MainVars.OpList.Index;
+  FinishOp(done ? TGenOutcome::Done : TGenOutcome::Errors);
+  if (run.DepthChanged) OpsAfterLayerDepthChange(run.Par.La, op);
+}
+
 void Selected() {
   if (SelectPrevious(MainVars.Command[1], SelectPromptText(), "Usr:Select previous.")) return;
   MainVars.ComCnt = -1;
@@ -216,31 +279,63 @@ void Selected() {
     return;
   }
 
-  TCamOpList& ops = *MainVars.CamOps;
+  // A full list refuses before the dialog.
+  if (!StartOp(1)) {
+    FreeList(workStart, workEnd);
+    DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+    MainVars.Ports.Ui->Redraw();
+    Log("Sys:ComContour End");
+    return;
+  }
+  TOpList& list = MainVars.OpList;
   TContourRun run;
-  run.OpNew = true;
-  run.CamCnt = ops.CamCnt();
+  run.OpNew = Glob.OpNew;
+  run.OpEdit = Glob.OpEdit;
+  run.Index = list.Index;
+  run.CamCnt = list.CamCnt;
   int contours = 0;
-  for (int op = 0; op < run.CamCnt; ++op)
-    if (ops.OpType(op) == 1) ++contours;
-  run.Values = NewContourDgValues(contours);
+  for (int op = 0; op < list.CamCnt; ++op)
+    if (list.Cam[op].OpType == 1) ++contours;
+  run.Values = run.OpEdit ? ContourValuesOfOp(list.Index) : NewContourDgValues(contours);
   const Adr lastBefore = MainVars.DataEnd;
   const bool done = GenContourPaths(run, workStart, workEnd, MainVars.DataStart, MainVars.DataEnd);
   if (run.Recorded) {
-    for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec))
-      if (RecSelected(rec)) ops.AddParent(rec, run.Index);
-    for (Adr path : run.Paths) ops.AddChild(path, run.Index);
+    FinishRun(run, done);
+  } else if (!run.OpEdit) {
+    CancelOp();  // an edited operation given up stays as it was, paths and status
   }
-  if (!done && run.Index < ops.CamCnt()) ops.SetStatus(run.Index, 3);
   if (!run.Paths.empty()) MainVars.FileSaved = false;
   LayerUseAppended(lastBefore);
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
-  ops.CamOpsToPanel();
+  CamOpsToPanel();
   MainVars.Ports.Ui->Redraw();
   Log("Sys:ComContour End");
 }
 
+// Regeneration: the operation's parents are selected and it is current; no dialog.
+TGenOutcome RegenerateContour() {
+  TOpList& list = MainVars.OpList;
+  Adr workStart = 0, workEnd = 0;
+  ContourWorkingCopies(workStart, workEnd);
+  TContourRun run;
+  run.OpEdit = true;
+  run.OpRegen = true;
+  run.Index = list.Index;
+  run.CamCnt = list.CamCnt;
+  run.Values = ContourValuesOfOp(list.Index);
+  const Adr lastBefore = MainVars.DataEnd;
+  const bool done = GenContourPaths(run, workStart, workEnd, MainVars.DataStart, MainVars.DataEnd);
+  LayerUseAppended(lastBefore);
+  if (!run.Recorded) return TGenOutcome::Aborted;
+  if (run.DepthChanged) list.Cam[list.Index].Depth = run.Depth;
+  return done ? TGenOutcome::Done : TGenOutcome::Errors;
+}
+
 }  // namespace
+
+void RegisterContourGenerator() {
+  RegisterOpGenerator(1, TOpGenerator{"CONTOUR", nullptr, &RegenerateContour});
+}
 
 void ComContour() {
   if (MainVars.ComCnt == 0) {

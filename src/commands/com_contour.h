@@ -14,7 +14,8 @@ struct TContourRun {
   int Index = -1;        // the operation; a new one takes CamCnt
   int CamCnt = 0;
   TContourDgValues Values;
-  // Set once the values passed (the operation record is to be written from Par and Depth).
+  // Set once the values passed: the operation is recorded (not while regenerating) and its sources
+  // taken before any path is made.
   bool Recorded = false;
   TContourPar Par;
   Extended D = 0;              // the offset distance, tool distance plus allowance
@@ -35,5 +36,9 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
 // Copies of the selected points and polylines of the drawing, groups opened at any depth and texts
 // exploded into polylines, as the working list of a contour run.
 void ContourWorkingCopies(Adr& workStart, Adr& workEnd);
+
+// The contour generator as the operation list knows it (OpType 1): OPEDIT runs CONTOUR on the
+// operation's values, regeneration runs it without the dialog.
+void RegisterContourGenerator();
 
 void ComContour();

@@ -13,6 +13,7 @@
 #include "cam/tool_defaults.h"
 #include "cam/tool_sections.h"
 #include "commands/auto_save.h"
+#include "commands/com_contour.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
@@ -156,6 +157,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   MainVars.Ports.Ui->RefreshLayerPanel();
   Log("Sys:Init CamOps");
   MainVars.CamOps = ProgramCamOps();
+  RegisterContourGenerator();
   CamOpsToPanel();
 
   ReadStyleFile();

@@ -15,7 +15,8 @@ class ExportCliTest : public ::testing::Test {
   std::string Dir;
 
   void SetUp() override {
-    Dir = ::testing::TempDir() + "export_cli_test";
+    // A folder of each test's own: ctest runs the tests of this fixture side by side.
+    Dir = ::testing::TempDir() + "export_cli_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
     // A line from (0,0) to (10,0) drawn and saved, then moved to layer T1 in the file.
