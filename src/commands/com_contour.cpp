@@ -65,23 +65,28 @@ void ApplyDepthToTool(int la, Extended depth, const std::string& feedText) {
     if (Glob.Tool[la].Pruchod[i].Hloubka > -Eps) Glob.Tool[la].Pruchod[i].Posuv = feed;
 }
 
+// The contour's options as the operation record and the generator's parameters both hold them.
+template <class TFrom, class TTo>
+void CopyContourOptions(const TFrom& from, TTo& to) {
+  to.Inside = from.Inside;
+  to.Outside = from.Outside;
+  to.Revers = from.Revers;
+  to.Sousledne = from.Sousledne;
+  to.TgIn = from.TgIn;
+  to.TgOut = from.TgOut;
+  to.TgUhel = from.TgUhel;
+  to.TgPolomer = from.TgPolomer;
+  to.Pridavek = from.Pridavek;
+  to.Fillet = from.Fillet;
+  to.Corner3D = from.Corner3D;
+  to.Corner3DUhel = from.Corner3DUhel;
+}
+
 TCamOp ContourOpOf(const TContourRun& run) {
   TCamOp op;
-  const TContourPar& par = run.Par;
   op.Name = run.Values.Name;
-  op.La1 = par.La;
-  op.Inside = par.Inside;
-  op.Outside = par.Outside;
-  op.Revers = par.Revers;
-  op.Sousledne = par.Sousledne;
-  op.TgIn = par.TgIn;
-  op.TgOut = par.TgOut;
-  op.TgUhel = par.TgUhel;
-  op.TgPolomer = par.TgPolomer;
-  op.Pridavek = par.Pridavek;
-  op.Fillet = par.Fillet;
-  op.Corner3D = par.Corner3D;
-  op.Corner3DUhel = par.Corner3DUhel;
+  op.La1 = run.Par.La;
+  CopyContourOptions(run.Par, op);
   op.Depth = run.Depth;
   return op;
 }
@@ -89,18 +94,7 @@ TCamOp ContourOpOf(const TContourRun& run) {
 TContourPar ContourParOf(const TCamOp& op) {
   TContourPar par;
   par.La = op.La1;
-  par.Inside = op.Inside;
-  par.Outside = op.Outside;
-  par.Revers = op.Revers;
-  par.Sousledne = op.Sousledne;
-  par.TgIn = op.TgIn;
-  par.TgOut = op.TgOut;
-  par.TgUhel = op.TgUhel;
-  par.TgPolomer = op.TgPolomer;
-  par.Pridavek = op.Pridavek;
-  par.Fillet = op.Fillet;
-  par.Corner3D = op.Corner3D;
-  par.Corner3DUhel = op.Corner3DUhel;
+  CopyContourOptions(op, par);
   return par;
 }
 
@@ -108,9 +102,9 @@ TContourPar ContourParOf(const TCamOp& op) {
 
 bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outStart, Adr& outEnd) {
   Log("CAM:Creating contour toolpath Start");
-  if (!run.OpEdit) run.Index = run.CamCnt;
-  Log("CAM:OpNew:" + TrueFalse(run.OpNew) + " OpEdit:" + TrueFalse(run.OpEdit) + " OpRegen:" +
-      TrueFalse(run.OpRegen) + ", OpNum:" + std::to_string(run.Index) + ", OpCnt:" + std::to_string(run.CamCnt) +
+  const bool edit = Glob.OpEdit, regen = Glob.OpRegen;
+  Log("CAM:OpNew:" + TrueFalse(Glob.OpNew) + " OpEdit:" + TrueFalse(edit) + " OpRegen:" + TrueFalse(regen) +
+      ", OpNum:" + std::to_string(MainVars.OpList.Index) + ", OpCnt:" + std::to_string(MainVars.OpList.CamCnt) +
       ", OpName:" + run.Values.Name);
   auto abort = [&]() {
     FreeList(workStart, workEnd);
@@ -118,9 +112,9 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
   };
   if (!IntersectionsAccepted(workStart)) return abort();
   DivideAll(workStart, workEnd);
-  if (!run.OpEdit) run.Values.Corner3D = false;
+  if (!edit) run.Values.Corner3D = false;
   Log("CAM:ContourLa:" + run.Values.Tool);
-  if (!run.OpRegen && !RunContourDialog(run.Values)) return abort();
+  if (!regen && !RunContourDialog(run.Values)) return abort();
 
   TContourPar& par = run.Par;
   const TContourDgValues& v = run.Values;
@@ -178,7 +172,7 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
       return Fail("Err:Wrong tang. angle (" + v.TgUhel + ")", "Chyba:Špatne definovaný úhel tangenty") || abort();
     par.TgUhel = number * Pi / 180;
   }
-  if (!run.OpRegen) {
+  if (!regen) {
     ApplyContourPlunge(v, par.La);
     Glob.Dialogs.ContSide = v.Inside && v.Outside ? TContSide::Both : v.Inside ? TContSide::Inside
                                                                               : TContSide::Outside;
@@ -187,7 +181,7 @@ bool GenContourPaths(TContourRun& run, Adr& workStart, Adr& workEnd, Adr& outSta
     if (Glob.AutoApplyToolOpen) Glob.Dialogs.ContDepth = v.Depth;
   }
   run.Recorded = true;
-  if (!run.OpRegen) {
+  if (!regen) {
     RecordContourOp(ContourOpOf(run));
     TakeOpSources();
   }
@@ -289,19 +283,15 @@ void Selected() {
   }
   TOpList& list = MainVars.OpList;
   TContourRun run;
-  run.OpNew = Glob.OpNew;
-  run.OpEdit = Glob.OpEdit;
-  run.Index = list.Index;
-  run.CamCnt = list.CamCnt;
   int contours = 0;
   for (int op = 0; op < list.CamCnt; ++op)
     if (list.Cam[op].OpType == 1) ++contours;
-  run.Values = run.OpEdit ? ContourValuesOfOp(list.Index) : NewContourDgValues(contours);
+  run.Values = Glob.OpEdit ? ContourValuesOfOp(list.Index) : NewContourDgValues(contours);
   const Adr lastBefore = MainVars.DataEnd;
   const bool done = GenContourPaths(run, workStart, workEnd, MainVars.DataStart, MainVars.DataEnd);
   if (run.Recorded) {
     FinishRun(run, done);
-  } else if (!run.OpEdit) {
+  } else {
     CancelOp();  // an edited operation given up stays as it was, paths and status
   }
   if (!run.Paths.empty()) MainVars.FileSaved = false;
@@ -318,10 +308,6 @@ TGenOutcome RegenerateContour() {
   Adr workStart = 0, workEnd = 0;
   ContourWorkingCopies(workStart, workEnd);
   TContourRun run;
-  run.OpEdit = true;
-  run.OpRegen = true;
-  run.Index = list.Index;
-  run.CamCnt = list.CamCnt;
   run.Values = ContourValuesOfOp(list.Index);
   const Adr lastBefore = MainVars.DataEnd;
   const bool done = GenContourPaths(run, workStart, workEnd, MainVars.DataStart, MainVars.DataEnd);

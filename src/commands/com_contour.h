@@ -5,14 +5,10 @@
 #include "cam/contour_paths.h"
 #include "commands/contour_dialog.h"
 
-// One run of the generator: the operation state it runs in, the dialog's values (filled by the
-// caller: new defaults or the operation's record) and what it produced.
+// One run of the generator: the dialog's values (filled by the caller: new defaults or the
+// operation's record) and what it produced. The operation it runs for is the list's current one
+// (MainVars.OpList.Index), new, edited or regenerated as Glob.OpNew, OpEdit and OpRegen say.
 struct TContourRun {
-  bool OpNew = false;
-  bool OpEdit = false;
-  bool OpRegen = false;  // no dialog
-  int Index = -1;        // the operation; a new one takes CamCnt
-  int CamCnt = 0;
   TContourDgValues Values;
   // Set once the values passed: the operation is recorded (not while regenerating) and its sources
   // taken before any path is made.
