@@ -10,7 +10,6 @@
 #include "model/editor/layers.h"
 #include "model/editor/selection.h"
 #include "model/entities/pline.h"
-#include "model/entities/point.h"
 #include "model/pline_ops/pline_edits.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
@@ -91,28 +90,15 @@ void CopyEdges() {
     CopyShown(MainVars.DataStart, MainVars.DataEnd, true, false, MainVars.SaveStart, MainVars.SaveEnd, false);
 }
 
-// After each cutting polyline of the scratch list, two point records at the corners of its envelope:
-// a pick then measures no edge again. The trim takes only polylines as edges, so the points change
-// no cut.
+// The cutting polylines of the scratch list and their envelopes, in list order: the trim takes
+// only polylines as edges.
 void MeasureTrimEdges() {
-  for (Adr edge = MainVars.SaveStart; edge != 0;) {
-    const Adr next = RecNext(edge);
-    if (RecKind(edge) == KindPline) {
-      Osy min, max;
-      EnPline.Envelope(edge, min, max);
-      Adr start = 0, end = 0;
-      const Adr lo = EnPoint.Add(min, RecLayer(edge), start, end);
-      const Adr hi = EnPoint.Add(max, RecLayer(edge), start, end);
-      if (lo != 0 && hi != 0) {
-        UnlinkRec(lo, start, end);
-        UnlinkRec(hi, start, end);
-        InsertRec(edge, lo, MainVars.SaveStart, MainVars.SaveEnd);
-        InsertRec(lo, hi, MainVars.SaveStart, MainVars.SaveEnd);
-      } else {
-        FreeList(start, end);
-      }
-    }
-    edge = next;
+  MainVars.TrimEdges.clear();
+  for (Adr edge = MainVars.SaveStart; edge != 0; edge = RecNext(edge)) {
+    if (RecKind(edge) != KindPline) continue;
+    TMainVars::TEdgeBox box{edge, {}, {}};
+    EnPline.Envelope(edge, box.Min, box.Max);
+    MainVars.TrimEdges.push_back(box);
   }
 }
 
@@ -130,12 +116,8 @@ bool Apart(const Osy& aMin, const Osy& aMax, const Osy& bMin, const Osy& bMax) {
 void NearEdges(Adr rec, Adr& start, Adr& end) {
   Osy min, max;
   EnPline.Envelope(rec, min, max);
-  for (Adr edge = MainVars.SaveStart; edge != 0; edge = RecNext(edge)) {
-    if (RecKind(edge) != KindPline) continue;
-    const Adr lo = RecNext(edge), hi = lo != 0 ? RecNext(lo) : 0;
-    const bool measured = hi != 0 && RecKind(lo) == KindPoint && RecKind(hi) == KindPoint;
-    if (measured && Apart(min, max, EnPoint.Position(lo), EnPoint.Position(hi))) continue;
-    EnPline.CopyIdent(edge, start, end);
+  for (const TMainVars::TEdgeBox& box : MainVars.TrimEdges) {
+    if (!Apart(min, max, box.Min, box.Max)) EnPline.CopyIdent(box.Edge, start, end);
   }
 }
 

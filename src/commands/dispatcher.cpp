@@ -87,6 +87,7 @@ void FinishCommand() {
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   MainVars.PanelSelect = "0";
   FreeList(MainVars.SaveStart, MainVars.SaveEnd);
+  MainVars.TrimEdges.clear();
   MainVars.Ports.Ui->RefreshStatusBar();
   MainVars.Mouse.NextMove = mmCross;
   MainVars.Mouse.NextDown = mdNone;
@@ -118,6 +119,7 @@ void CancelCommand(bool keepSearch) {
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   MainVars.PanelSelect = "0";
   FreeList(MainVars.SaveStart, MainVars.SaveEnd);
+  MainVars.TrimEdges.clear();
   FreeList(MainVars.AreaStart, MainVars.AreaEnd);
   FreeList(MainVars.ViewStart, MainVars.ViewEnd);
   MainVars.Mouse.NextMove = mmCross;

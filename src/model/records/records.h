@@ -1,5 +1,7 @@
 // Byte layouts of the entity records and the accessors that read and write them in place.
 #pragma once
+#include <cstring>
+
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 
@@ -49,8 +51,14 @@ constexpr int OffSpaceStart = 17;        // 3D polyline: start point Osy3D
 constexpr int OffSpaceFirstSeg = 47;     // then n entries (Alfa, end Osy3D) of 40 bytes
 constexpr int SpaceSegSize = 40;
 
-// Little-endian integer fields inside a record image (unaligned access through memcpy).
-int32_t GetInt32(Adr a);
+// Little-endian integer fields inside a record image (unaligned access through memcpy; x86 is
+// little-endian, so the native image of an int32 is the stored one). The readers are inline: they
+// sit in every list walk and vertex loop.
+inline int32_t GetInt32(Adr a) {
+  int32_t v;
+  std::memcpy(&v, AdrPtr(a), sizeof v);
+  return v;
+}
 void PutInt32(Adr a, int32_t v);
 inline uint8_t GetByte(Adr a) { return *AdrPtr(a); }
 inline void PutByte(Adr a, uint8_t v) {
@@ -58,8 +66,13 @@ inline void PutByte(Adr a, uint8_t v) {
   ArenaMarkWritten(a, 1);
 }
 
+// An x87 long double occupies 16 bytes in memory; only the first 10 are significant, and an x87
+// load reads just those, at any alignment. Loading straight from the record spares the copy through
+// a temporary, whose two small stores stall the one wide load after them.
+using TPackedExt [[gnu::aligned(1), gnu::may_alias]] = Extended;
+
 // An extended value as its 10 significant bytes.
-Extended GetExt(Adr a);
+inline Extended GetExt(Adr a) { return *reinterpret_cast<const TPackedExt*>(AdrPtr(a)); }
 void PutExt(Adr a, Extended v);
 
 // Header fields of the record at rec.
@@ -99,12 +112,16 @@ inline Adr PlineEndAdr(Adr rec) { return rec + RecSize(rec); }
 inline int32_t PlineSegCount(Adr rec) { return (RecSize(rec) - OffPlineFirstSeg) / PlineSegSize; }
 inline int32_t SpaceSegCount(Adr rec) { return (RecSize(rec) - OffSpaceFirstSeg) / SpaceSegSize; }
 
-// The point accessors of the geometry library (procedure table rows 4..11).
-Osy GetOsy(Adr a);
+// The point accessors of the geometry library (procedure table rows 4..11); the readers inline.
+inline Osy GetOsy(Adr a) { return Osy{GetExt(a), GetExt(a + ExtSize)}; }
 void PutOsy(Adr a, const Osy& p);
-void GetSeg(Adr a, Extended& alfa, Osy& p);
+// A segment entry: Alfa first, then the end point.
+inline void GetSeg(Adr a, Extended& alfa, Osy& p) {
+  alfa = GetExt(a);
+  p = GetOsy(a + ExtSize);
+}
 void PutSeg(Adr a, const Osy& p, Extended alfa);
-Osy3D GetOsy3D(Adr a);
+inline Osy3D GetOsy3D(Adr a) { return Osy3D{GetExt(a), GetExt(a + ExtSize), GetExt(a + 2 * ExtSize)}; }
 void PutOsy3D(Adr a, const Osy3D& p);
 void GetSeg3D(Adr a, Extended& alfa, Osy3D& p);
 void PutSeg3D(Adr a, const Osy3D& p, Extended alfa);

@@ -144,6 +144,13 @@ struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
   Adr DataStart = 0, DataEnd = 0;
   Adr SaveStart = 0, SaveEnd = 0;
+  // TRIM's cutting edges in the scratch list with their envelopes, measured once per command so
+  // that a pick looks at no far edge again.
+  struct TEdgeBox {
+    Adr Edge = 0;
+    Osy Min, Max;
+  };
+  std::vector<TEdgeBox> TrimEdges;
   Adr AreaStart = 0, AreaEnd = 0;
   Adr ViewStart = 0, ViewEnd = 0;
 
