@@ -88,12 +88,14 @@ constexpr const char* ScaleEndLine = "Sys:ComScale End";
 
 // A selection without width or height has no factor and no size.
 bool EnvelopeHasArea() {
+  ReadySelEnvelope();
   return std::fabs(MainVars.SelEnv3.x - MainVars.SelEnv1.x) >= Eps &&
          std::fabs(MainVars.SelEnv3.y - MainVars.SelEnv1.y) >= Eps;
 }
 
 // Whether the selection envelope scaled about base by f stays within the drawable coordinates.
 bool ScaledEnvelopeInRange(const Osy& base, const Osy& f) {
+  ReadySelEnvelope();
   for (const Osy& c : {MainVars.SelEnv1, MainVars.SelEnv3}) {
     if (!CoordinateInRange(Osy{base.x + (c.x - base.x) * f.x, base.y + (c.y - base.y) * f.y})) return false;
   }

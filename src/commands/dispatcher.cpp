@@ -311,6 +311,7 @@ void LeftButton(const Osy& p) {
       break;
     case mdScale: {
       // A selection without width or height has no factor to give.
+      ReadySelEnvelope();
       const Extended w = MainVars.SelEnv3.x - MainVars.SelEnv1.x, h = MainVars.SelEnv3.y - MainVars.SelEnv1.y;
       if (w > Eps && h > Eps)
         TypeNumbers(std::abs(p.x - base.x) / w, std::abs(p.y - base.y) / h, nullptr, FactorDecimals());

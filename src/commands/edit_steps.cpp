@@ -46,7 +46,7 @@ bool BasePointSteps(const std::string& startLine, TPromptNo basePrompt, TPromptN
       return false;
     case 2:
       if (!ReadEditPoint(MainVars.Command[2], Osy{}, MainVars.SavePick, endLine)) return false;
-      SelEnvelope();
+      SelEnvelopeWhenRead();
       AskPoint(PromptText(lastPrompt), preview);
       if (down != mdCoord) {
         MainVars.Mouse.NextDown = down;

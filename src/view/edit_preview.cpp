@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/editor/selection.h"
 #include "model/entities/group.h"
 #include "model/entities/pline.h"
 #include "model/records/record_lists.h"
@@ -33,6 +34,7 @@ bool PreviewTransform(TMouseMove move, const Osy& p, TEditTransform& t) {
   const Osy& base = MainVars.SavePick;
   // Factors and sizes are typed with six decimals, or in the user's format while grid snap is on.
   const int factorDecimals = Glob.SnapOnMnu ? DecNumDecimals() : 6;
+  ReadySelEnvelope();
   const Extended w = MainVars.SelEnv3.x - MainVars.SelEnv1.x, h = MainVars.SelEnv3.y - MainVars.SelEnv1.y;
   switch (move) {
     case mmDragEnv: {
@@ -66,6 +68,7 @@ bool PreviewTransform(TMouseMove move, const Osy& p, TEditTransform& t) {
 }
 
 void BuildEditPreview(const TEditTransform& t, Adr& startAdr, Adr& endAdr) {
+  ReadySelEnvelope();
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {
     if (RecSelected(rec)) LinkRec(CopyRecordOfKind(rec, false, Osy{}), startAdr, endAdr);
   }

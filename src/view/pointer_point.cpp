@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/editor/selection.h"
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/state/state.h"
@@ -133,6 +134,7 @@ std::string MeasureText() {
     case mmMirEnv:
       return DistanceAngle(base, p);
     case mmScalEnv: {
+      ReadySelEnvelope();
       const Extended w = EnvelopeSide(MainVars.SelEnv1.x, MainVars.SelEnv3.x);
       const Extended h = EnvelopeSide(MainVars.SelEnv1.y, MainVars.SelEnv3.y);
       // An envelope without width or height has no factor.

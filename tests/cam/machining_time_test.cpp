@@ -16,7 +16,10 @@ class MachiningTimeTest : public ToolTest {
     t.Pruchod[1] = TPruchod{1, 0.5L, 5, 10000};
     t.VretTime = 0;
   }
-  void TearDown() override { ArenaReset(); }
+  void TearDown() override {
+    ArenaReset();
+    ToolTest::TearDown();  // drops the log echo that points at this fixture
+  }
   Adr S = 0, E = 0;
 };
 

@@ -51,7 +51,14 @@ void CopyQualifying(Adr startAdr, FTop qualifies, FMember memberQualifies, bool 
 
 }  // namespace
 
+void SelEnvelopeWhenRead() { MainVars.SelEnvWhenRead = true; }
+
+void ReadySelEnvelope() {
+  if (MainVars.SelEnvWhenRead) SelEnvelope();
+}
+
 void SelEnvelope() {
+  MainVars.SelEnvWhenRead = false;
   Osy min{NoSelectionExtent, NoSelectionExtent}, max{-NoSelectionExtent, -NoSelectionExtent};
   bool any = false;
   for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec)) {

@@ -205,6 +205,7 @@ struct TMainVars {
   int UndoRingSize = 0;
 
   Osy SelEnv1, SelEnv2, SelEnv3, SelEnv4;
+  bool SelEnvWhenRead = false;  // measured at the first ReadySelEnvelope
 
   // The command table, its menu texts and the prompts (filled by SetComTableDefaults, then
   // ComSet.cfg and the language file).
