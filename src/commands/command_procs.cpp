@@ -142,7 +142,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"DIST", ComDist, nullptr},
     {"POINTTOCIR", ComPointToCircle, nullptr},
     {"ADDCHAR", nullptr, nullptr},
-    {"SORT", nullptr, nullptr},
+    {"SORT", ComSort, nullptr},
     {"INFO", ComInfo, nullptr},
     {"SPEC", nullptr, nullptr},
     {"ENGRBLOCK", nullptr, nullptr},

@@ -69,5 +69,6 @@ void ComJoin();
 void ComExplode();
 void ComFilter();
 void ComOrigToFront();
+void ComSort();
 void ComInfo();
 void ComSet();
