@@ -174,6 +174,11 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"CHANGESTART", {"CHANGESTART", "10 0", ""}, true},
       {"FILTR", {"FILTR", "P", ""}, true},  // its dialog answered by Cancel
       {"SORT", {"SORT"}, true},
+      {"TOSTART", {"TOSTART", "P", ""}, true},  // the saved selection changes even the first record
+      {"TOEND", {"TOEND", "P", ""}, true},
+      {"ONETOSTART", {"ONETOSTART", "P", ""}, true},
+      {"ONETOEND", {"ONETOEND", "P", ""}, true},
+      {"TOPOS", {"TOPOS", "P", "", "2"}, true},
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);
