@@ -138,7 +138,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"CONTOUR", ComContour, nullptr},
     {"MEANDR", nullptr, nullptr},
     {"INTELIMEANDR", nullptr, nullptr},
-    {"BRIDGE", nullptr, nullptr},
+    {"BRIDGE", ComBridge, nullptr},
     {"DIST", ComDist, nullptr},
     {"POINTTOCIR", ComPointToCircle, nullptr},
     {"ADDCHAR", nullptr, nullptr},

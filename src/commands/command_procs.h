@@ -75,5 +75,6 @@ void ComToEnd();
 void ComOneToStart();
 void ComOneToEnd();
 void ComToPos();
+void ComBridge();
 void ComInfo();
 void ComSet();

@@ -179,6 +179,7 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"ONETOSTART", {"ONETOSTART", "P", ""}, true},
       {"ONETOEND", {"ONETOEND", "P", ""}, true},
       {"TOPOS", {"TOPOS", "P", "", "2"}, true},
+      {"BRIDGE", {"BRIDGE", "1", "5 0", ""}, true},  // the seed's T7 triangle, cut on its first side
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);

@@ -185,3 +185,81 @@ TEST_F(OrderCommandTest, MovedToolpathsAreAttachedAgainInTheNewOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the questions in turn, recording them.
+struct TQuestions : TRecordingDialogs {
+  std::vector<bool> Answers;
+  std::vector<std::string> Asked;
+  bool Question(const std::string& text) override {
+    Asked.push_back(text);
+    const bool yes = !Answers.empty() && Answers.front();
+    if (!Answers.empty()) Answers.erase(Answers.begin());
+    return yes;
+  }
+};
+
+class BridgeCommandTest : public OrderCommandTest {
+ protected:
+  void SetUp() override {
+    OrderCommandTest::SetUp();
+    MainVars.Ports.Dialogs = &Questions;
+  }
+  TQuestions Questions;
+};
+
+// The pocket's toolpath belongs to a sub-operation: the question names the pocket; No changes
+// nothing, Yes removes the sub-operation and the pocket and leaves their objects in the drawing.
+TEST_F(BridgeCommandTest, AToolpathOfAnOperationIsCutOnlyWhenTheOperationGoes) {
+  const Adr source = Line(0, 10, 10, 10, LayerOrig);
+  const Adr path = Line(0, 0, 10, 0, 2);
+  const int pocket = List.Add("Kapsa", 2);
+  const int sub = List.Add("Kapsa dokončení", OpTypeFinishSubOp, pocket);
+  List.AddParent(source, pocket);
+  List.AddChild(path, sub);
+  Questions.Answers = {false};
+  TypeAll({"BRIDGE", "2", "5 0"});
+  EXPECT_EQ(Questions.Asked, std::vector<std::string>{"Operaci:Kapsa\nnebude možné editovat ani regenerovat."});
+  EXPECT_EQ(Drawing(), (std::vector<Adr>{source, path}));
+  EXPECT_EQ(List.Ops.size(), 2u);
+  EXPECT_TRUE(Logs("Sys:Obj in op, Contnue?"));
+
+  Questions.Answers = {true};
+  TypeAll({"BRIDGE", "2", "5 0", ":esc"});
+  EXPECT_EQ(List.Deleted, (std::vector<std::string>{"Kapsa dokončení", "Kapsa"}));
+  const std::vector<Adr> recs = Drawing();
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[0], source);
+  EXPECT_NEAR(double(EnPline.EndPt(recs[1]).x), 4, 1e-9);  // no tool on T2: the half gap is 1
+  EXPECT_NEAR(double(EnPline.StartPt(recs[2]).x), 6, 1e-9);
+  EXPECT_TRUE(Logs("Sys:Bridge pos X:5 Y:0)"));
+}
+
+// Inside a group the pieces stay in the group at the path's place.
+TEST_F(BridgeCommandTest, APathInAGroupIsCutInItsPlace) {
+  Adr gs = 0, ge = 0;
+  EnPline.LineAdd(Osy{0, 0}, Osy{10, 0}, 3, gs, ge);
+  const Adr last = EnPoint.Add(Osy{20, 0}, 3, gs, ge);
+  const Adr group = GroupList(false, gs, ge);
+  LinkRec(group, MainVars.DataStart, MainVars.DataEnd);
+  TypeAll({"BRIDGE", "1", "5 0", ":esc"});
+  EXPECT_EQ(Drawing(), std::vector<Adr>{group});
+  EXPECT_EQ(GroupCount(group), 3);
+  const Adr first = GroupStart(group);
+  EXPECT_NEAR(double(EnPline.EndPt(first).x), 4.5, 1e-9);
+  EXPECT_NEAR(double(EnPline.StartPt(RecNext(first)).x), 5.5, 1e-9);
+  EXPECT_EQ(GroupEnd(group), last);
+}
+
+TEST_F(BridgeCommandTest, WrongWidthsEndTheCommand) {
+  Line(0, 0, 10, 0, 1);
+  TypeAll({"BRIDGE", "-1"});
+  EXPECT_TRUE(Logs("Err:Wrong bridge with (-1)"));
+  TypeAll({"BRIDGE", "x"});
+  EXPECT_TRUE(Logs("Err:Wrong pickpoint (X)"));
+  EXPECT_EQ(Drawing().size(), 1u);
+  EXPECT_EQ(MainVars.ComCnt, -1);
+}
+
+}  // namespace
