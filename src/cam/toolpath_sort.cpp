@@ -132,15 +132,15 @@ class TPointGrid {
   }
 
   // Calls f(id) for the points of every cell that may hold one within the best distance so far.
-  // A point in ring r around c's cell lies at least (r - 1) cells from c; one cell more of slack
-  // covers points filed into a neighbouring cell by rounding. best() is asked after each ring.
+  // A point in ring r around c's cell lies at least (r - 1) cells from c; a thousandth of a cell of
+  // slack covers points filed into a neighbouring cell by rounding. best() is asked before each ring.
   template <class F, class B>
   void Near(const Osy& c, F f, B best) const {
     const int cx = std::clamp(int(std::floor(std::clamp((c.x - Min.x) / Cell, Extended(-1), Extended(Nx)))), 0, Nx - 1);
     const int cy = std::clamp(int(std::floor(std::clamp((c.y - Min.y) / Cell, Extended(-1), Extended(Ny)))), 0, Ny - 1);
     const int rMax = std::max({cx, Nx - 1 - cx, cy, Ny - 1 - cy});
     for (int r = 0; r <= rMax; ++r) {
-      if (r >= 2 && Extended(r - 2) * Cell > best()) return;
+      if (r >= 2 && (Extended(r - 1) - Extended(0.001)) * Cell > best()) return;
       for (int y = std::max(cy - r, 0); y <= std::min(cy + r, Ny - 1); ++y) {
         const bool edgeRow = y == cy - r || y == cy + r;
         const int step = edgeRow ? 1 : 2 * r;
@@ -449,7 +449,7 @@ std::vector<TSortStep> SortOrderFast(const std::vector<TSortItem>& items, const 
     c = best.Item >= 0 && best.End ? items[size_t(winner)].Start : items[size_t(winner)].End;
     percent.After(k + 1);
     // Keep about two points a cell as the grid empties, so that searches stay short.
-    if (grid.LiveCount() > 0 && grid.LiveCount() * 8 < grid.CellCount()) {
+    if (grid.LiveCount() > 0 && grid.LiveCount() * 2 < grid.CellCount()) {
       ids.erase(std::remove_if(ids.begin(), ids.end(), [&](int id) { return done[size_t(id / 2)] != 0; }), ids.end());
       grid.Build(pts, ids);
     }
