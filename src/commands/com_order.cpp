@@ -47,17 +47,6 @@ void ReattachInListOrder(const std::vector<Adr>& moved) {
   ops.CamOpsToPanel();
 }
 
-// The selection steps of an ordering command: true at the final step, after it.
-bool OrderSelection(const char* startLine) {
-  if (MainVars.ComCnt == 0) {
-    StartSelection(startLine);
-    return false;
-  }
-  if (!SelectionEnded()) return false;
-  FinalEditStep();
-  return true;
-}
-
 void Finish(const std::vector<Adr>& moved) {
   ReattachInListOrder(moved);
   MainVars.Ports.Ui->Redraw();
@@ -81,7 +70,7 @@ void OneStep(bool towardsStart) {
 }  // namespace
 
 void ComToStart() {
-  if (!OrderSelection("Sys:ComToStart Start")) return;
+  if (!SelectionDone("Sys:ComToStart Start")) return;
   const std::vector<Adr> selected = SelectedRecords();
   for (Adr rec : selected) {
     Unmark(rec);
@@ -92,7 +81,7 @@ void ComToStart() {
 }
 
 void ComToEnd() {
-  if (!OrderSelection("Sys:ComToEnd Start")) return;
+  if (!SelectionDone("Sys:ComToEnd Start")) return;
   const std::vector<Adr> selected = SelectedRecords();
   for (Adr rec : selected) {
     Unmark(rec);
@@ -103,11 +92,11 @@ void ComToEnd() {
 }
 
 void ComOneToStart() {
-  if (OrderSelection("Sys:ComOneToStart Start")) OneStep(true);
+  if (SelectionDone("Sys:ComOneToStart Start")) OneStep(true);
 }
 
 void ComOneToEnd() {
-  if (OrderSelection("Sys:ComOneToEnd Start")) OneStep(false);
+  if (SelectionDone("Sys:ComOneToEnd Start")) OneStep(false);
 }
 
 void ComToPos() {
