@@ -12,6 +12,7 @@
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
 #include "commands/set_dialog.h"
+#include "commands/sort_dialog.h"
 #include "commands/text_dialog.h"
 #include "commands/tool_dialog.h"
 #include "model/state/state.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
        InfoDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",
        OpChoiceDgMeanings()},
+      {SortDgForm(TSortChoice{}), "\"Automatické třídění\": SORT; each \"Start\" orders, OK and Cancel close it",
+       SortDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

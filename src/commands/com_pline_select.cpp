@@ -22,17 +22,6 @@ namespace {
 
 bool IsPline(Adr rec) { return RecKind(rec) == KindPline; }
 
-// A selection command's one pass: true at its final step.
-bool SelectionDone(const char* startLine) {
-  if (MainVars.ComCnt == 0) {
-    StartSelection(startLine);
-    return false;
-  }
-  if (!SelectionEnded()) return false;
-  FinalEditStep();
-  return true;
-}
-
 // Step 0 a value's prompt, step 1 the selection, step 2 its end ("P" asks again): true then, after
 // the final step.
 bool ValueThenSelection(const std::string& startLine, TPromptNo valuePrompt, const std::string& selectPrompt) {

@@ -25,6 +25,16 @@ void FinalEditStep() {
   MainVars.FileSaved = false;
 }
 
+bool SelectionDone(const std::string& startLine) {
+  if (MainVars.ComCnt == 0) {
+    StartSelection(startLine);
+    return false;
+  }
+  if (!SelectionEnded()) return false;
+  FinalEditStep();
+  return true;
+}
+
 bool ReadEditPoint(const std::string& input, const Osy& ref, Osy& point, const std::string& endLine) {
   if (!ParsePointReported(input, ref, point)) {
     WrongPickPoint(input);

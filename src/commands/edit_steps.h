@@ -17,6 +17,9 @@ bool SelectionEnded(const std::string& prevLog = "Usr:Select previous");
 // The final step: the command ends, FileSaved := false, PickPoint := SavePick, the pointer leaves
 // its modes; redraw. The drawing is changed only after it.
 void FinalEditStep();
+// A command of one selection: step 0 the start line and the selection, then its end ("P" asks
+// again); true at the final step, after FinalEditStep.
+bool SelectionDone(const std::string& startLine);
 // Reads input as a point against ref: logged "Usr:PickPoint ..." on success; else the
 // "Err:Wrong pickpoint" line, the command ends and endLine is written.
 bool ReadEditPoint(const std::string& input, const Osy& ref, Osy& point, const std::string& endLine);

@@ -409,9 +409,11 @@ bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*
   return NextFile(title, path);
 }
 
-// "BtnSave=TRUE": a button pressed, not a field set.
+// "BtnSave=TRUE" or "BitBtnStart=TRUE": a button pressed, not a field set.
 static bool IsPressedButton(const TFormField& value) {
-  return value.Control.size() > 3 && UpCaseText(value.Control.substr(0, 3)) == "BTN" && UpCaseText(value.Value) == "TRUE";
+  const std::string name = UpCaseText(value.Control);
+  const bool button = (name.size() > 3 && name.rfind("BTN", 0) == 0) || (name.size() > 6 && name.rfind("BITBTN", 0) == 0);
+  return button && UpCaseText(value.Value) == "TRUE";
 }
 
 bool TScriptDialogHost::ShowForm(TDialogForm& form) {

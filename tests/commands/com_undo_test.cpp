@@ -90,6 +90,14 @@ struct TOpenDialogs : TRecordingDialogs {
   }
   bool ShowForm(TDialogForm& form) override {
     if (form.Name == "ContourDg") return true;  // the defaults
+    if (form.Name == "SortDg") {  // every option on the seed's layers, one "Start"
+      for (TFormField& field : form.Fields) {
+        if (field.Control == "EditLayer") field.Value = "T3 T4 T5 T6 T7 T12";
+        if (field.Control.rfind("ChBox", 0) == 0) field.Value = "TRUE";
+      }
+      form.Press("BitBtnStart", form);
+      return false;
+    }
     if (form.Name != "ArrRectDg" && form.Name != "ArrPolarDg" && form.Name != "AlignDg") return false;
     for (TFormField& field : form.Fields) {
       if (field.Control == "EditColCount" || field.Control == "EditRowCount" || field.Control == "EditCount") {
@@ -165,6 +173,13 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"CHANGEDIR", {"CHANGEDIR", "P", ""}, true},
       {"CHANGESTART", {"CHANGESTART", "10 0", ""}, true},
       {"FILTR", {"FILTR", "P", ""}, true},  // its dialog answered by Cancel
+      {"SORT", {"SORT"}, true},
+      {"TOSTART", {"TOSTART", "P", ""}, true},  // the saved selection changes even the first record
+      {"TOEND", {"TOEND", "P", ""}, true},
+      {"ONETOSTART", {"ONETOSTART", "P", ""}, true},
+      {"ONETOEND", {"ONETOEND", "P", ""}, true},
+      {"TOPOS", {"TOPOS", "P", "", "2"}, true},
+      {"BRIDGE", {"BRIDGE", "1", "5 0", ""}, true},  // the seed's T7 triangle, cut on its first side
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);
