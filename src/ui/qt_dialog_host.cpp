@@ -13,6 +13,7 @@
 
 #include "model/state/log.h"
 #include "ui/contour_params_dialog.h"
+#include "ui/fill_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
@@ -118,6 +119,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
+  if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 
