@@ -8,6 +8,7 @@
 #include "cam/tool_defaults.h"
 #include "commands/com_cam_ops.h"
 #include "commands/contour_dialog.h"
+#include "commands/pocket_dialog.h"
 #include "commands/edit_dialogs.h"
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
             CopyFromToolDgMeanings());
   WriteForm(out, ContourDgForm(NewContourDgValues(0)),
             "\"Parametry obrábění kontury\": CONTOUR; shown again until its values pass", ContourDgMeanings());
+  WriteForm(out, FillDgForm(NewFillDgValues(0)),
+            "\"Výplně objektů\": MEANDR and INTELIMEANDR; pages \"Obrábění\", \"Zápich hrubování\", \"Zápich finish\"",
+            FillDgMeanings());
   std::vector<std::pair<std::string, std::vector<std::string>>> pages;
   for (size_t page = 0; page + 1 < SetDgPages().size(); ++page) {  // the command grid shows ComSet.cfg
     pages.emplace_back(std::string("Defaults on \"") + SetDgPages()[page].Caption + "\" (" + SetDgPages()[page].Tab + ")",

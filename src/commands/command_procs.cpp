@@ -136,7 +136,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"HISTORY", ComHistory, nullptr},
     {"TOOL", ComTool, nullptr},
     {"CONTOUR", ComContour, nullptr},
-    {"MEANDR", nullptr, nullptr},
+    {"MEANDR", ComMeandr, nullptr},
     {"INTELIMEANDR", nullptr, nullptr},
     {"BRIDGE", ComBridge, nullptr},
     {"DIST", ComDist, nullptr},

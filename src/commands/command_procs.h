@@ -26,6 +26,7 @@ void ComTextToPline();
 void ComStyle();
 void ComTool();  // commands/tool_dialog.cpp
 void ComContour();  // commands/com_contour.cpp
+void ComMeandr();  // commands/com_pocket.cpp
 void ComEditText();
 void ComDist();
 void ComHistory();

@@ -14,6 +14,7 @@
 #include "cam/tool_sections.h"
 #include "commands/auto_save.h"
 #include "commands/com_contour.h"
+#include "commands/com_pocket.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
@@ -158,6 +159,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   Log("Sys:Init CamOps");
   MainVars.CamOps = ProgramCamOps();
   RegisterContourGenerator();
+  RegisterPocketGenerator();
   CamOpsToPanel();
 
   ReadStyleFile();

@@ -14,6 +14,7 @@
 #include "model/state/log.h"
 #include "ui/contour_params_dialog.h"
 #include "ui/sort_window.h"
+#include "ui/fill_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/text_params_dialog.h"
@@ -120,6 +121,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
   if (form.Name == "SortDg") return ShowSortWindow(form, Parent);
+  if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

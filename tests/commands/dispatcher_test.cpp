@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"POINT", "x"},
                  {"Usr:POINT", "Sys:ComPoint Start", "Err:Wrong pickpoint (X)", "Sys:ComPoint End"},
                  0},
-        TSession{"CommandNotBuiltEndsAtOnce", {}, {"MEANDR", "1 1"}, {"Usr:MEANDR"}, 0},
+        TSession{"CommandNotBuiltEndsAtOnce", {}, {"INTELIMEANDR", "1 1"}, {"Usr:INTELIMEANDR"}, 0},
         // Step 2 of Enter turns LastCom into the (empty) alias, so nothing is repeated.
         TSession{"EmptyAliasNotRepeated", {}, {"LINE", "0 0", ":esc", ""}, LineStart, 0},
         TSession{"AliasRepeatsOnEmptyEnter",
