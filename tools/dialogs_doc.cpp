@@ -11,6 +11,7 @@
 #include "commands/edit_dialogs.h"
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
+#include "commands/length_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/text_dialog.h"
 #include "commands/tool_dialog.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
       {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
+      {TDialogForm{"LenDg", {{"StrGrid", ""}}},
+       "\"Délky drah, předpokládané časy obrobení\": STATISTIC, modal, read-only; headless its grid goes to the log",
+       LenDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",
        OpChoiceDgMeanings()},
   };

@@ -6,6 +6,7 @@
 #include "commands/com_cam_ops.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
+#include "commands/length_dialog.h"
 #include "commands/pointer_buttons.h"
 #include "model/state/state.h"
 #include "view/zoom.h"
@@ -132,7 +133,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"TOSTART", nullptr, nullptr},
     {"TOPOS", nullptr, nullptr},
     {"ORIGTOFRONT", ComOrigToFront, nullptr},
-    {"STATISTIC", nullptr, nullptr},
+    {"STATISTIC", ComStatistic, nullptr},
     {"HISTORY", ComHistory, nullptr},
     {"TOOL", ComTool, nullptr},
     {"CONTOUR", ComContour, nullptr},

@@ -454,8 +454,14 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
   return true;
 }
 
-void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*title*/,
-                                  const std::vector<TDialogGrid>& grids) {
+// A script answers an input box through the value of the button that asks it.
+bool TScriptDialogHost::InputText(const std::string& title, const std::string& /*prompt*/, std::string& /*text*/) {
+  Log("Sys:Input box answered by default (Cancel): " + OneLine(title));
+  return false;
+}
+
+// Each grid to the log as its name, then its rows with the cells separated by tabs.
+static void LogGrids(const std::string& name, const std::vector<TDialogGrid>& grids) {
   for (const TDialogGrid& grid : grids) {
     Log(name + " " + grid.Control);
     for (const std::vector<std::string>& row : grid.Rows) {
@@ -464,9 +470,20 @@ void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*
       Log(line);
     }
   }
+}
+
+void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*title*/,
+                                  const std::vector<TDialogGrid>& grids) {
+  LogGrids(name, grids);
   // Nothing waits for a script to read it: the window is closed by its OK at once.
   Log("Usr:ok");
   Log("Sys:" + name + " Close");
+}
+
+bool TScriptDialogHost::ShowGridsModal(const std::string& name, const std::string& /*title*/,
+                                       const std::vector<TDialogGrid>& grids) {
+  LogGrids(name, grids);
+  return true;
 }
 
 // The pointer at the pixel that shows the point now, as a real pointer would stand there.
