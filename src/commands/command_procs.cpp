@@ -8,6 +8,7 @@
 #include "commands/command_table.h"
 #include "commands/length_dialog.h"
 #include "commands/pointer_buttons.h"
+#include "commands/view_dialog.h"
 #include "model/state/state.h"
 #include "view/zoom.h"
 
@@ -67,7 +68,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"ZOOMPR", ComZoomPr, "Usr:ZoomPreview"},
     {"ZOOMOBJ", ComZoomObj, "Usr:ZoomObject"},
     {"ZOOMLIM", ComZoomLim, "Usr:ZoomLimits"},
-    {"LAYER", nullptr, "Usr:Layer/Dir"},
+    {"LAYER", ComLayer, "Usr:Layer/Dir"},
     {"GRID", ToggleGrid, "Usr:Grid"},
     {"ORTHO", ToggleOrtho, "Usr:Ortho"},
     {"SNAP", ToggleSnap, "Usr:Snap"},

@@ -409,9 +409,10 @@ bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*
   return NextFile(title, path);
 }
 
-// "BtnSave=TRUE": a button pressed, not a field set.
+// "BtnSave=TRUE": a button pressed, not a field set; a button that asks for input is pressed with
+// that input as its value ("BtnDelete=T3", even empty).
 static bool IsPressedButton(const TFormField& value) {
-  return value.Control.size() > 3 && UpCaseText(value.Control.substr(0, 3)) == "BTN" && UpCaseText(value.Value) == "TRUE";
+  return value.Control.size() > 3 && UpCaseText(value.Control.substr(0, 3)) == "BTN" && UpCaseText(value.Value) != "FALSE";
 }
 
 bool TScriptDialogHost::ShowForm(TDialogForm& form) {

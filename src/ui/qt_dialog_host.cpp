@@ -21,6 +21,7 @@
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
+  if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 
