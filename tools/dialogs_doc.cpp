@@ -12,9 +12,11 @@
 #include "commands/edit_dialogs.h"
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
+#include "commands/length_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/sort_dialog.h"
 #include "commands/text_dialog.h"
+#include "commands/view_dialog.h"
 #include "commands/tool_dialog.h"
 #include "model/state/state.h"
 
@@ -27,10 +29,14 @@ std::string MeaningOf(const std::vector<TControlMeaning>& meanings, const std::s
   return "";
 }
 
-// The tool editor repeats its tabs, grid cells and plunge sets: the first of each stands for all.
+// The tool editor repeats its tabs, grid cells and plunge sets, the layers dialog its layer rows: the
+// first of each stands for all.
 bool Listed(const std::string& control) {
   const auto startsWith = [&](const char* prefix) { return control.rfind(prefix, 0) == 0; };
   if (startsWith("TabT")) return control == "TabT1";
+  for (const char* layer : {"RBtnLayActive", "EditLayColor", "ChBoxLayShow"}) {
+    if (startsWith(layer)) return control == std::string(layer) + "T1";
+  }
   if (startsWith("Cell")) return control.size() == 6 && control[5] == '1';
   for (const char* set : {"Plunge1", "Plunge2", "Plunge3", "Plunge4", "Plunge5"}) {
     if (control.find(set) != std::string::npos) return false;
@@ -88,6 +94,11 @@ int main(int argc, char** argv) {
       {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
+      {TDialogForm{"LenDg", {{"StrGrid", ""}}},
+       "\"Délky drah, předpokládané časy obrobení\": STATISTIC, modal, read-only; headless its grid goes to the log",
+       LenDgMeanings()},
+      {ViewDgForm(), "\"Zobrazení\": LAYER, Ctrl+L; the layer buttons act at once, Cancel keeps what they did",
+       ViewDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",
        OpChoiceDgMeanings()},
       {SortDgForm(TSortChoice{}), "\"Automatické třídění\": SORT; each \"Start\" orders, OK and Cancel close it",

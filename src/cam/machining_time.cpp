@@ -5,10 +5,30 @@
 #include "model/entities/pline.h"
 #include "model/entities/point.h"
 #include "model/entities/space.h"
+#include "model/records/record_lists.h"
 #include "model/records/records.h"
+#include "model/state/glob.h"
+#include "text/text_entity.h"
+
+namespace {
+
+// A text counts once itself and once per polyline of its outline, exploded into a scratch list.
+void WalkText(Adr rec, TLayerWalk& walk) {
+  ++walk.N;
+  Adr start = 0, end = 0;
+  EnText.Explode(rec, false, start, end);
+  for (Adr piece = start; piece != 0; piece = RecNext(piece)) WalkLayerRecord(piece, walk);
+  FreeList(start, end);
+}
+
+}  // namespace
 
 void WalkLayerRecord(Adr rec, TLayerWalk& walk) {
   const uint8_t kind = RecKind(rec);
+  if (kind == KindText) {
+    WalkText(rec, walk);
+    return;
+  }
   if (kind == KindPoint) {
     const Osy p = EnPoint.Position(rec);
     ++walk.N;
@@ -42,14 +62,19 @@ void FinishLayerWalk(TLayerWalk& walk) {
   walk.P = Osy{};
 }
 
-TLayerWalk WalkLayer(Adr first, int layer) {
-  TLayerWalk walk;
+TLayerWalks WalkLayers(Adr first) {
+  TLayerWalks walks;
   ForEachDeep(first, [&](Adr rec) {
-    if (RecKind(rec) != KindGroup && RecLayer(rec) == layer) WalkLayerRecord(rec, walk);
+    const int layer = RecLayer(rec);
+    if (RecKind(rec) != KindGroup && layer >= 1 && layer <= LayerCount) WalkLayerRecord(rec, walks[layer]);
     return true;
   });
-  FinishLayerWalk(walk);
-  return walk;
+  for (TLayerWalk& walk : walks) FinishLayerWalk(walk);
+  return walks;
+}
+
+TLayerWalk WalkLayer(Adr first, int layer) {
+  return WalkLayers(first)[static_cast<size_t>(layer)];
 }
 
 TLayerTimes LayerTimes(const TTool& tool, const TSpolParObr& par, const TLayerWalk& walk) {

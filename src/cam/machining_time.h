@@ -1,8 +1,11 @@
 // Path lengths and estimated machining times of one layer, as the statistics and the export report
 // show them.
 #pragma once
+#include <array>
+
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
+#include "model/state/glob.h"
 #include "model/state/tool_records.h"
 
 // The walk of one layer's records in machining order: N records, S path length, D rapid distance
@@ -14,13 +17,16 @@ struct TLayerWalk {
   Osy P;
 };
 
-// Adds a point, polyline or 3D polyline (other kinds add nothing; groups and texts are the
-// caller's: it visits their members or outlines).
+// Adds a point, polyline, 3D polyline or text (a text counts itself, then walks the polylines it
+// explodes into, which lie on its layer). Groups add nothing: the caller visits their members.
 void WalkLayerRecord(Adr rec, TLayerWalk& walk);
 // The travel back to the origin after the last record.
 void FinishLayerWalk(TLayerWalk& walk);
-// Every point, polyline and 3D polyline of the layer in the list from first, members of groups
-// included whatever the group's layer, then back to the origin.
+// The walks of layers 1..68 ([0] unused) over the list from first in one pass: every record in
+// list order, members of groups whatever the group's layer, each layer then back to the origin.
+using TLayerWalks = std::array<TLayerWalk, LayerCount + 1>;
+TLayerWalks WalkLayers(Adr first);
+// The walk of one layer (as WalkLayers gives it).
 TLayerWalk WalkLayer(Adr first, int layer);
 
 // Seconds: plunging, cutting, rapid travel, dwells.

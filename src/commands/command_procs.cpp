@@ -6,7 +6,9 @@
 #include "commands/com_cam_ops.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
+#include "commands/length_dialog.h"
 #include "commands/pointer_buttons.h"
+#include "commands/view_dialog.h"
 #include "model/state/state.h"
 #include "view/zoom.h"
 
@@ -66,7 +68,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"ZOOMPR", ComZoomPr, "Usr:ZoomPreview"},
     {"ZOOMOBJ", ComZoomObj, "Usr:ZoomObject"},
     {"ZOOMLIM", ComZoomLim, "Usr:ZoomLimits"},
-    {"LAYER", nullptr, "Usr:Layer/Dir"},
+    {"LAYER", ComLayer, "Usr:Layer/Dir"},
     {"GRID", ToggleGrid, "Usr:Grid"},
     {"ORTHO", ToggleOrtho, "Usr:Ortho"},
     {"SNAP", ToggleSnap, "Usr:Snap"},
@@ -132,7 +134,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"TOSTART", ComToStart, nullptr},
     {"TOPOS", ComToPos, nullptr},
     {"ORIGTOFRONT", ComOrigToFront, nullptr},
-    {"STATISTIC", nullptr, nullptr},
+    {"STATISTIC", ComStatistic, nullptr},
     {"HISTORY", ComHistory, nullptr},
     {"TOOL", ComTool, nullptr},
     {"CONTOUR", ComContour, nullptr},

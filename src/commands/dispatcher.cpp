@@ -155,9 +155,16 @@ class TMessageWatch : public TDialogHost {
     return Host.SaveFile(title, filter, path);
   }
   void ShowText(const std::string& title, const std::string& text) override { Host.ShowText(title, text); }
+  bool InputText(const std::string& title, const std::string& prompt, std::string& text) override {
+    return Host.InputText(title, prompt, text);
+  }
   bool ShowForm(TDialogForm& form) override { return Host.ShowForm(form); }
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override {
     Host.ShowGrids(name, title, grids);
+  }
+  bool ShowGridsModal(const std::string& name, const std::string& title,
+                      const std::vector<TDialogGrid>& grids) override {
+    return Host.ShowGridsModal(name, title, grids);
   }
   std::vector<std::string> AnsweredControls() const override { return Host.AnsweredControls(); }
   bool FormUnanswered() const override { return Host.FormUnanswered(); }

@@ -6,6 +6,7 @@
 
 #include "cam/op_regen.h"
 #include "commands/com_cam_ops.h"
+#include "model/state/log.h"
 #include "model/state/state.h"
 
 namespace {
@@ -13,6 +14,42 @@ namespace {
 TCamOpList& Ops() { return *MainVars.CamOps; }
 
 void MarkToolpathsEdited(int op) { MarkOpToolpathsEdited(Ops(), op); }
+
+void AppendOnce(std::vector<int>& ops, int op) {
+  if (std::find(ops.begin(), ops.end(), op) == ops.end()) ops.push_back(op);
+}
+
+// The record leaves every operation; an operation left with no parent or no child is collected.
+void LeaveOperations(Adr rec, std::vector<int>& emptied) {
+  TCamOpList& ops = *MainVars.CamOps;
+  ForEachOp(ops.OpOfObject(rec), [&](int op, uint8_t relation) {
+    if (relation == orParent) {
+      ops.DeleteParent(rec, op);
+      if (ops.ParCnt(op) == 0) AppendOnce(emptied, op);
+    } else {
+      ops.DeleteChild(rec, op);
+      if (ops.ChilCnt(op) == 0) AppendOnce(emptied, op);
+    }
+  });
+}
+
+// From the highest index down, so that every deletion removes the operation collected: first its
+// sub-operations (right after it), last to first, then its toolpaths and itself.
+void DeleteOperations(std::vector<int> emptied) {
+  TCamOpList& ops = *MainVars.CamOps;
+  std::sort(emptied.rbegin(), emptied.rend());
+  for (int op : emptied) {
+    int last = op;
+    while (last + 1 < ops.CamCnt() && ops.MasterOp(last + 1) == op) ++last;
+    for (int sub = last; sub > op; --sub) {
+      Log("Sys:Delete CamOp (OpNum:" + std::to_string(sub) + ", OpName:" + ops.Name(sub) + ")");
+      ops.DeleteOp(sub);
+    }
+    Log("Sys:Delete CamOp:" + std::to_string(op));
+    ops.DeleteAllChildren(op);
+    ops.DeleteOp(op);
+  }
+}
 
 }  // namespace
 
@@ -46,6 +83,12 @@ int EditEntryOfTemp(Adr temp, int from) {
 void PutOnRegen(int op) { PutOpOnRegen(Ops(), op); }
 
 void SolveOpsToReg() { SolveOpsToRegOf(Ops()); }
+
+void RemoveFromOperations(const std::vector<Adr>& doomed) {
+  std::vector<int> emptied;
+  for (Adr rec : doomed) LeaveOperations(rec, emptied);
+  DeleteOperations(emptied);
+}
 
 void ApplyEditReport() { ApplyStandardEditReport(Ops()); }
 

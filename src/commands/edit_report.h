@@ -50,6 +50,11 @@ void ReportMovedRecords(const std::vector<Adr>& moved, bool childStatus);
 // operations that gained children. The regeneration list is not solved here.
 void ReportAddedRecords(bool childStatus);
 
+// Records about to leave the drawing (DELETE, a deleted tool layer) leave every operation; an
+// operation left without parents or without children is deleted with its sub-operations and its
+// toolpaths, from the highest index down.
+void RemoveFromOperations(const std::vector<Adr>& doomed);
+
 // The end of every command run (the dispatcher, however it ends): a regeneration list still
 // pending is solved and the report is emptied.
 void EndEditReport();

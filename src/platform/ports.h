@@ -98,6 +98,10 @@ class TDialogHost {
   virtual bool SaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/) {
     return false;
   }
+  // An input box: true with the text typed, false on Cancel.
+  virtual bool InputText(const std::string& /*title*/, const std::string& /*prompt*/, std::string& /*text*/) {
+    return false;
+  }
   // A modal window showing read-only text (the HISTORY window), caret at the end.
   virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
   // A modal form dialog: true for OK with the fields as the user left them, false for Cancel.
@@ -106,6 +110,12 @@ class TDialogHost {
   // to the log as tab-separated rows.
   virtual void ShowGrids(const std::string& /*name*/, const std::string& /*title*/,
                          const std::vector<TDialogGrid>& /*grids*/) {}
+  // The same grids in a modal window (the statistics); true when it closed by its OK. Headless the
+  // grids go to the log and the window closes by OK at once.
+  virtual bool ShowGridsModal(const std::string& /*name*/, const std::string& /*title*/,
+                              const std::vector<TDialogGrid>& /*grids*/) {
+    return false;
+  }
   // After ShowForm: the controls a scripted answer set, in its order (a dialog whose buttons act,
   // or that edits one page of many, applies exactly these); none from an interactive host, whose
   // every field holds the user's value.

@@ -409,11 +409,12 @@ bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*
   return NextFile(title, path);
 }
 
-// "BtnSave=TRUE" or "BitBtnStart=TRUE": a button pressed, not a field set.
+// "BtnSave=TRUE" or "BitBtnStart=TRUE": a button pressed, not a field set; a button that asks for
+// input is pressed with that input as its value ("BtnDelete=T3", even empty).
 static bool IsPressedButton(const TFormField& value) {
   const std::string name = UpCaseText(value.Control);
   const bool button = (name.size() > 3 && name.rfind("BTN", 0) == 0) || (name.size() > 6 && name.rfind("BITBTN", 0) == 0);
-  return button && UpCaseText(value.Value) == "TRUE";
+  return button && UpCaseText(value.Value) != "FALSE";
 }
 
 bool TScriptDialogHost::ShowForm(TDialogForm& form) {
@@ -456,8 +457,14 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
   return true;
 }
 
-void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*title*/,
-                                  const std::vector<TDialogGrid>& grids) {
+// A script answers an input box through the value of the button that asks it.
+bool TScriptDialogHost::InputText(const std::string& title, const std::string& /*prompt*/, std::string& /*text*/) {
+  Log("Sys:Input box answered by default (Cancel): " + OneLine(title));
+  return false;
+}
+
+// Each grid to the log as its name, then its rows with the cells separated by tabs.
+static void LogGrids(const std::string& name, const std::vector<TDialogGrid>& grids) {
   for (const TDialogGrid& grid : grids) {
     Log(name + " " + grid.Control);
     for (const std::vector<std::string>& row : grid.Rows) {
@@ -466,9 +473,20 @@ void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*
       Log(line);
     }
   }
+}
+
+void TScriptDialogHost::ShowGrids(const std::string& name, const std::string& /*title*/,
+                                  const std::vector<TDialogGrid>& grids) {
+  LogGrids(name, grids);
   // Nothing waits for a script to read it: the window is closed by its OK at once.
   Log("Usr:ok");
   Log("Sys:" + name + " Close");
+}
+
+bool TScriptDialogHost::ShowGridsModal(const std::string& name, const std::string& /*title*/,
+                                       const std::vector<TDialogGrid>& grids) {
+  LogGrids(name, grids);
+  return true;
 }
 
 // The pointer at the pixel that shows the point now, as a real pointer would stand there.

@@ -58,6 +58,9 @@ class TScriptDialogHost : public TDialogHost {
   // Each grid logged: its control name, then every row with its cells joined by tabs; then the
   // window is closed by its OK.
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override;
+  bool InputText(const std::string& title, const std::string& prompt, std::string& text) override;
+  bool ShowGridsModal(const std::string& name, const std::string& title,
+                      const std::vector<TDialogGrid>& grids) override;
   std::vector<std::string> AnsweredControls() const override { return LastAnswered; }
   bool FormUnanswered() const override { return LastUnanswered; }
 

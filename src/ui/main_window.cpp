@@ -24,6 +24,7 @@
 #include "commands/auto_save.h"
 #include "commands/com_file.h"
 #include "commands/set_dialog.h"
+#include "commands/view_dialog.h"
 #include "commands/dispatcher.h"
 #include "commands/menu_layout.h"
 #include "model/editor/undo.h"
@@ -176,6 +177,18 @@ void TMainWindow::BuildStatusBar() {
   LabelCoord->setMinimumWidth(180);
   LabelCoord->setToolTip("Souřadnice kurzoru");
   statusBar()->addWidget(PanelSelect);
+  PanelView = new QLabel(this);
+  PanelView->setObjectName("PanelView");
+  PanelView->setMinimumWidth(40);
+  PanelView->setAlignment(Qt::AlignCenter);
+  PanelView->setToolTip("Režim zobrazení");
+  PanelLayer = new QLabel(this);
+  PanelLayer->setObjectName("PanelLayer");
+  PanelLayer->setMinimumWidth(40);
+  PanelLayer->setAlignment(Qt::AlignCenter);
+  PanelLayer->setToolTip("Aktuální hladina");
+  statusBar()->addWidget(PanelView);
+  statusBar()->addWidget(PanelLayer);
   statusBar()->addWidget(LabelParam, 1);
   statusBar()->addPermanentWidget(LabelCoord);
   BuildSnapButtons();
@@ -281,6 +294,14 @@ void TMainWindow::ShowCommandLine() {
   LabelCoord->setText(QString::fromStdString(MainVars.LabelCoord));
   PanelSnap->setText(QString::fromStdString(MainVars.PanelSnap));
   PanelASnap->setText(QString::fromStdString(MainVars.PanelASnap));
+  PanelView->setText(QString::fromStdString(ViewModeName(Glob.View)));
+  const int layer = Glob.LayerDraw >= 1 && Glob.LayerDraw <= LayerCount ? Glob.LayerDraw : LayerOrig;
+  const TColor bgr = Glob.TabLayer[layer].Color;
+  const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+  // The name in black or white, whichever reads on the layer's colour.
+  const QString ink = colour.lightness() > 128 ? "black" : "white";
+  PanelLayer->setText(QString::fromStdString(Glob.TabLayer[layer].Name));
+  PanelLayer->setStyleSheet("background-color: " + colour.name() + "; color: " + ink + ";");
 }
 
 void TMainWindow::ShowSwitches() {

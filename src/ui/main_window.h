@@ -93,6 +93,9 @@ class TMainWindow : public QMainWindow {
   QLabel* PanelSelect;
   QLabel* LabelParam;
   QLabel* LabelCoord;
+  // The view mode's short name and the current drawing layer on its colour.
+  QLabel* PanelView = nullptr;
+  QLabel* PanelLayer = nullptr;
   QToolButton* PanelSnap;
   QToolButton* PanelASnap;
   QToolButton* SbtnOsnapSwitch;

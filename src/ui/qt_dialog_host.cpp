@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,9 +19,11 @@
 #include "ui/fill_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
+#include "ui/length_window.h"
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
+#include "ui/view_window.h"
 
 namespace {
 
@@ -111,6 +115,14 @@ void QtDialogHost::ShowText(const std::string& title, const std::string& text) {
   ShowHistoryWindow(Text(title), Text(text), Parent);
 }
 
+bool QtDialogHost::InputText(const std::string& title, const std::string& prompt, std::string& text) {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(Parent, Text(title), Text(prompt), QLineEdit::Normal, Text(text), &ok);
+  if (!ok) return false;
+  text = typed.toStdString();
+  return true;
+}
+
 // Dialogs with a window of their own; the others as a plain form of their fields.
 bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
@@ -122,15 +134,12 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
   if (form.Name == "SortDg") return ShowSortWindow(form, Parent);
   if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
+  if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 
-// A window of read-only grids beside the editor (INFO): it closes itself and logs its OK and close.
-void QtDialogHost::ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) {
-  auto* dialog = new QDialog(Parent);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(Text(title));
-  auto* layout = new QVBoxLayout(dialog);
+// Each grid as a read-only table without headers, its columns as wide as their contents.
+static void AddGridTables(const std::vector<TDialogGrid>& grids, QDialog* dialog, QVBoxLayout* layout) {
   for (const TDialogGrid& grid : grids) {
     const int rows = static_cast<int>(grid.Rows.size());
     const int columns = rows == 0 ? 0 : static_cast<int>(grid.Rows.front().size());
@@ -147,6 +156,15 @@ void QtDialogHost::ShowGrids(const std::string& name, const std::string& title, 
     table->resizeColumnsToContents();
     layout->addWidget(table);
   }
+}
+
+// A window of read-only grids beside the editor (INFO): it closes itself and logs its OK and close.
+void QtDialogHost::ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) {
+  auto* dialog = new QDialog(Parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(Text(title));
+  auto* layout = new QVBoxLayout(dialog);
+  AddGridTables(grids, dialog, layout);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] {
@@ -155,4 +173,18 @@ void QtDialogHost::ShowGrids(const std::string& name, const std::string& title, 
   });
   QObject::connect(dialog, &QDialog::finished, dialog, [name] { Log("Sys:" + name + " Close"); });
   dialog->show();
+}
+
+// The statistics have a window of their own; other grids in a plain modal window.
+bool QtDialogHost::ShowGridsModal(const std::string& name, const std::string& title,
+                                  const std::vector<TDialogGrid>& grids) {
+  if (name == "LenDg" && grids.size() == 1) return ShowLengthWindow(title, grids.front().Rows, Parent);
+  QDialog dialog(Parent);
+  dialog.setWindowTitle(Text(title));
+  auto* layout = new QVBoxLayout(&dialog);
+  AddGridTables(grids, &dialog, layout);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  return dialog.exec() == QDialog::Accepted;
 }

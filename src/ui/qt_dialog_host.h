@@ -16,8 +16,11 @@ class QtDialogHost : public TDialogHost {
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   void ShowText(const std::string& title, const std::string& text) override;
+  bool InputText(const std::string& title, const std::string& prompt, std::string& text) override;
   bool ShowForm(TDialogForm& form) override;
   void ShowGrids(const std::string& name, const std::string& title, const std::vector<TDialogGrid>& grids) override;
+  bool ShowGridsModal(const std::string& name, const std::string& title,
+                      const std::vector<TDialogGrid>& grids) override;
   bool FormUnanswered() const override { return false; }
 
  private:

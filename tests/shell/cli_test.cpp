@@ -426,3 +426,127 @@ TEST_F(OpScriptTest, AToolChangeMarksTheLayersOperationsButNotSubOperations) {
   EXPECT_TRUE(Has(saved, "  OpName=Kapsa\r\n  OpStatus=1\r\n")) << saved.substr(0, 900);
   EXPECT_TRUE(Has(saved, ";1.5;2\r\n  OpName=Pocket rough")) << saved.substr(0, 900);
 }
+
+// Tool layers deleted, inserted and exchanged from the layers dialog on a drawing with records on
+// T1..T5 (a T5 and a T3 record inside a group), T63, T64 and Mat and the default tools (tool n is
+// 0.2·n mm wide): the saved drawing's records and tools must have moved together.
+class LayerOpsTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    std::ofstream(Home + "/layers.kdf", std::ios::binary)
+        << ReadBytes(std::string(QM_TEST_DATA_DIR) + "/kdf/layer_ops.kdf");
+  }
+  // The records in file order as layer:x, a group's members in parentheses.
+  static std::string Records(const std::string& file) {
+    std::string summary, layer;
+    std::istringstream in(file);
+    bool objects = false;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::string word = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+      objects = (objects || word == "OBJECTS") && word != "ENDOBJECTS";
+      if (!objects) continue;
+      if (word == "GROUP") summary += "( ";
+      if (word == "ENDGROUP") summary += ") ";
+      if (word.rfind("Layer=", 0) == 0) layer = word.substr(6);
+      if (word.rfind("Start x=", 0) == 0) summary += layer + ":" + word.substr(8, word.find(".0 ") - 8) + " ";
+    }
+    return summary;
+  }
+  // The widths of tools 1..5, 63 and 64 from the TOOLS section.
+  static std::string Tools(const std::string& file) {
+    std::string summary;
+    for (int n : {1, 2, 3, 4, 5, 63, 64}) {
+      const std::string key = "\n  T" + std::to_string(n) + "=";
+      const size_t at = file.find(key, file.find("\nTOOLS"));
+      if (at == std::string::npos) return summary + "no T" + std::to_string(n);
+      std::istringstream fields(file.substr(at + key.size(), file.find('\r', at) - at - key.size()));
+      std::string name, material, width;
+      std::getline(fields, name, ',');
+      std::getline(fields, material, ',');
+      std::getline(fields, width, ',');
+      summary += std::to_string(n) + ":" + width + " ";
+    }
+    return summary;
+  }
+};
+
+TEST_F(LayerOpsTest, RecordsAndToolsMoveTogether) {
+  const std::string asIs = "T1:1 T2:2 T3:3 T4:4 ( T5:5 T3:3 ) T63:63 T64:64 Mat:65 ";
+  const std::string toolsAsIs = "1:0.2 2:0.4 3:0.6 4:0.8 5:1.0 63:12.6 64:12.8 ";
+  const struct {
+    const char* Answer;  // the dialog's answer and the queued answers before LAYER
+    std::string Records, Tools;
+    const char* Logged;  // a line the run logs
+  } cases[] = {
+      {"BtnDelete=T3\n:yes", "T1:1 T2:2 T3:4 ( T4:5 ) T62:63 T63:64 Mat:65 ",
+       "1:0.2 2:0.4 3:0.8 4:1.0 5:1.2 63:12.8 64:12.8 ", "Usr:delete layer"},
+      {"BtnDelete=T3\n:no", asIs, toolsAsIs, "Usr:delete layer"},
+      {"BtnDelete=t5\n:yes", "T1:1 T2:2 T3:3 T4:4 ( T3:3 ) T62:63 T63:64 Mat:65 ",
+       "1:0.2 2:0.4 3:0.6 4:0.8 5:1.2 63:12.8 64:12.8 ", "Usr:delete layer"},
+      {"BtnInsert=T63\n:yes", "T1:1 T2:2 T3:3 T4:4 ( T5:5 T3:3 ) T64:63 Mat:65 ",
+       "1:0.2 2:0.4 3:0.6 4:0.8 5:1.0 63:12.6 64:12.6 ", "Usr:insert layer"},
+      {"BtnInsert=T1\n:yes", "T2:1 T3:2 T4:3 T5:4 ( T6:5 T4:3 ) T64:63 Mat:65 ",
+       "1:0.2 2:0.2 3:0.4 4:0.6 5:0.8 63:12.4 64:12.6 ", "Usr:insert layer"},
+      {"BtnInsert=T64\n:no", asIs, toolsAsIs, "Usr:insert layer"},
+      {"\"BtnChange=T1 T2\"", "T2:1 T1:2 T3:3 T4:4 ( T5:5 T3:3 ) T63:63 T64:64 Mat:65 ",
+       "1:0.4 2:0.2 3:0.6 4:0.8 5:1.0 63:12.6 64:12.8 ", "Usr:Change layer"},
+      {"\"BtnChange=T3 T3\"", asIs, toolsAsIs, "Usr:Change layer"},
+      {"BtnDelete=T65", asIs, toolsAsIs, "Err:Invalid layer, T0"},
+      {"BtnDelete=Mat", asIs, toolsAsIs, "Err:Invalid layer, T0"},
+      {"BtnDelete=", asIs, toolsAsIs, "Err:Invalid layer, T0"},
+      {"\"BtnChange=T1 T65\"", asIs, toolsAsIs, "Err:Invalid layer2, T0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    std::filesystem::remove_all(Home + "/Logs");
+    std::filesystem::remove(Home + "/out.kdf");
+    const CliRun run = RunCli(HomeArg() + " layers.kdf",
+                              std::string(":dialog ViewDg ") + c.Answer + "\nLAYER\n:file out.kdf\nSAVEAS\n");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string saved = ReadBytes(Home + "/out.kdf");
+    EXPECT_EQ(Records(saved), c.Records);
+    EXPECT_EQ(Tools(saved), c.Tools);
+    EXPECT_TRUE(InOrder(SavedLog(), {"Sys:ViewDg Open", c.Logged, "Usr:ok", "Sys:ViewDg close"}));
+  }
+  // An invalid first layer ends the exchange before the second is asked.
+  std::filesystem::remove_all(Home + "/Logs");
+  ASSERT_EQ(RunCli(HomeArg() + " layers.kdf", ":dialog ViewDg \"BtnChange=T0 T65\"\nLAYER\n").Status, 0);
+  const std::vector<std::string> log = SavedLog();
+  EXPECT_TRUE(InOrder(log, {"Err:Invalid layer, T0", "Sys:ViewDg close"}));
+  EXPECT_EQ(std::find(log.begin(), log.end(), "Err:Invalid layer2, T0"), log.end());
+}
+
+// The operation list follows: deleting T1, below the pocket's layers, deletes the contour (its
+// toolpath was on T1) and keeps the pocket and its sub-operations on their tools, one layer lower;
+// deleting T2, the pocket's own, deletes it with its sub-operations; deleting T3, which the pocket
+// names as its second layer, leaves it with status 1. The drawing counts as changed (NEW asks) and
+// UNDO has nothing to bring back.
+TEST_F(OpScriptTest, LayerOperationsTellTheOperationList) {
+  for (const char* layer : {"T1", "T2", "T3"}) {
+    const std::string name = std::string(layer) + ".kdf";
+    const CliRun run = RunCli(HomeArg() + " ops.kdf", ":dialog ViewDg BtnDelete=" + std::string(layer) +
+                                                          "\n:yes\nLAYER\nUNDO\n:cancel\nNEW\n:file " + name + "\nSAVEAS\n");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+  }
+  const std::string one = Saved("T1.kdf");
+  EXPECT_TRUE(Has(one, "CAMOPLIST\r\n  OpName=Kapsa\r\n  OpStatus=0\r\n  OpMID=-1\r\n  OpType=2\r\n  OpLa1=1\r\n"
+                       "  OpLa2=2\r\n"));
+  EXPECT_TRUE(Has(one, "  OpName=Pocket rough\r\n  OpStatus=0\r\n  OpMID=0\r\n  OpType=3\r\n  OpLa1=1\r\n"));
+  EXPECT_TRUE(Has(one, "  OpName=Pocket fin\r\n  OpStatus=0\r\n  OpMID=0\r\n  OpType=4\r\n  OpLa1=2\r\n"));
+  EXPECT_FALSE(Has(one, "Kontura"));
+  EXPECT_FALSE(Has(one, "x=-1.0 y=-1.0")) << "the contour's toolpath went with its layer";
+  EXPECT_TRUE(Has(one, "  OpChild=0\r\n    Layer=T1\r\n    Start x=5.0 y=5.0")) << "the pocket's path stays on its tool";
+  EXPECT_TRUE(Has(one, "  PLINE\r\n  OpParrent=0\r\n    Layer=Orig"));
+  const std::string two = Saved("T2.kdf");
+  EXPECT_TRUE(Has(two, "CAMOPLIST\r\n  OpName=Kontura\r\n  OpStatus=0\r\n  OpMID=-1\r\n  OpType=1\r\n  OpLa1=1\r\n"));
+  EXPECT_FALSE(Has(two, "Kapsa"));
+  EXPECT_FALSE(Has(two, "OpName=Pocket"));
+  EXPECT_FALSE(Has(two, "x=5.0 y=5.0"));
+  EXPECT_TRUE(Has(two, "      Layer=T2\r\n      Start x=4.0 y=4.0")) << "T3's records moved down";
+  const std::string three = Saved("T3.kdf");
+  EXPECT_TRUE(Has(three, "  OpName=Kapsa\r\n  OpStatus=1\r\n  OpMID=-1\r\n  OpType=2\r\n  OpLa1=2\r\n  OpLa2=3\r\n"));
+  EXPECT_FALSE(Has(three, "Pocket fin"));
+  EXPECT_TRUE(InOrder(SavedLog(), {"Usr:delete layer", "Usr:UNDO", "Err:nothing to undo", "Usr:NEW"}));
+}
