@@ -11,6 +11,7 @@
 #include "commands/edit_dialogs.h"
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
+#include "commands/import_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/text_dialog.h"
 #include "commands/tool_dialog.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
       {ArrPolarDgForm(), "\"Rotační pole\": POLARARR", ArrPolarDgMeanings()},
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},
       {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
+      {DxfInDgForm(true), "\"Parametry vstupu KDF a DXF\": IMPORT of a drawing or a DXF file (ChBoxTools for drawings)",
+       DxfInDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",

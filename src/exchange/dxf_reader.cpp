@@ -741,10 +741,9 @@ Adr TDxfImport::MakeText(const TGroups& g, bool multi, int layer, const TTarget&
   std::string raw = multi ? g.Text3 + g.Text : g.Text;
   size_t nul = raw.find('\0');
   if (nul != std::string::npos) raw.resize(nul);
+  const std::string caretA = Utf8 ? "^\xC3\x80" : "^\xC0";  // "^" "À"
+  for (size_t i = 0; (i = raw.find(caretA, i)) != std::string::npos;) raw.replace(i, caretA.size(), "?");
   std::string text = ToCp1250(raw);
-  for (size_t i = 0; (i = text.find("^\xC0", i)) != std::string::npos;) text.replace(i, 2, "?");
-  if (Utf8)
-    for (size_t i = 0; (i = text.find("^?", i)) != std::string::npos;) text.replace(i, 2, "?");
   if (text.size() > size_t(MaxTextLength)) {
     text.resize(size_t(MaxTextLength));
     Drop("text cut to 255 characters");
@@ -1042,10 +1041,17 @@ TDxfOutcome ImportDxf(const std::string& fileName, Osy& min, Osy& max, TImportRe
     Log("Sys:Load DXF End");
     return TDxfOutcome::Unreadable;
   }
+  const TDxfOutcome outcome = ImportDxfBytes(bytes, min, max, report);
+  Log("Sys:Load DXF End");
+  return outcome;
+}
+
+TDxfOutcome ImportDxfBytes(const std::string& bytes, Osy& min, Osy& max, TImportReport& report) {
+  min = Osy{1e6L, 1e6L};
+  max = Osy{-1e6L, -1e6L};
   if (IsBinaryDxf(bytes)) {
     Log("Err:FAILED Load DXF, binary DXF not supported");
     MainVars.Ports.Dialogs->Message("Binární DXF nelze načíst, uložte jej jako textové DXF");
-    Log("Sys:Load DXF End");
     return TDxfOutcome::Binary;
   }
   TDxfImport import(bytes, report);
@@ -1056,7 +1062,6 @@ TDxfOutcome ImportDxf(const std::string& fileName, Osy& min, Osy& max, TImportRe
   }
   if (!done) {
     Log("Usr:cancel");
-    Log("Sys:Load DXF End");
     return TDxfOutcome::Cancelled;
   }
   AppendList(MainVars.DataStart, MainVars.DataEnd, import.Start, import.EndA);
@@ -1066,6 +1071,5 @@ TDxfOutcome ImportDxf(const std::string& fileName, Osy& min, Osy& max, TImportRe
   }
   min = import.Min;
   max = import.Max;
-  Log("Sys:Load DXF End");
   return TDxfOutcome::Imported;
 }

@@ -34,6 +34,9 @@ enum class TDxfOutcome { Imported, NotFound, Unreadable, Binary, Cancelled };
 // was. Every outcome is logged; the file's problems go to the report as well. The missing-font and
 // refusal messages go through the dialog host.
 TDxfOutcome ImportDxf(const std::string& fileName, Osy& min, Osy& max, TImportReport& report);
+// ImportDxf of a file's bytes already read (Imported, Binary or Cancelled), without its Start and
+// End log lines.
+TDxfOutcome ImportDxfBytes(const std::string& bytes, Osy& min, Osy& max, TImportReport& report);
 
 // The drawing layer of a DXF layer name (UTF-8): a layer of that name in any case, else the
 // trailing number 1..64 (T07 -> 7), else 68.

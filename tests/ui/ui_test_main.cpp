@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
   failed += RunLogViewerWindowTests(argc, argv);
   failed += RunToolDialogsTests(argc, argv);
   failed += RunContourUiTests(argc, argv);
+  failed += RunImportUiTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

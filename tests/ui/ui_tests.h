@@ -9,3 +9,4 @@ int RunSettingsDialogsTests(int argc, char** argv);
 int RunLogViewerWindowTests(int argc, char** argv);
 int RunToolDialogsTests(int argc, char** argv);
 int RunContourUiTests(int argc, char** argv);
+int RunImportUiTests(int argc, char** argv);
