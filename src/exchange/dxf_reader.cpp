@@ -155,7 +155,6 @@ struct Block {
   std::string Jm;
   Adr StartAdr = 0, EndAdr = 0;
   Extended BaseX = 0, BaseY = 0;
-  Osy Min{1e6L, 1e6L}, Max{-1e6L, -1e6L};
   std::vector<TBlockInsert> Inserts;
   // Worked out once the definitions are read.
   bool Cyclic = false;     // reaches itself
