@@ -13,6 +13,7 @@
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
 #include "commands/length_dialog.h"
+#include "commands/import_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/sort_dialog.h"
 #include "commands/text_dialog.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
       {ArrPolarDgForm(), "\"Rotační pole\": POLARARR", ArrPolarDgMeanings()},
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},
       {FiltrDgForm(TFilterChoice{}), "\"Filtrace\": FILTR", FiltrDgMeanings()},
+      {DxfInDgForm(true), "\"Parametry vstupu KDF a DXF\": IMPORT of a drawing or a DXF file (ChBoxTools for drawings)",
+       DxfInDgMeanings()},
       {TDialogForm{"InfoDg", {{"StrGridCnt", ""}, {"StrGridSize", ""}}}, "\"Info\": INFO, modeless, read-only",
        InfoDgMeanings()},
       {TDialogForm{"LenDg", {{"StrGrid", ""}}},

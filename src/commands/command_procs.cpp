@@ -53,7 +53,7 @@ void CloseMain() {
 const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"NEW", ComNew, nullptr},
     {"OPEN", ComOpen, nullptr},
-    {"IMPORT", nullptr, nullptr},
+    {"IMPORT", ComImport, nullptr},
     {"SAVE", ComSave, nullptr},
     {"SAVEAS", ComSaveAs, nullptr},
     {"EXPORT", nullptr, nullptr},

@@ -33,6 +33,7 @@ void ComHistory();
 void ComZoomWindow();
 void ComNew();
 void ComOpen();
+void ComImport();
 void ComSave();
 void ComSaveAs();
 void ComUndo();

@@ -154,6 +154,10 @@ class TMessageWatch : public TDialogHost {
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override {
     return Host.SaveFile(title, filter, path);
   }
+  bool OpenFileFiltered(const std::string& title, const std::string& filter, std::string& path,
+                        int& filterIndex) override {
+    return Host.OpenFileFiltered(title, filter, path, filterIndex);
+  }
   void ShowText(const std::string& title, const std::string& text) override { Host.ShowText(title, text); }
   bool InputText(const std::string& title, const std::string& prompt, std::string& text) override {
     return Host.InputText(title, prompt, text);

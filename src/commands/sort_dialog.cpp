@@ -5,6 +5,7 @@
 
 #include "commands/command_steps.h"
 #include "commands/edit_report.h"
+#include "commands/length_dialog.h"
 #include "commands/pline_edit_steps.h"
 #include "model/editor/layers.h"
 #include "model/state/state.h"
@@ -132,6 +133,7 @@ bool PressSortDg(const std::string& button, TDialogForm& form) {
     RunSortChoice(choice);
   } else if (button == "BtnStatistika") {
     Log("Usr:Stats show");
+    ShowLengthDialog();
   }
   SetField(form, button, "FALSE");
   return false;

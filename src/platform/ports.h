@@ -102,6 +102,13 @@ class TDialogHost {
   virtual bool InputText(const std::string& /*title*/, const std::string& /*prompt*/, std::string& /*text*/) {
     return false;
   }
+  // An open dialog that also says which of the filter's entries was chosen, 1 for the first;
+  // by default the plain one with the first entry.
+  virtual bool OpenFileFiltered(const std::string& title, const std::string& filter, std::string& path,
+                                int& filterIndex) {
+    filterIndex = 1;
+    return OpenFile(title, filter, path);
+  }
   // A modal window showing read-only text (the HISTORY window), caret at the end.
   virtual void ShowText(const std::string& /*title*/, const std::string& /*text*/) {}
   // A modal form dialog: true for OK with the fields as the user left them, false for Cancel.

@@ -213,7 +213,8 @@ bool RunPathCommand(TScriptSession& session, int number, const std::string& comm
       error = "expected :file PATH";
       return false;
     }
-    session.Dialogs.Files.push_back(TQueuedFile{path, number});
+    session.Dialogs.Files.push_back(TQueuedFile{path, number, session.Dialogs.NextFilter});
+    session.Dialogs.NextFilter = 1;
     return true;
   }
   if (path.size() < 5 || !SameName(path.substr(path.size() - 4), ".png")) {
@@ -321,6 +322,16 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
   if (command == "OK") return QueueAnswer(session, number, words, TScriptAnswer::Ok, error);
   if (command == "CANCEL") return QueueAnswer(session, number, words, TScriptAnswer::Cancel, error);
   if (command == "DIALOG") return QueueDialog(session, number, words, error);
+  if (command == "FILTER") {
+    int filter = 0;
+    if (!WantWords(words, 1, 1, ":filter N", error)) return false;
+    if (!ReadPixels(words[1], filter)) {
+      error = "N is the number of a file dialog's filter entry, from 1";
+      return false;
+    }
+    session.Dialogs.NextFilter = filter;
+    return true;
+  }
   error = "unknown script command :" + words[0];
   return false;
 }
@@ -391,12 +402,13 @@ TSaveAnswer TScriptDialogHost::SaveQuestion(const std::string& /*text*/) {
   return TSaveAnswer::NotAnswered;
 }
 
-bool TScriptDialogHost::NextFile(const std::string& title, std::string& path) {
+bool TScriptDialogHost::NextFile(const std::string& title, std::string& path, int* filterIndex) {
   if (Files.empty()) {
     Log("Sys:File dialog answered by default (Cancel): " + OneLine(title));
     return false;
   }
   path = Files.front().Path;
+  if (filterIndex != nullptr) *filterIndex = Files.front().Filter;
   Files.pop_front();
   return true;
 }
@@ -407,6 +419,11 @@ bool TScriptDialogHost::OpenFile(const std::string& title, const std::string& /*
 
 bool TScriptDialogHost::SaveFile(const std::string& title, const std::string& /*filter*/, std::string& path) {
   return NextFile(title, path);
+}
+
+bool TScriptDialogHost::OpenFileFiltered(const std::string& title, const std::string& /*filter*/, std::string& path,
+                                         int& filterIndex) {
+  return NextFile(title, path, &filterIndex);
 }
 
 // "BtnSave=TRUE" or "BitBtnStart=TRUE": a button pressed, not a field set; a button that asks for
@@ -593,7 +610,7 @@ namespace {
 bool IsAnswerLine(const std::string& line) {
   const std::string word = line.substr(0, line.find(' '));
   return word == ":yes" || word == ":no" || word == ":ok" || word == ":cancel" || word == ":file" ||
-         word == ":dialog";
+         word == ":filter" || word == ":dialog";
 }
 
 // One script line read; false at the end of the script, and, with a report, for a line too long.

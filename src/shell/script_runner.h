@@ -35,6 +35,7 @@ struct TQueuedAnswer {
 struct TQueuedFile {
   std::string Path;
   int Line;
+  int Filter = 1;  // the filter entry the answer chose (":filter N" before it)
 };
 struct TQueuedDialog {
   std::string Name;
@@ -54,6 +55,8 @@ class TScriptDialogHost : public TDialogHost {
   TSaveAnswer SaveQuestion(const std::string& text) override;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
+  bool OpenFileFiltered(const std::string& title, const std::string& filter, std::string& path,
+                        int& filterIndex) override;
   bool ShowForm(TDialogForm& form) override;
   // Each grid logged: its control name, then every row with its cells joined by tabs; then the
   // window is closed by its OK.
@@ -66,12 +69,13 @@ class TScriptDialogHost : public TDialogHost {
 
   std::deque<TQueuedAnswer> Answers;  // the next message box or question takes the front one
   std::deque<TQueuedFile> Files;      // the next file dialog takes the front one
+  int NextFilter = 1;                 // ":filter N": the filter of the next ":file" answer
   std::deque<TQueuedDialog> Dialogs;  // the next dialog NAME takes the first one for NAME
   // Script mistakes found while answering (a control the dialog does not have).
   std::vector<std::string> Problems;
 
  private:
-  bool NextFile(const std::string& title, std::string& path);
+  bool NextFile(const std::string& title, std::string& path, int* filterIndex = nullptr);
   std::vector<std::string> LastAnswered;  // of the last ShowForm
   bool LastUnanswered = false;
 };

@@ -20,6 +20,7 @@
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/length_window.h"
+#include "ui/import_dialogs.h"
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
@@ -102,6 +103,27 @@ bool QtDialogHost::OpenFile(const std::string& title, const std::string& filter,
   return true;
 }
 
+// The index counts the entries of the core's filter, also one Qt could not show.
+bool QtDialogHost::OpenFileFiltered(const std::string& title, const std::string& filter, std::string& path,
+                                    int& filterIndex) {
+  QString selected;
+  const QString chosen =
+      QFileDialog::getOpenFileName(Parent, Text(title), Text(path), QtFileFilter(filter), &selected);
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
+  filterIndex = 1;
+  const QStringList parts = Text(filter).split('|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QtPatterns(parts[i + 1]);
+    if (!patterns.isEmpty() && selected.endsWith("(" + patterns + ")") &&
+        selected.startsWith(BareDescription(parts[i]).isEmpty() ? patterns : BareDescription(parts[i]))) {
+      filterIndex = int(i / 2) + 1;
+      break;
+    }
+  }
+  return true;
+}
+
 // The core asks before it overwrites a file, so the dialog does not.
 bool QtDialogHost::SaveFile(const std::string& title, const std::string& filter, std::string& path) {
   const QString chosen = QFileDialog::getSaveFileName(Parent, Text(title), Text(path), QtFileFilter(filter),
@@ -126,6 +148,7 @@ bool QtDialogHost::InputText(const std::string& title, const std::string& prompt
 // Dialogs with a window of their own; the others as a plain form of their fields.
 bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "TextDg") return ShowTextParamsDialog(form, Parent);
+  if (form.Name == "DxfInDg") return ShowDxfInDialog(form, Parent);
   if (form.Name == "SetDg") return ShowSetDialog(form, Parent);
   if (form.Name == "FirstRunDg") return ShowFirstRunDialog(form, Parent);
   if (form.Name == "ToolDg") return ShowToolDialog(form, Parent);

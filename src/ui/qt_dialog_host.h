@@ -14,6 +14,8 @@ class QtDialogHost : public TDialogHost {
   bool Question(const std::string& text) override;
   TSaveAnswer SaveQuestion(const std::string& text) override;
   bool OpenFile(const std::string& title, const std::string& filter, std::string& path) override;
+  bool OpenFileFiltered(const std::string& title, const std::string& filter, std::string& path,
+                        int& filterIndex) override;
   bool SaveFile(const std::string& title, const std::string& filter, std::string& path) override;
   void ShowText(const std::string& title, const std::string& text) override;
   bool InputText(const std::string& title, const std::string& prompt, std::string& text) override;

@@ -89,7 +89,7 @@ struct TOpenDialogs : TRecordingDialogs {
     return true;
   }
   bool ShowForm(TDialogForm& form) override {
-    if (form.Name == "ContourDg") return true;  // the defaults
+    if (form.Name == "ContourDg" || form.Name == "DxfInDg") return true;  // the defaults
     if (form.Name == "SortDg") {  // every option on the seed's layers, one "Start"
       for (TFormField& field : form.Fields) {
         if (field.Control == "EditLayer") field.Value = "T3 T4 T5 T6 T7 T12";
@@ -118,6 +118,8 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"NEW", {"NEW"}, true},
       {"OPEN", {"OPEN"}, true, kdf + "one_line.kdf"},
       {"OPEN", {"OPEN"}, true, kdf + "missing.kdf"},  // leaves an empty, unnamed drawing
+      {"IMPORT", {"IMPORT"}, true, std::string(QM_TEST_DATA_DIR) + "/dxf/entities.dxf"},
+      {"IMPORT", {"IMPORT"}, true, kdf + "one_line.kdf"},
       {"POINT", {"POINT", "3 4"}, true},
       {"POINT", {"POINT", "nonsense"}, false},
       {"LINE", {"LINE", "0 0", "10 0", "@0 5", ":esc"}, true},

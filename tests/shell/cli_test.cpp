@@ -219,7 +219,8 @@ TEST_F(CliTest, HomeFromTheEnvironmentAndDefaultsInstalledOnce) {
 // stamps removed, the folder shown as <home>) must equal NAME.log.expected, and each drawing FILE.kdf
 // the script saved must equal NAME.FILE.kdf.expected (build, date and time of the save masked), so a
 // session is judged by what it made and not only by what it logged. A golden drawing the session did
-// not save fails too.
+// not save fails too. A file NAME.input.FILE beside the script is copied into the folder as FILE first
+// (the files a session imports).
 class ScriptGoldenTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 namespace {
@@ -276,6 +277,13 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_P(ScriptGoldenTest, SessionLogMatches) {
   const std::string base = ScriptsDir + "/" + GetParam();
+  const std::string inputPrefix = GetParam() + ".input.";
+  std::vector<std::string> inputs;
+  for (const std::string& file : FilesIn(ScriptsDir)) {
+    if (file.rfind(inputPrefix, 0) != 0) continue;
+    inputs.push_back(file.substr(inputPrefix.size()));
+    std::ofstream(Home + "/" + inputs.back(), std::ios::binary) << ReadBytes(ScriptsDir + "/" + file);
+  }
   const CliRun run = RunCli(HomeArg() + " --script '" + base + ".qms'");
   EXPECT_EQ(run.Status, 0) << run.Err;
   const std::string actual = Joined(SessionPart(SavedLog(), Home));
@@ -283,7 +291,7 @@ TEST_P(ScriptGoldenTest, SessionLogMatches) {
 
   std::vector<std::string> saved;
   for (const std::string& file : FilesIn(Home)) {
-    if (!EndsWith(file, ".kdf")) continue;
+    if (!EndsWith(file, ".kdf") || std::find(inputs.begin(), inputs.end(), file) != inputs.end()) continue;
     saved.push_back(file);
     ExpectGoldenBytes(base + "." + file + ".expected", WithHeaderMasked(ReadBytes(Home + "/" + file)));
   }

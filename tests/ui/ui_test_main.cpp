@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
   failed += RunToolDialogsTests(argc, argv);
   failed += RunContourUiTests(argc, argv);
   failed += RunFillUiTests(argc, argv);
+  failed += RunImportUiTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -146,6 +146,11 @@ struct TGlob {
   // Open, save and import dialogs start here (the current folder at start-up).
   std::string IniDirOpenSave;
   std::string IniDirImport;
+  // IMPORT's placement (DxfInDg): the destination point, whether the file's origin (else the
+  // lower-left corner of what was read) goes there, and whether a drawing's tools come too.
+  Osy Dest{0, 0};
+  bool DxfInZero = true;
+  bool DxfInTools = false;
 
   // Screen colours, opacities (0..1) and pen widths.
   TColor BackColor = 0;

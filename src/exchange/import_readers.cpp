@@ -1,0 +1,82 @@
+// IMPORT's readers: drawings, DXF, and the refusal of PCB files.
+#include "exchange/import_readers.h"
+
+#include <array>
+
+#include "document/kdf_reader.h"
+#include "exchange/dxf_reader.h"
+#include "model/records/records.h"
+#include "model/state/log.h"
+#include "model/state/state.h"
+#include "platform/text_files.h"
+
+namespace {
+
+const char* KindName(uint8_t kind) {
+  switch (kind) {
+    case KindPoint: return "POINT";
+    case KindPline: return "POLYLINE";
+    case KindGroup: return "GROUP";
+    case KindText: return "TEXT";
+    case KindSpace: return "3D POLYLINE";
+    default: return "OTHER";
+  }
+}
+
+// A drawing's records, and with Tools its tool layers' sections; never its settings or its
+// operation list, whose links name another drawing's operations.
+bool ReadKdfImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  const Adr lastBefore = MainVars.DataEnd;
+  TKdfReadFlags flags;
+  flags.Tools = flags.Tech = flags.Plunges = flags.Outs = request.Tools;
+  max = Osy{-1e6L, -1e6L};
+  min = Osy{1e6L, 1e6L};
+  const TKdfLoadResult result = LoadDrawing(request.Path, flags, max, min);
+  if (result.Outcome == TKdfLoad::Unreadable) {
+    MainVars.Ports.Dialogs->Message("Vstupní soubor není dostupný !");
+    return false;
+  }
+  if (result.Outcome == TKdfLoad::NotADrawing) {
+    MainVars.Ports.Dialogs->Message("Soubor není výkres, chybí v něm oddíl OBJECTS.");
+    return false;
+  }
+  for (Adr r = lastBefore == 0 ? MainVars.DataStart : RecNext(lastBefore); r != 0; r = RecNext(r)) {
+    TImportKind& kind = ReportKind(report, KindName(RecKind(r)));
+    kind.Read++;
+    kind.Made++;
+  }
+  if (result.Records.Problems > 0) ReportCount(report.Dropped, "KDF: lines not read", result.Records.Problems);
+  if (result.Records.EndedEarly) ReportCount(report.Dropped, "KDF: file cut short");
+  if (result.Records.OutOfMemory) ReportCount(report.Dropped, "KDF: record memory exhausted");
+  return true;
+}
+
+bool ReadDxfImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  return ImportDxf(request.Path, min, max, report) == TDxfOutcome::Imported;
+}
+
+// No PCB format is known to read: the file is refused with a reason.
+bool ReadPcbImport(const TImportRequest& request, Osy& /*min*/, Osy& /*max*/, TImportReport& /*report*/) {
+  if (!FileExists(request.Path)) {
+    Log("Err:FAILEd Load formica file, file not found:" + request.Path);
+    MainVars.Ports.Dialogs->Message("Vstupní soubor není dostupný !");
+    return false;
+  }
+  Log("Err:PCB import not supported (" + request.Path + ")");
+  MainVars.Ports.Dialogs->Message("Import souborů PCB není podporován");
+  return false;
+}
+
+constexpr std::array<TImportReader, 3> Readers = {{
+    {".kdf", TImportDialog::PlacementWithTools, TImportPlacement::AsChosen, ReadKdfImport},
+    {".dxf", TImportDialog::Placement, TImportPlacement::AsChosen, ReadDxfImport},
+    {".pcb", TImportDialog::None, TImportPlacement::LowerLeft, ReadPcbImport},
+}};
+
+}  // namespace
+
+const TImportReader* FindImportReader(const std::string& extension) {
+  for (const TImportReader& r : Readers)
+    if (extension == r.Extension) return &r;
+  return nullptr;
+}
