@@ -7,6 +7,7 @@
 
 #include "cam/tool_defaults.h"
 #include "commands/com_cam_ops.h"
+#include "commands/com_export.h"
 #include "commands/contour_dialog.h"
 #include "commands/edit_dialogs.h"
 #include "commands/filter_dialog.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
        InfoDgMeanings()},
       {OpChoiceDgForm({}), "\"Výběr operace\": OPEDIT when the selected objects belong to several operations",
        OpChoiceDgMeanings()},
+      {PostDgForm({}, Glob.Dialogs.ExportPost), "\"Postprocesor\": EXPORT, EXPORTSEL for a G-code file",
+       PostDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

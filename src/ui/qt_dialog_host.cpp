@@ -15,6 +15,7 @@
 #include "ui/contour_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
+#include "ui/post_dialog.h"
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
@@ -118,6 +119,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
+  if (form.Name == "PostDg") return ShowPostDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

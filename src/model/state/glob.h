@@ -89,6 +89,9 @@ struct TDialogFields {
   std::string SmallHatAngle = "135";
   std::string SmallHatOver = "0";
   std::string SmallHatAdd = "0";
+
+  // Export: the post of the last G-code export (PostDg's EditPost).
+  std::string ExportPost = "grbl";
 };
 
 // A CAM operation link read from a drawing file ("OpParrent=" / "OpChild="): the record is a parent

@@ -1,0 +1,27 @@
+// EXPORT and EXPORTSEL: the drawing (or its selected records) written for a machine as an NC
+// program, and the post dialog PostDg that chooses the machine's dialect.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "commands/text_dialog.h"
+#include "exchange/post_file.h"
+#include "platform/ports.h"
+
+// The file types the export dialog offers.
+constexpr const char* ExportFileFilter = "G-code (*.nc;*.gcode;*.tap)|*.nc;*.gcode;*.tap|Isel NCP (*.ncp)|*.ncp";
+
+// PostDg ("Postprocesor"): EditPost, the name of a post; ListPosts, read-only, the names it may
+// take, one a line.
+TDialogForm PostDgForm(const std::vector<TPost>& posts, const std::string& current);
+// The post EditPost names, nullptr when none of posts has that name.
+const TPost* PostOfDg(const TDialogForm& form, const std::vector<TPost>& posts);
+const std::vector<TControlMeaning>& PostDgMeanings();
+
+// EXPORT: every tool layer's records. EXPORTSEL: the records the user selects (a selected group
+// with its members), asked for as the edits ask; an empty selection is refused by the export. After the file dialog, a G-code target asks for the post (PostDg, the last one used
+// offered, kept in the settings as "ExportPost"); Isel NCP takes the post "isel". The programs are
+// checked whole before a byte is written; the export report, or the reason nothing was written, is
+// shown at the end.
+void ComExport();
+void ComExportSel();
