@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
        OpChoiceDgMeanings()},
       {PostDgForm({}, Glob.Dialogs.ExportPost), "\"Postprocesor\": EXPORT, EXPORTSEL for a G-code file",
        PostDgMeanings()},
+      {DxfOutDgForm(false, false), "\"Výstup DXF\": EXPORT, EXPORTSEL for a DXF file", DxfOutDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

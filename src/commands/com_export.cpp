@@ -5,6 +5,7 @@
 
 #include "commands/drawing_steps.h"
 #include "commands/edit_steps.h"
+#include "exchange/dxf_export.h"
 #include "exchange/nc_export.h"
 #include "model/editor/selection.h"
 #include "model/records/records.h"
@@ -69,6 +70,28 @@ const TPost* IselPost(const std::vector<TPost>& posts) {
   return nullptr;
 }
 
+std::string Flag(bool on) {
+  return on ? "TRUE" : "FALSE";
+}
+
+// DxfOutDg with its log lines; its choices are kept for the next export of the run.
+bool AskDxfOptions(TDxfOptions& options) {
+  TDialogFields& d = Glob.Dialogs;
+  TDialogForm form = DxfOutDgForm(d.DxfOutBlocks, d.DxfOutTexts);
+  Log("Sys:DxfOutDg Open");
+  if (!Dialogs().ShowForm(form)) {
+    Log("Usr:cancel");
+    return false;
+  }
+  Log("Usr:ok");
+  ApplyDxfOutDg(form, d.DxfOutBlocks, d.DxfOutTexts);
+  Log(std::string("Sys:DxfOutDg Close (Blocks:") + (d.DxfOutBlocks ? "true" : "false") +
+      " Texts:" + (d.DxfOutTexts ? "TEXT" : "outlines") + ")");
+  options.Blocks = d.DxfOutBlocks;
+  options.TextEntities = d.DxfOutTexts;
+  return true;
+}
+
 void ShowReport(const TExportResult& result) {
   std::string text;
   for (const std::string& line : result.Report) text += line + "\r\n";
@@ -83,7 +106,7 @@ void Export(bool selectedOnly) {
   }
   const std::string path = TargetPath(chosen);
   TExportKind kind;
-  if (!ExportKindOf(path, kind) || kind == TExportKind::Dxf) {
+  if (!ExportKindOf(path, kind)) {
     Log("Err:Wrong extension (" + std::filesystem::path(path).extension().string() + ")");
     Dialogs().Message("Chybná přípona pro export, neuloženo.");
     return;
@@ -95,6 +118,15 @@ void Export(bool selectedOnly) {
     }
     Log("Usr:Yes");
   }
+  TExportResult result;
+  if (kind == TExportKind::Dxf) {
+    TDxfOptions options;
+    options.SelectedOnly = selectedOnly;
+    if (!AskDxfOptions(options)) return;
+    if (ExportDxf(MainVars.DataStart, options, path, result)) ShowReport(result);
+    else Dialogs().Message(result.Message);
+    return;
+  }
   const std::vector<TPost> posts = LoadPosts(Glob.ProgramDir);
   const TPost* post = kind == TExportKind::IselNcp ? IselPost(posts) : AskPost(posts);
   if (post == nullptr) return;
@@ -105,7 +137,6 @@ void Export(bool selectedOnly) {
   job.Par = &Glob.SpolParObr;
   job.Post = post;
   job.FileName = path;
-  TExportResult result;
   if (!ExportNc(job, result)) {
     Dialogs().Message(result.Message);
     return;
@@ -137,6 +168,28 @@ const std::vector<TControlMeaning>& PostDgMeanings() {
       {"EditPost", "\"Postprocesor\": the post (POST/<name>.post) the G-code is written for; initially the one "
                    "of the last export (settings key ExportPost, first \"grbl\")"},
       {"ListPosts", "read-only: the posts of the program folder that read well, one a line"},
+  };
+  return meanings;
+}
+
+TDialogForm DxfOutDgForm(bool blocks, bool texts) {
+  return TDialogForm{"DxfOutDg", {{"ChBoxBlocks", Flag(blocks)}, {"ChBoxTexts", Flag(texts)}}};
+}
+
+void ApplyDxfOutDg(const TDialogForm& form, bool& blocks, bool& texts) {
+  for (const TFormField& field : form.Fields) {
+    const bool on = UpCaseText(Trimmed(field.Value)) == "TRUE";
+    if (field.Control == "ChBoxBlocks") blocks = on;
+    if (field.Control == "ChBoxTexts") texts = on;
+  }
+}
+
+const std::vector<TControlMeaning>& DxfOutDgMeanings() {
+  static const std::vector<TControlMeaning> meanings = {
+      {"ChBoxBlocks", "\"Skupiny jako bloky (BLOCK/INSERT)\" (initially unchecked): otherwise the members of groups are "
+                      "written flattened, each on its own layer"},
+      {"ChBoxTexts", "\"Texty jako entity TEXT\" (initially unchecked): otherwise texts are written as their strokes or "
+                     "outlines (polylines)"},
   };
   return meanings;
 }
