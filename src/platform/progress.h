@@ -13,6 +13,9 @@ class TProgress {
   virtual void Step(int /*done*/) {}
   // The run ended, however it ended.
   virtual void End() {}
+  // Whether the user asked to stop the run (the desktop program's "Storno"); a run that can stop
+  // asks now and then and, when told to, leaves everything as it was before it began.
+  virtual bool Cancelled() { return false; }
 };
 
 // Begin on construction, End on leaving the scope, so that an early return ends the run too.
@@ -23,6 +26,7 @@ class TProgressRun {
   TProgressRun(const TProgressRun&) = delete;
   TProgressRun& operator=(const TProgressRun&) = delete;
   void Step(int done) { Port.Step(done); }
+  bool Cancelled() { return Port.Cancelled(); }
 
  private:
   TProgress& Port;
