@@ -1,4 +1,4 @@
-// EXPORT and EXPORTSEL: the drawing written for a machine, with the post dialog PostDg.
+// EXPORT and EXPORTSEL: the drawing written for a machine or as DXF, with PostDg and DxfOutDg.
 #include "commands/com_export.h"
 
 #include <filesystem>
@@ -38,8 +38,17 @@ std::string TargetPath(const std::string& chosen) {
   return error ? chosen : absolute.lexically_normal().string();
 }
 
+// The post of that name, or nullptr when the folder has none that reads well (said to the user).
+const TPost* UsablePost(const std::vector<TPost>& posts, const std::string& name) {
+  for (const TPost& p : posts)
+    if (p.Name == name) return &p;
+  Log("Err:Export refused: no usable post " + name + " in " + PostFolder(Glob.ProgramDir));
+  Dialogs().Message("Postprocesor " + name + " není k dispozici, neuloženo");
+  return nullptr;
+}
+
 // PostDg with its log lines; the chosen post, or nullptr when the dialog was cancelled or named no
-// usable post (said to the user). The choice is kept for the next export.
+// usable post. The choice is kept for the next export.
 const TPost* AskPost(const std::vector<TPost>& posts) {
   TDialogForm form = PostDgForm(posts, Glob.Dialogs.ExportPost);
   Log("Sys:PostDg Open");
@@ -48,26 +57,13 @@ const TPost* AskPost(const std::vector<TPost>& posts) {
     return nullptr;
   }
   Log("Usr:ok");
-  const TPost* post = PostOfDg(form, posts);
   std::string name;
   for (const TFormField& field : form.Fields)
     if (field.Control == "EditPost") name = Trimmed(field.Value);
   Log("Sys:PostDg Close (Post:" + name + ")");
-  if (post == nullptr) {
-    Log("Err:Export refused: no usable post " + name + " in " + PostFolder(Glob.ProgramDir));
-    Dialogs().Message("Postprocesor " + name + " není k dispozici, neuloženo");
-    return nullptr;
-  }
-  Glob.Dialogs.ExportPost = post->Name;
+  const TPost* post = UsablePost(posts, name);
+  if (post != nullptr) Glob.Dialogs.ExportPost = post->Name;
   return post;
-}
-
-const TPost* IselPost(const std::vector<TPost>& posts) {
-  for (const TPost& p : posts)
-    if (p.Name == "isel") return &p;
-  Log("Err:Export refused: no usable post isel in " + PostFolder(Glob.ProgramDir));
-  Dialogs().Message("Postprocesor isel není k dispozici, neuloženo");
-  return nullptr;
 }
 
 std::string Flag(bool on) {
@@ -128,7 +124,7 @@ void Export(bool selectedOnly) {
     return;
   }
   const std::vector<TPost> posts = LoadPosts(Glob.ProgramDir);
-  const TPost* post = kind == TExportKind::IselNcp ? IselPost(posts) : AskPost(posts);
+  const TPost* post = kind == TExportKind::IselNcp ? UsablePost(posts, "isel") : AskPost(posts);
   if (post == nullptr) return;
   TNcJob job;
   job.First = MainVars.DataStart;
@@ -151,16 +147,6 @@ TDialogForm PostDgForm(const std::vector<TPost>& posts, const std::string& curre
   std::string names;
   for (const TPost& p : posts) names += (names.empty() ? "" : "\n") + p.Name;
   return TDialogForm{"PostDg", {{"EditPost", current}, {"ListPosts", names}}};
-}
-
-const TPost* PostOfDg(const TDialogForm& form, const std::vector<TPost>& posts) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control != "EditPost") continue;
-    const std::string name = Trimmed(field.Value);
-    for (const TPost& p : posts)
-      if (p.Name == name) return &p;
-  }
-  return nullptr;
 }
 
 const std::vector<TControlMeaning>& PostDgMeanings() {

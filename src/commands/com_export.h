@@ -1,5 +1,5 @@
 // EXPORT and EXPORTSEL: the drawing (or its selected records) written for a machine as an NC
-// program, and the post dialog PostDg that chooses the machine's dialect.
+// program or for other programs as DXF, with the post dialog PostDg and the DXF dialog DxfOutDg.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,8 +15,6 @@ constexpr const char* ExportFileFilter =
 // PostDg ("Postprocesor"): EditPost, the name of a post; ListPosts, read-only, the names it may
 // take, one a line.
 TDialogForm PostDgForm(const std::vector<TPost>& posts, const std::string& current);
-// The post EditPost names, nullptr when none of posts has that name.
-const TPost* PostOfDg(const TDialogForm& form, const std::vector<TPost>& posts);
 const std::vector<TControlMeaning>& PostDgMeanings();
 
 // DxfOutDg ("Výstup DXF"): ChBoxBlocks, groups as blocks; ChBoxTexts, texts as TEXT entities.
@@ -25,8 +23,9 @@ void ApplyDxfOutDg(const TDialogForm& form, bool& blocks, bool& texts);
 const std::vector<TControlMeaning>& DxfOutDgMeanings();
 
 // EXPORT: every tool layer's records. EXPORTSEL: the records the user selects (a selected group
-// with its members), asked for as the edits ask; an empty selection is refused by the export. After the file dialog, a G-code target asks for the post (PostDg, the last one used
-// offered, kept in the settings as "ExportPost"); Isel NCP takes the post "isel"; a DXF target asks
+// with its members), asked for as the edits ask; an empty selection is refused by the export.
+// After the file dialog, a G-code target asks for the post (PostDg, the last one used offered,
+// kept in the settings as "ExportPost"); Isel NCP takes the post "isel"; a DXF target asks
 // DxfOutDg and writes every record (EXPORTSEL the selected ones) on any layer. The programs are
 // checked whole before a byte is written; the export report, or the reason nothing was written, is
 // shown at the end.

@@ -1,4 +1,4 @@
-// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine.
+// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine or as DXF.
 #include "shell/export_run.h"
 
 #include <string>
@@ -35,12 +35,9 @@ int RunExportOption(const TProgramOptions& options, std::FILE* out, std::FILE* e
     return Refuse(err, "Err:Export refused: " + options.Export +
                            " is not a G-code (.nc, .gcode, .tap), Isel NCP (.ncp) or DXF (.dxf) file");
   TExportResult result;
-  if (kind == TExportKind::Dxf) {
-    TDxfOptions dxf;
-    dxf.Blocks = Glob.Dialogs.DxfOutBlocks;
-    dxf.TextEntities = Glob.Dialogs.DxfOutTexts;
-    return Finish(ExportDxf(MainVars.DataStart, dxf, options.Export, result), result, out, err);
-  }
+  // DXF as DxfOutDg's defaults write it: groups flattened, texts as outlines.
+  if (kind == TExportKind::Dxf)
+    return Finish(ExportDxf(MainVars.DataStart, {}, options.Export, result), result, out, err);
   const std::string postName = kind == TExportKind::IselNcp ? "isel" : options.Post;
   if (postName.empty()) return Refuse(err, "Err:Export refused: a G-code export needs --post NAME");
   const std::vector<TPost> posts = LoadPosts(Glob.ProgramDir);

@@ -1,4 +1,4 @@
-// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine.
+// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine or as DXF.
 #pragma once
 #include <cstdio>
 

@@ -1,16 +1,17 @@
-// DXF export: a small drawing of every record kind against its golden file, the switches for groups
-// and texts, and the refusals that leave the earlier file.
+// DXF export: a small drawing of every record kind against its golden file, read back by the DXF
+// import, the switches for groups, and the refusals that leave the earlier file.
 #include <filesystem>
 #include <fstream>
 
 #include "common/golden.h"
 #include "exchange/dxf_export.h"
-#include "model/entities/text_record.h"
+#include "exchange/dxf_reader.h"
+#include "model/entities/point.h"
 #include "nc_fixture.h"
 
 namespace {
 
-class DxfTest : public NcTest {
+class DxfExportTest : public NcTest {
  protected:
   // A line, an open polyline with an arc each way, a closed square, a point, a 3D polyline with a
   // ramp, a group of a point and a line, on layers of their own, one of them hidden.
@@ -40,7 +41,7 @@ class DxfTest : public NcTest {
   static constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 };
 
-TEST_F(DxfTest, SmallDrawingMatchesItsGolden) {
+TEST_F(DxfExportTest, SmallDrawingMatchesItsGolden) {
   SmallDrawing();
   std::string flat, blocks;
   EXPECT_EQ(FormatDxf(S, {}, flat), 6);
@@ -52,7 +53,7 @@ TEST_F(DxfTest, SmallDrawingMatchesItsGolden) {
 }
 
 // Arcs of 3D polylines become chords that stay within the tolerance of the circle.
-TEST_F(DxfTest, LevelArcsOfSpacePolylinesAreChordsOnTheCircle) {
+TEST_F(DxfExportTest, LevelArcsOfSpacePolylinesAreChordsOnTheCircle) {
   Pline3DBegin({0, 0, -1});
   Pline3DSeg({100, 0, -1}, 3.14159265358979323846L, 0);
   Pline3DEnd(1, S, E);
@@ -72,7 +73,7 @@ TEST_F(DxfTest, LevelArcsOfSpacePolylinesAreChordsOnTheCircle) {
   }
 }
 
-TEST_F(DxfTest, RefusedOrFailedExportLeavesTheEarlierFile) {
+TEST_F(DxfExportTest, RefusedOrFailedExportLeavesTheEarlierFile) {
   const std::string dir = ::testing::TempDir() + "dxf_export_test";
   std::filesystem::create_directories(dir);
   const std::string file = dir + "/part.dxf";
@@ -93,6 +94,89 @@ TEST_F(DxfTest, RefusedOrFailedExportLeavesTheEarlierFile) {
   ASSERT_TRUE(ExportDxf(S, {}, file, result));
   EXPECT_EQ(result.Files, (std::vector<std::string>{file}));
   EXPECT_EQ(ReadBytes(file).substr(ReadBytes(file).size() - 10), "  0\r\nEOF\r\n");
+}
+
+// The planar geometry of records in list order, groups entered, each as its kind, layer, vertices
+// and arc angles; a 3D polyline as its projection without its plunges, which is what a planar
+// reader makes of it.
+struct TFlat {
+  uint8_t Kind = 0;
+  int Layer = 0;
+  std::vector<Osy> Pts;
+  std::vector<Extended> Alfas;
+};
+
+void Flatten(Adr first, std::vector<TFlat>& out) {
+  for (Adr r = first; r != 0; r = RecNext(r)) {
+    TFlat f{RecKind(r), RecLayer(r), {}, {}};
+    if (f.Kind == KindGroup) {
+      Flatten(GroupStart(r), out);
+      continue;
+    }
+    if (f.Kind == KindPoint) f.Pts.push_back(EnPoint.Position(r));
+    if (f.Kind == KindPline) {
+      f.Pts.push_back(GetXY(r + OffPlineStart));
+      for (int32_t i = 0; i < PlineSegCount(r); ++i) {
+        const TSeg seg = ReadSeg(PlineSegAdr(r, i));
+        f.Alfas.push_back(seg.Alfa);
+        f.Pts.push_back(seg.E);
+      }
+    }
+    if (f.Kind == KindSpace) {
+      f.Kind = KindPline;
+      const Osy3D s = GetOsy3D(r + OffSpaceStart);
+      f.Pts.push_back(Osy{s.x, s.y});
+      for (int32_t i = 0; i < SpaceSegCount(r); ++i) {
+        Extended alfa = 0;
+        Osy3D e;
+        GetSeg3D(r + OffSpaceFirstSeg + i * SpaceSegSize, alfa, e);
+        if (e.x == f.Pts.back().x && e.y == f.Pts.back().y) continue;  // a plunge projects to nothing
+        f.Alfas.push_back(alfa);
+        f.Pts.push_back(Osy{e.x, e.y});
+      }
+    }
+    out.push_back(f);
+  }
+}
+
+// The project's own DXF import reads both forms of the export back to the same geometry on the same
+// layers: groups flattened, or as blocks whose insertions bring the members back.
+TEST_F(DxfExportTest, ImportReadsTheExportBackToTheSameGeometry) {
+  ASSERT_TRUE(InitPlineBuilder());
+  SmallDrawing();
+  Pline3DBegin({0, 40, -1});
+  Pline3DSeg({10, 40, -1}, 0, 0);  // 3D arcs become chords: only straight ones come back exactly
+  Pline3DEnd(1, S, E);
+  std::vector<TFlat> written;
+  Flatten(S, written);
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "blocks" : "flattened");
+    const std::string file = ::testing::TempDir() + "dxf_round_trip.dxf";
+    TDxfOptions options;
+    options.Blocks = blocks;
+    TExportResult result;
+    ASSERT_TRUE(ExportDxf(S, options, file, result));
+    MainVars.DataStart = MainVars.DataEnd = 0;
+    Osy min, max;
+    TImportReport report;
+    ASSERT_EQ(ImportDxf(file, min, max, report), TDxfOutcome::Imported);
+    std::vector<TFlat> read;
+    Flatten(MainVars.DataStart, read);
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(read[i].Kind, written[i].Kind);
+      EXPECT_EQ(read[i].Layer, written[i].Layer);
+      ASSERT_EQ(read[i].Pts.size(), written[i].Pts.size());
+      for (size_t k = 0; k < read[i].Pts.size(); ++k) {
+        EXPECT_NEAR(static_cast<double>(read[i].Pts[k].x), static_cast<double>(written[i].Pts[k].x), 1e-9);
+        EXPECT_NEAR(static_cast<double>(read[i].Pts[k].y), static_cast<double>(written[i].Pts[k].y), 1e-9);
+      }
+      for (size_t k = 0; k < read[i].Alfas.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(read[i].Alfas[k]), static_cast<double>(written[i].Alfas[k]), 1e-8);
+    }
+    FreeList(MainVars.DataStart, MainVars.DataEnd);
+  }
 }
 
 }  // namespace
