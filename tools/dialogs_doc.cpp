@@ -7,6 +7,7 @@
 
 #include "cam/tool_defaults.h"
 #include "commands/com_cam_ops.h"
+#include "commands/com_export.h"
 #include "commands/contour_dialog.h"
 #include "commands/pocket_dialog.h"
 #include "commands/edit_dialogs.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
        OpChoiceDgMeanings()},
       {SortDgForm(TSortChoice{}), "\"Automatické třídění\": SORT; each \"Start\" orders, OK and Cancel close it",
        SortDgMeanings()},
+      {PostDgForm({}, Glob.Dialogs.ExportPost), "\"Postprocesor\": EXPORT, EXPORTSEL for a G-code file",
+       PostDgMeanings()},
+      {DxfOutDgForm(false, false), "\"Výstup DXF\": EXPORT, EXPORTSEL for a DXF file", DxfOutDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

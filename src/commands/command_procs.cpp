@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/com_cam_ops.h"
+#include "commands/com_export.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/length_dialog.h"
@@ -56,8 +57,8 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"IMPORT", ComImport, nullptr},
     {"SAVE", ComSave, nullptr},
     {"SAVEAS", ComSaveAs, nullptr},
-    {"EXPORT", nullptr, nullptr},
-    {"EXPORTSEL", nullptr, nullptr},
+    {"EXPORT", ComExport, nullptr},
+    {"EXPORTSEL", ComExportSel, nullptr},
     {"SET", ComSet, nullptr},
     {"PRINT", nullptr, nullptr},
     {"EXIT", CloseMain, "Usr:EXIT"},

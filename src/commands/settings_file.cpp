@@ -184,6 +184,8 @@ std::vector<TSetupKey> SetupKeys(TGlob& g) {
   add("HpImpY", TForm::Text, &d.HpImpY);
   add("HpExpX", TForm::Text, &d.HpExpX);
   add("HpExpY", TForm::Text, &d.HpExpY);
+  add("ExportPost", TForm::Text, &d.ExportPost);
+  k.back().WorkshopOnly = true;  // the machine belongs to the workshop, not to the drawing
   add("EpsImpErr", TForm::Real, &g.ErrorConv);
   add("ShowContours", TForm::Bool, &g.OpShowContours);
   add("ShowPockets", TForm::Bool, &g.OpShowPockets);

@@ -1,9 +1,10 @@
-// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine.
+// quillmark-cli --export: the drawing as OPEN left it, written as a program for a machine or as DXF.
 #include "shell/export_run.h"
 
 #include <string>
 #include <vector>
 
+#include "exchange/dxf_export.h"
 #include "exchange/nc_export.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
@@ -17,14 +18,26 @@ int Refuse(std::FILE* err, const std::string& line) {
   return 1;
 }
 
+// The report on out, or the "Err:" lines on err.
+int Finish(bool ok, const TExportResult& result, std::FILE* out, std::FILE* err) {
+  for (const std::string& line : ok ? result.Report : result.Errors)
+    std::fprintf(ok ? out : err, "%s\n", line.c_str());
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int RunExportOption(const TProgramOptions& options, std::FILE* out, std::FILE* err) {
   if (options.Drawing.empty() || !FileExists(options.Drawing))
     return Refuse(err, "Err:Export refused: no drawing " + options.Drawing);
   TExportKind kind;
-  if (!ExportKindOf(options.Export, kind) || kind == TExportKind::Dxf)
-    return Refuse(err, "Err:Export refused: " + options.Export + " is not a G-code (.nc, .gcode, .tap) or Isel NCP (.ncp) file");
+  if (!ExportKindOf(options.Export, kind))
+    return Refuse(err, "Err:Export refused: " + options.Export +
+                           " is not a G-code (.nc, .gcode, .tap), Isel NCP (.ncp) or DXF (.dxf) file");
+  TExportResult result;
+  // DXF as DxfOutDg's defaults write it: groups flattened, texts as outlines.
+  if (kind == TExportKind::Dxf)
+    return Finish(ExportDxf(MainVars.DataStart, {}, options.Export, result), result, out, err);
   const std::string postName = kind == TExportKind::IselNcp ? "isel" : options.Post;
   if (postName.empty()) return Refuse(err, "Err:Export refused: a G-code export needs --post NAME");
   const std::vector<TPost> posts = LoadPosts(Glob.ProgramDir);
@@ -39,11 +52,5 @@ int RunExportOption(const TProgramOptions& options, std::FILE* out, std::FILE* e
   job.Par = &Glob.SpolParObr;
   job.Post = post;
   job.FileName = options.Export;
-  TExportResult result;
-  if (!ExportNc(job, result)) {
-    for (const std::string& e : result.Errors) std::fprintf(err, "%s\n", e.c_str());
-    return 1;
-  }
-  for (const std::string& line : result.Report) std::fprintf(out, "%s\n", line.c_str());
-  return 0;
+  return Finish(ExportNc(job, result), result, out, err);
 }

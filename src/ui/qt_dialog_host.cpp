@@ -21,6 +21,7 @@
 #include "ui/history_window.h"
 #include "ui/length_window.h"
 #include "ui/import_dialogs.h"
+#include "ui/post_dialog.h"
 #include "ui/text_params_dialog.h"
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
@@ -158,6 +159,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "SortDg") return ShowSortWindow(form, Parent);
   if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
   if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
+  if (form.Name == "PostDg") return ShowPostDialog(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

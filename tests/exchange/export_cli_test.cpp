@@ -1,5 +1,5 @@
-// quillmark-cli --export as a shop runs it: a saved drawing written as G-code or Isel NCP, and the
-// refusals that write nothing.
+// quillmark-cli --export as a shop runs it: a saved drawing written as G-code, Isel NCP or DXF, and
+// the refusals that write nothing.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,6 +45,13 @@ TEST_F(ExportCliTest, WritesTheProgramWithTheNamedPost) {
 
   ASSERT_EQ(Run("--export part.ncp part.kdf"), 0) << ReadBytes(Dir + "/err.txt");
   EXPECT_EQ(ReadBytes(Dir + "/part.ncp").rfind("IMF_PBL_V1.0\r\n", 0), 0u);
+
+  // DXF needs no post: the line on layer T1.
+  ASSERT_EQ(Run("--export part.dxf part.kdf"), 0) << ReadBytes(Dir + "/err.txt");
+  const std::string dxf = ReadBytes(Dir + "/part.dxf");
+  EXPECT_NE(dxf.find("  0\r\nLINE\r\n  8\r\nT1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 11\r\n10.0\r\n"),
+            std::string::npos)
+      << dxf;
 }
 
 TEST_F(ExportCliTest, RefusalsWriteNothing) {

@@ -217,10 +217,11 @@ TEST_F(CliTest, HomeFromTheEnvironmentAndDefaultsInstalledOnce) {
 
 // Every tests/scripts/NAME.qms runs in a fresh program folder; the log entries after start-up (time
 // stamps removed, the folder shown as <home>) must equal NAME.log.expected, and each drawing FILE.kdf
-// the script saved must equal NAME.FILE.kdf.expected (build, date and time of the save masked), so a
-// session is judged by what it made and not only by what it logged. A golden drawing the session did
-// not save fails too. A file NAME.input.FILE beside the script is copied into the folder as FILE first
-// (the files a session imports).
+// the script saved must equal NAME.FILE.kdf.expected (build, date and time of the save masked), and
+// each exported file (".nc", ".ncp", ".dxf") NAME.FILE.expected byte for byte, so a session is judged
+// by what it made and not only by what it logged. A golden file the session did not write fails too.
+// A file NAME.input.FILE beside the script is copied into the folder as FILE first (the files a
+// session imports).
 class ScriptGoldenTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 namespace {
@@ -267,6 +268,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The files a session makes that are compared with goldens: drawings and exports.
+bool IsMadeFile(const std::string& file) {
+  for (const char* ext : {".kdf", ".nc", ".ncp", ".dxf"})
+    if (EndsWith(file, ext)) return true;
+  return false;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -291,14 +299,15 @@ TEST_P(ScriptGoldenTest, SessionLogMatches) {
 
   std::vector<std::string> saved;
   for (const std::string& file : FilesIn(Home)) {
-    if (!EndsWith(file, ".kdf") || std::find(inputs.begin(), inputs.end(), file) != inputs.end()) continue;
+    if (!IsMadeFile(file) || std::find(inputs.begin(), inputs.end(), file) != inputs.end()) continue;
     saved.push_back(file);
-    ExpectGoldenBytes(base + "." + file + ".expected", WithHeaderMasked(ReadBytes(Home + "/" + file)));
+    const std::string bytes = ReadBytes(Home + "/" + file);
+    ExpectGoldenBytes(base + "." + file + ".expected", EndsWith(file, ".kdf") ? WithHeaderMasked(bytes) : bytes);
   }
   const std::string prefix = GetParam() + ".";
   for (const std::string& golden : FilesIn(ScriptsDir)) {
-    if (golden.rfind(prefix, 0) != 0 || !EndsWith(golden, ".kdf.expected")) continue;
-    const std::string file = golden.substr(prefix.size(), golden.size() - prefix.size() - 9);
+    if (golden.rfind(prefix, 0) != 0 || !EndsWith(golden, ".expected") || EndsWith(golden, ".log.expected")) continue;
+    const std::string file = golden.substr(prefix.size(), golden.size() - prefix.size() - 9);  // ".expected"
     EXPECT_NE(std::find(saved.begin(), saved.end(), file), saved.end())
         << GetParam() << " did not save " << file << " (golden " << golden << ")";
   }

@@ -89,6 +89,12 @@ struct TDialogFields {
   std::string SmallHatAngle = "135";
   std::string SmallHatOver = "0";
   std::string SmallHatAdd = "0";
+
+  // Export: the post of the last G-code export (PostDg's EditPost); DXF: groups as blocks, texts as
+  // TEXT entities (DxfOutDg, kept for the run only).
+  std::string ExportPost = "grbl";
+  bool DxfOutBlocks = false;
+  bool DxfOutTexts = false;
 };
 
 // A CAM operation link read from a drawing file ("OpParrent=" / "OpChild="): the record is a parent
