@@ -9,6 +9,7 @@
 #include "model/entities/pline_walk.h"
 #include "model/entities/point.h"
 #include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ double TPass::PlungeFeed(const TToolPlunge& set) const {
   return static_cast<double>(set.FeedPercent ? Row.Posuv * set.FeedPct / 100 : set.FeedTime);
 }
 
-// The kinds of object whose plunge set applies: 0 points, 1 open, 2 closed.
+// The kinds of object whose plunge set applies: 0 points, 1 open, 2 closed, and the toolpaths of
+// 3 pocket roughing, 4 pocket finishing, 5 surfaces.
 constexpr int SetPoints = 0, SetOpen = 1, SetClosed = 2;
 
 struct TObject {
@@ -42,7 +44,23 @@ struct TObject {
   std::vector<Osy3D> Pts3;    // 3D polylines: start, then every segment end
   std::vector<Extended> Alfa3;
   bool Closed = false;
+  int Set = SetPoints;  // the plunge set of the object
 };
+
+// The plunge set of a toolpath that a pocket's or a surface's sub-operation made (the OpType is
+// the set's number), else -1.
+int OperationPlungeSet(Adr rec) {
+  const TOpList& list = MainVars.OpList;
+  const auto at = list.Roles.find(rec);
+  if (at == list.Roles.end()) return -1;
+  const uint32_t generation = ArenaGeneration(rec);
+  for (const TOpRole& role : at->second) {
+    if (!role.Child || role.Generation != generation || role.Op >= list.CamCnt) continue;
+    const int type = list.Cam[role.Op].OpType;
+    if (type >= 3 && type <= 5) return type;
+  }
+  return -1;
+}
 
 
 double Len(const TSeg& s) { return static_cast<double>(SegLength(s)); }
@@ -63,6 +81,7 @@ TObject ReadObject(Adr rec) {
       o.Segs.push_back(ReadSeg(PlineSegAdr(rec, i)));
     }
     o.Closed = !o.Segs.empty() && Dist2D(o.Segs.front().S, o.Segs.back().E) <= NcArcEndTolerance;
+    o.Set = o.Closed ? SetClosed : SetOpen;
   } else if (o.Kind == KindSpace) {
     o.Pts3.push_back(GetOsy3D(rec + OffSpaceStart));
     for (int32_t i = 0, n = SpaceSegCount(rec); i < n; ++i) {
@@ -73,6 +92,11 @@ TObject ReadObject(Adr rec) {
       o.Pts3.push_back(p);
     }
     o.Closed = o.Pts3.size() > 1 && Dist3D(o.Pts3.front(), o.Pts3.back()) <= NcArcEndTolerance;
+    o.Set = o.Closed ? SetClosed : SetOpen;
+  }
+  if (o.Kind != KindPoint) {
+    const int set = OperationPlungeSet(rec);
+    if (set >= 0) o.Set = set;
   }
   return o;
 }
@@ -415,7 +439,7 @@ class TLayerBuilder {
       return;
     }
     if (o.Segs.empty()) return;
-    const TToolPlunge& set = Tool.Material.Zapich[o.Closed ? SetClosed : SetOpen];
+    const TToolPlunge& set = Tool.Material.Zapich[o.Set];
     const double pf = pass.PlungeFeed(set);
     if (!down) {
       Approach(o.Segs.front().S, cutDepth);
@@ -429,7 +453,7 @@ class TLayerBuilder {
   }
 
   void Space(const TObject& o, const TPass& pass) {
-    const TToolPlunge& set = Tool.Material.Zapich[o.Closed ? SetClosed : SetOpen];
+    const TToolPlunge& set = Tool.Material.Zapich[o.Set];
     const double pf = pass.PlungeFeed(set);
     const Osy3D& s = o.Pts3.front();
     Approach(Osy{s.x, s.y}, 0);

@@ -24,7 +24,9 @@ struct TNcJob {
 std::vector<std::vector<Adr>> MachinedRecords(Adr first, bool selectedOnly);
 
 // Records of a tool layer T1..T64 are machined in list order, layer by layer: points are drilled,
-// polylines cut at every used pass, 3D polylines written as they are. A post with a tool change
+// polylines cut at every used pass, 3D polylines written as they are. Each enters by its plunge set:
+// points 0, open paths 1, closed 2, the toolpaths of a pocket's roughing and finishing and of a
+// surface (children of operations of type 3, 4, 5) 3, 4, 5. A post with a tool change
 // gives one file; a post without one gives a file per layer ("name_T3.nc") when more than one layer
 // is machined. False with "Err:" lines in errors when a layer cannot be machined (no used pass, a
 // tool of no diameter, an A axis the post lacks, a tapping layer of anything but points, a post

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/editor/selection.h"
+#include "model/entities/entity_common.h"
 #include "model/entities/group.h"
 #include "model/entities/pline.h"
 #include "model/records/record_lists.h"
@@ -24,6 +25,21 @@ Extended AsTyped(Extended value, int decimals) {
   Extended read = value;
   ParseNumber(FixedNumText(value, decimals), read);
   return read;
+}
+
+// A wide translucent stroke costs about ten times a thin one: above this many segments the preview
+// is drawn thin, so that it follows the pointer as fast as the drawing redraws.
+constexpr int64_t WidePreviewSegments = 20000;
+
+// The segments of the list at any depth; once past limit no further group is looked into.
+int64_t SegmentsAtMost(Adr first, int64_t limit) {
+  int64_t n = 0;
+  ForEachDeep(first, [&](Adr rec) {
+    if (RecKind(rec) == KindPline) n += PlineSegCount(rec);
+    if (RecKind(rec) == KindSpace) n += SpaceSegCount(rec);
+    return n <= limit;
+  });
+  return n;
 }
 
 Osy PointAsTyped(const Osy& p, int decimals) { return Osy{AsTyped(p.x, decimals), AsTyped(p.y, decimals)}; }
@@ -87,6 +103,7 @@ void DrawEditPreview(TCanvas& canvas, TMouseMove move, const Osy& p) {
   Adr startAdr = 0, endAdr = 0;
   BuildEditPreview(t, startAdr, endAdr);
   TDrawPass pass(canvas);
-  for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) RawDrawRecord(pass, rec);
+  const bool thin = SegmentsAtMost(startAdr, WidePreviewSegments) > WidePreviewSegments;
+  for (Adr rec = startAdr; rec != 0; rec = RecNext(rec)) RawDrawRecord(pass, rec, thin);
   FreeList(startAdr, endAdr);
 }

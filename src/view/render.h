@@ -26,8 +26,9 @@ void DrawGrid(TCanvas& canvas, const Osy& visMin, const Osy& visMax);
 // selected group; groups draw their members at any depth. Texts are drawn by the text entity.
 void DrawRecord(TDrawPass& pass, Adr rec);
 // The preview of a record (RawDraw), as the drag and transform previews show it: its outline in
-// PrevObjColor, PrevObjWidth and PrevObjOpac, whatever its layer, selection or the view mode.
-void RawDrawRecord(TDrawPass& pass, Adr rec);
+// PrevObjColor, PrevObjWidth and PrevObjOpac, whatever its layer, selection or the view mode;
+// thin: one opaque pixel wide, for previews too large to follow the pointer in the wide pen.
+void RawDrawRecord(TDrawPass& pass, Adr rec, bool thin = false);
 
 // The width in drawing units that records of a tool layer are drawn with, from Glob.Tool: the
 // tool's diameter at its tip (vToolDn) or twice its effective cutting radius at depth -z (vToolUp;

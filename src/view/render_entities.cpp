@@ -418,8 +418,8 @@ void DrawRecord(TDrawPass& pass, Adr rec) {
   }
 }
 
-void RawDrawRecord(TDrawPass& pass, Adr rec) {
-  UsePen(pass, PreviewPen());
+void RawDrawRecord(TDrawPass& pass, Adr rec, bool thin) {
+  UsePen(pass, thin ? TPen{Glob.PrevObjColor, 1, 1} : PreviewPen());
   if (RecKind(rec) != KindGroup) {
     PreviewLeaf(pass, rec);
     return;

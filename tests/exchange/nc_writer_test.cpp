@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "cam/op_list.h"
 #include "common/golden.h"
 #include "exchange/nc_export.h"
 #include "nc_fixture.h"
@@ -190,6 +191,37 @@ TEST_F(NcTest, FailedOrRefusedExportLeavesTheEarlierFile) {
   EXPECT_EQ(ReadBytes(file).rfind("G21", 0), 0u);
   ASSERT_EQ(result.Report.size(), 2u);
   EXPECT_EQ(result.Report[1], "  T1 ???: průchodů 1, dráha 40.000 mm, rychloposuvy 80.000 mm, čas 0.26 min");
+}
+
+}  // namespace
+
+namespace {
+
+// A toolpath of a pocket's roughing enters by the pocket roughing set, not by the closed-contour
+// set its shape would choose; a free path of the same shape keeps the contour set.
+TEST_F(NcTest, PocketToolpathsEnterByTheirOperationsPlungeSet) {
+  TTool& tool = Glob.Tool[1];
+  TToolPlunge helix;
+  helix.Method = 3;
+  helix.SpiralRad = 50;
+  helix.SpiralPitch = 0.5L;
+  tool.Material.Zapich[3] = helix;
+  Square(*this, 1);
+  const std::string free = Programs("linuxcnc");
+
+  TOpList& list = MainVars.OpList;
+  ResetOpList(list);
+  list.CamCnt = 2;
+  list.Cam[0].OpType = 2;
+  list.Cam[1].OpType = 3;
+  list.Cam[1].MasterOp = 0;
+  AddChild(list, S, 1);
+  const std::string rough = Programs("linuxcnc");
+  EXPECT_NE(rough, free);
+
+  ResetOpList(list);
+  tool.Material.Zapich[2] = helix;
+  EXPECT_EQ(Programs("linuxcnc"), rough);
 }
 
 }  // namespace
