@@ -22,12 +22,6 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
 }  // namespace
 
 TContourParamsDialog::TContourParamsDialog(const TDialogForm& form, QWidget* parent) : QDialog(parent), Form(form) {
