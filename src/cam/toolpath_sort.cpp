@@ -222,11 +222,8 @@ void JoinWorking(uint8_t layer, Adr& workStart, Adr& workEnd, TSortReport* repor
   for (auto& [relations, plines] : classes) {
     if (plines.size() < 2) continue;
     for (Adr rec : plines) SetRecFlags(rec, RecFlags(rec) | FlagSelected);
-    const std::unordered_map<Adr, char> inClass = [&] {
-      std::unordered_map<Adr, char> m;
-      for (Adr rec : plines) m[rec] = 1;
-      return m;
-    }();
+    std::unordered_map<Adr, char> inClass;
+    for (Adr rec : plines) inClass[rec] = 1;
     const std::vector<TJoinEnd> ends = JoinReporting(layer, workStart, workEnd);
     for (Adr rec = workStart; rec != 0; rec = RecNext(rec))
       if (RecKind(rec) == KindPline) ClearSelected(rec);
