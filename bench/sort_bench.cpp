@@ -84,4 +84,16 @@ void BM_SortPlainScan(benchmark::State& state) {
 }
 BENCHMARK(BM_SortPlainScan)->Name("SortPlainScan")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The order search alone, on the same items as the plain scan: what Sort adds is walking and relinking.
+void BM_SortOrderFast(benchmark::State& state) {
+  const int n = int(state.range(0));
+  FreshArena();
+  Adr s = 0, e = 0;
+  RandomPaths(n, s, e);
+  const std::vector<TSortItem> items = ItemsOf(s);
+  for (auto _ : state) benchmark::DoNotOptimize(SortOrderFast(items, Osy{0, 0}, true));
+  ArenaReset();
+}
+BENCHMARK(BM_SortOrderFast)->Name("SortOrderFast")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -40,12 +40,13 @@ class TPercentSteps {
   int Shown = 0;
 };
 
-// Items by position and positions by item, kept through the swaps of the order.
+// Items by position and positions by item, kept through the swaps of the order; item j starts at
+// position original[j].
 struct TPositions {
   std::vector<int> At;
   std::vector<int> Pos;
-  explicit TPositions(int n) : At(size_t(n)), Pos(size_t(n)) {
-    for (int i = 0; i < n; ++i) At[size_t(i)] = Pos[size_t(i)] = i;
+  explicit TPositions(const std::vector<int>& original) : At(original.size()), Pos(original) {
+    for (size_t j = 0; j < original.size(); ++j) At[size_t(original[j])] = int(j);
   }
   // The item at position k changes places with item w.
   void Place(int k, int w) {
@@ -61,6 +62,9 @@ struct TPositions {
 // before end.
 struct TBest {
   Extended D = NoCandidate;
+  // A squared distance above this has a root above D for certain (the margin is far beyond the
+  // rounding of the root), so the root need not be taken.
+  Extended SkipAbove = NoCandidate * NoCandidate * (1 + 1e-12L);
   int Pos = INT_MAX;
   int Item = -1;
   bool End = false;
@@ -70,16 +74,23 @@ struct TBest {
     if (pos != Pos) return pos < Pos;
     return !end && End;
   }
+  void Take(Extended d, int pos, int item, bool end) {
+    D = d;
+    SkipAbove = d * d * (1 + 1e-12L);
+    Pos = pos;
+    Item = item;
+    End = end;
+  }
 };
 
-// Candidate points (id 2i the start of item i, 2i+1 its end) in square cells, with deletion.
-class TPointGrid {
- public:
-  TPointGrid(const std::vector<Osy>& pts, const std::vector<int>& ids) { Build(pts, ids); }
+// Square cells over a set of points, about two points a cell; a degenerate spread still gets a
+// cell size.
+struct TCellLayout {
+  Osy Min;
+  Extended Cell = 1, InvCell = 1;
+  int Nx = 1, Ny = 1;
 
-  void Build(const std::vector<Osy>& pts, const std::vector<int>& ids) {
-    Pts = &pts;
-    Live = int(ids.size());
+  TCellLayout(const std::vector<Osy>& pts, const std::vector<int>& ids) {
     Extended minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
     for (int id : ids) {
@@ -97,26 +108,32 @@ class TPointGrid {
     Min = {minX, minY};
     const Extended w = maxX - minX, h = maxY - minY;
     const Extended side = std::max(w, h);
-    // About two points a cell, square cells; a degenerate spread still gets a cell size.
     const Extended count = std::max<Extended>(1, Extended(ids.size()) / 2);
     Cell = side > 0 ? std::max(std::sqrt(std::max(w, side / count) * std::max(h, side / count) / count), side / 4096)
                     : 1;
+    InvCell = 1 / Cell;
     Nx = std::max(1, int(std::floor(w / Cell)) + 1);
     Ny = std::max(1, int(std::floor(h / Cell)) + 1);
-    Start.assign(size_t(Nx) * size_t(Ny) + 1, 0);
-    Count.assign(size_t(Nx) * size_t(Ny), 0);
-    CellOf.assign(pts.size(), -1);
-    Slot.assign(pts.size(), -1);
-    for (int id : ids) Start[size_t(CellIndex(pts[size_t(id)])) + 1]++;
-    for (size_t c = 1; c < Start.size(); ++c) Start[c] += Start[c - 1];
-    Ids.assign(ids.size(), 0);
-    for (int id : ids) {
-      const int c = CellIndex(pts[size_t(id)]);
-      const int slot = Start[size_t(c)] + Count[size_t(c)]++;
-      Ids[size_t(slot)] = id;
-      CellOf[size_t(id)] = c;
-      Slot[size_t(id)] = slot;
-    }
+  }
+
+  // The cell column (or row) of an offset from Min, clamped into the grid. Multiplying by the
+  // inverse may file a point on a border one cell over: the search's slack covers that.
+  int Column(Extended offset, int n) const {
+    return int(double(std::clamp(offset * InvCell, Extended(0), Extended(n - 1))));
+  }
+  int CellIndex(const Osy& p) const { return Column(p.y - Min.y, Ny) * Nx + Column(p.x - Min.x, Nx); }
+  int CellCount() const { return Nx * Ny; }
+};
+
+// Candidate points (id 2i the start of item i, 2i+1 its end) in square cells, with deletion.
+class TPointGrid {
+ public:
+  TPointGrid(const std::vector<Osy>& pts, const std::vector<int>& ids) : Layout(pts, ids) { File(pts, ids); }
+
+  // Files the points again in cells fitted to them.
+  void Build(const std::vector<Osy>& pts, const std::vector<int>& ids) {
+    Layout = TCellLayout(pts, ids);
+    File(pts, ids);
   }
 
   void Remove(int id) {
@@ -126,49 +143,86 @@ class TPointGrid {
     const int slot = Slot[size_t(id)];
     const int moved = Ids[size_t(last)];
     Ids[size_t(slot)] = moved;
+    SlotPts[size_t(slot)] = SlotPts[size_t(last)];
     Slot[size_t(moved)] = slot;
     CellOf[size_t(id)] = -1;
     --Live;
   }
 
-  // Calls f(id) for the points of every cell that may hold one within the best distance so far.
+  // Calls f(id, point) for the points of every cell that may hold one within the best distance so far.
   // A point in ring r around c's cell lies at least (r - 1) cells from c; a thousandth of a cell of
   // slack covers points filed into a neighbouring cell by rounding. best() is asked before each ring.
   template <class F, class B>
   void Near(const Osy& c, F f, B best) const {
-    const int cx = std::clamp(int(std::floor(std::clamp((c.x - Min.x) / Cell, Extended(-1), Extended(Nx)))), 0, Nx - 1);
-    const int cy = std::clamp(int(std::floor(std::clamp((c.y - Min.y) / Cell, Extended(-1), Extended(Ny)))), 0, Ny - 1);
+    const int Nx = Layout.Nx, Ny = Layout.Ny;
+    const int cx = Layout.Column(c.x - Layout.Min.x, Nx), cy = Layout.Column(c.y - Layout.Min.y, Ny);
     const int rMax = std::max({cx, Nx - 1 - cx, cy, Ny - 1 - cy});
     for (int r = 0; r <= rMax; ++r) {
-      if (r >= 2 && (Extended(r - 1) - Extended(0.001)) * Cell > best()) return;
+      if (r >= 2 && (Extended(r - 1) - Extended(0.001)) * Layout.Cell > best()) return;
       for (int y = std::max(cy - r, 0); y <= std::min(cy + r, Ny - 1); ++y) {
         const bool edgeRow = y == cy - r || y == cy + r;
         const int step = edgeRow ? 1 : 2 * r;
         for (int x = cx - r; x <= cx + r; x += std::max(step, 1)) {
           if (x < 0 || x >= Nx) continue;
           const size_t cell = size_t(y) * size_t(Nx) + size_t(x);
-          for (int s = Start[cell], e = Start[cell] + Count[cell]; s < e; ++s) f(Ids[size_t(s)]);
+          for (int s = Start[cell], e = Start[cell] + Count[cell]; s < e; ++s) f(Ids[size_t(s)], SlotPts[size_t(s)]);
         }
       }
     }
   }
 
   int LiveCount() const { return Live; }
-  int CellCount() const { return Nx * Ny; }
+  int CellCount() const { return Layout.CellCount(); }
 
  private:
-  int CellIndex(const Osy& p) const {
-    const int x = std::clamp(int(std::floor((p.x - Min.x) / Cell)), 0, Nx - 1);
-    const int y = std::clamp(int(std::floor((p.y - Min.y) / Cell)), 0, Ny - 1);
-    return y * Nx + x;
+  void File(const std::vector<Osy>& pts, const std::vector<int>& ids) {
+    Live = int(ids.size());
+    Start.assign(size_t(Layout.CellCount()) + 1, 0);
+    Count.assign(size_t(Layout.CellCount()), 0);
+    // Points never filed keep -1 from the first filing; removed ones were reset by Remove.
+    if (CellOf.size() != pts.size()) {
+      CellOf.assign(pts.size(), -1);
+      Slot.assign(pts.size(), -1);
+    }
+    for (int id : ids) {
+      const int c = Layout.CellIndex(pts[size_t(id)]);
+      CellOf[size_t(id)] = c;
+      Start[size_t(c) + 1]++;
+    }
+    for (size_t c = 1; c < Start.size(); ++c) Start[c] += Start[c - 1];
+    Ids.assign(ids.size(), 0);
+    SlotPts.resize(ids.size());
+    for (int id : ids) {
+      const int c = CellOf[size_t(id)];
+      const int slot = Start[size_t(c)] + Count[size_t(c)]++;
+      Ids[size_t(slot)] = id;
+      SlotPts[size_t(slot)] = pts[size_t(id)];
+      Slot[size_t(id)] = slot;
+    }
   }
 
-  const std::vector<Osy>* Pts = nullptr;
-  Osy Min;
-  Extended Cell = 1;
-  int Nx = 1, Ny = 1, Live = 0;
+  TCellLayout Layout;
+  int Live = 0;
   std::vector<int> Start, Count, Ids, CellOf, Slot;
+  // The points in slot order, so that a cell's points are read from one place.
+  std::vector<Osy> SlotPts;
 };
+
+// The items in the order of the cells holding their starts (a counting sort).
+std::vector<int> ItemsInCellOrder(const std::vector<TSortItem>& items) {
+  std::vector<Osy> starts(items.size());
+  std::vector<int> ids(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    starts[i] = items[i].Start;
+    ids[i] = int(i);
+  }
+  const TCellLayout layout(starts, ids);
+  std::vector<int> cellOf(items.size()), next(size_t(layout.CellCount()) + 1, 0), order(items.size());
+  for (size_t i = 0; i < items.size(); ++i) next[size_t(cellOf[i] = layout.CellIndex(starts[i])) + 1]++;
+  for (size_t c = 1; c < next.size(); ++c) next[c] += next[c - 1];
+  for (size_t i = 0; i < items.size(); ++i) order[size_t(next[size_t(cellOf[i])]++)] = int(i);
+  return order;
+}
 
 // The start and end of one object of the working list.
 TSortItem ItemOf(Adr rec, uint8_t layer) {
@@ -238,23 +292,30 @@ void JoinWorking(uint8_t layer, Adr& workStart, Adr& workEnd, TSortReport* repor
 // One list's ordering without descending into groups; progress only for the outermost list.
 void SortList(uint8_t layer, Adr& startAdr, Adr& endAdr, const Osy& startPt, const TSortOptions& options,
               TProgress* progress, TSortReport* report) {
+  // The objects are read while they are taken out, unless joining changes them afterwards: one
+  // walk over a large drawing instead of two.
   Adr workStart = 0, workEnd = 0;
+  std::vector<Adr> recs;
+  std::vector<TSortItem> items;
   for (Adr rec = startAdr; rec != 0;) {
     const Adr next = RecNext(rec);
     if (OnLayer(rec, layer)) {
       UnlinkRec(rec, startAdr, endAdr);
       LinkRec(rec, workStart, workEnd);
+      if (!options.JoinPlines) {
+        recs.push_back(rec);
+        items.push_back(ItemOf(rec, layer));
+      }
     }
     rec = next;
   }
   if (workStart == 0) return;
-  if (options.JoinPlines) JoinWorking(layer, workStart, workEnd, report);
-
-  std::vector<Adr> recs;
-  std::vector<TSortItem> items;
-  for (Adr rec = workStart; rec != 0; rec = RecNext(rec)) {
-    recs.push_back(rec);
-    items.push_back(ItemOf(rec, layer));
+  if (options.JoinPlines) {
+    JoinWorking(layer, workStart, workEnd, report);
+    for (Adr rec = workStart; rec != 0; rec = RecNext(rec)) {
+      recs.push_back(rec);
+      items.push_back(ItemOf(rec, layer));
+    }
   }
   std::vector<TSortStep> order;
   {
@@ -263,9 +324,14 @@ void SortList(uint8_t layer, Adr& startAdr, Adr& endAdr, const Osy& startPt, con
     order = SortOrderFast(items, startPt, options.ChDirPlines, progress);
     if (progress != nullptr) progress->Step(100);
   }
-  for (const TSortStep& step : order) {
+  // Every working record goes back in the new order; relinking each one over its old links never
+  // touches its former neighbours. The new order jumps all over the arena, so each record is asked
+  // for a few steps before it is written.
+  constexpr size_t Ahead = 16;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + Ahead < order.size()) __builtin_prefetch(AdrPtr(recs[size_t(order[k + Ahead].Item)]), 1);
+    const TSortStep& step = order[k];
     const Adr rec = recs[size_t(step.Item)];
-    UnlinkRec(rec, workStart, workEnd);
     if (step.Reversed) {
       if (report != nullptr) {
         TEditAdr entry = EntryOf(rec);
@@ -410,17 +476,21 @@ std::vector<TSortStep> SortOrderPlainScan(const std::vector<TSortItem>& input, c
 std::vector<TSortStep> SortOrderFast(const std::vector<TSortItem>& items, const Osy& start, bool chDir,
                                      TProgress* progress) {
   const int n = int(items.size());
+  // Items renamed in the order of the cells holding their starts: the walk moves through space,
+  // so what is kept per item is then read from near places rather than from all over memory.
+  const std::vector<int> original = ItemsInCellOrder(items);
   std::vector<Osy> pts(size_t(2 * n));
   std::vector<int> ids;
   ids.reserve(size_t(2 * n));
-  for (int i = 0; i < n; ++i) {
-    pts[size_t(2 * i)] = items[size_t(i)].Start;
-    pts[size_t(2 * i + 1)] = items[size_t(i)].End;
-    ids.push_back(2 * i);
-    if (chDir && items[size_t(i)].Reversible) ids.push_back(2 * i + 1);
+  for (int j = 0; j < n; ++j) {
+    const TSortItem& item = items[size_t(original[size_t(j)])];
+    pts[size_t(2 * j)] = item.Start;
+    pts[size_t(2 * j + 1)] = item.End;
+    ids.push_back(2 * j);
+    if (chDir && item.Reversible) ids.push_back(2 * j + 1);
   }
   TPointGrid grid(pts, ids);
-  TPositions positions(n);
+  TPositions positions(original);
   std::vector<char> done(size_t(n), 0);
   std::vector<TSortStep> order;
   order.reserve(size_t(n));
@@ -430,11 +500,16 @@ std::vector<TSortStep> SortOrderFast(const std::vector<TSortItem>& items, const 
     TBest best;
     grid.Near(
         c,
-        [&](int id) {
+        [&](int id, const Osy& p) {
+          // Dist2D's own arithmetic, its root taken only when it may win.
+          const Extended dx = c.x - p.x, dy = c.y - p.y, d2 = dx * dx + dy * dy;
+          if (d2 > best.SkipAbove) return;
+          const Extended d = std::sqrt(d2);
+          if (d > best.D) return;
           const int item = id / 2;
           const bool end = (id & 1) != 0;
-          const Extended d = Dist2D(c, pts[size_t(id)]);
-          if (best.Beaten(d, positions.Pos[size_t(item)], end)) best = TBest{d, positions.Pos[size_t(item)], item, end};
+          const int pos = positions.Pos[size_t(item)];
+          if (best.Beaten(d, pos, end)) best.Take(d, pos, item, end);
         },
         [&] { return best.D; });
     const int winner = best.Item >= 0 ? best.Item : positions.At[size_t(k)];
@@ -442,8 +517,9 @@ std::vector<TSortStep> SortOrderFast(const std::vector<TSortItem>& items, const 
     done[size_t(winner)] = 1;
     grid.Remove(2 * winner);
     grid.Remove(2 * winner + 1);
-    order.push_back(TSortStep{winner, best.Item >= 0 && best.End});
-    c = best.Item >= 0 && best.End ? items[size_t(winner)].Start : items[size_t(winner)].End;
+    const bool reversed = best.Item >= 0 && best.End;
+    order.push_back(TSortStep{original[size_t(winner)], reversed});
+    c = pts[size_t(2 * winner + (reversed ? 0 : 1))];
     percent.After(k + 1);
     // Keep about two points a cell as the grid empties, so that searches stay short.
     if (grid.LiveCount() > 0 && grid.LiveCount() * 2 < grid.CellCount()) {
