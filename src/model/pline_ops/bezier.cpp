@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
@@ -45,16 +46,49 @@ Extended TriangleArea(const Osy& p, const Osy& q, const Osy& r) {
   return std::sqrt(s * (s - a) * (s - b) * (s - c));
 }
 
-void FlattenPiece(const TCubic& c, Extended flatness, int depth) {
+// Calls emit with the end of every flat piece, in order along the curve.
+template <class F>
+void FlattenPiece(const TCubic& c, Extended flatness, int depth, F& emit) {
   Extended area = TriangleArea(c.P0, c.P1, c.P2) + TriangleArea(c.P0, c.P2, c.P3);
   if (!(area > flatness) || depth >= MaxBezierDepth) {
-    PlineSeg(c.P3, 0, Eps);
+    emit(c.P3);
     return;
   }
   TCubic first, second;
   SplitHalf(c, first, second);
-  FlattenPiece(first, flatness, depth + 1);
-  FlattenPiece(second, flatness, depth + 1);
+  FlattenPiece(first, flatness, depth + 1, emit);
+  FlattenPiece(second, flatness, depth + 1, emit);
+}
+
+// The flattening's vertices as the polyline builder keeps them (an end within Eps of the last
+// vertex on both axes is dropped), into a list reused from piece to piece: measuring a piece then
+// needs neither a record nor its direction.
+void FlattenToPoints(const TCubic& c, Extended flatness, std::vector<Osy>& pts) {
+  pts.clear();
+  pts.push_back(c.P0);
+  auto keep = [&](const Osy& p) {
+    const Osy& last = pts.back();
+    if (!(std::fabs(p.x - last.x) <= Eps && std::fabs(p.y - last.y) <= Eps)) pts.push_back(p);
+  };
+  FlattenPiece(c, flatness, 0, keep);
+}
+
+// The point halfway along a chain of straight segments, walked as a polyline's half point is.
+Osy HalfPointOf(const std::vector<Osy>& pts) {
+  Extended length = 0;
+  for (size_t k = 1; k < pts.size(); ++k) length += Dist2D(pts[k - 1], pts[k]);
+  const Extended half = length / 2;
+  Extended sum = 0, segLength = 0;
+  size_t k = 1;
+  for (; k < pts.size() && sum < half; ++k) {
+    segLength = Dist2D(pts[k - 1], pts[k]);
+    sum += segLength;
+  }
+  const Osy& s = pts[k - 2];
+  const Osy& e = pts[k - 1];
+  if (fabsl(half - sum) <= Eps || segLength <= 0) return e;
+  const Extended over = sum - half;  // back from the end of the last segment walked
+  return Osy{e.x - (e.x - s.x) * over / segLength, e.y - (e.y - s.y) * over / segLength};
 }
 
 void Widen(Osy& min, Osy& max, const Osy& p) {
@@ -75,10 +109,9 @@ Extended LineDistance(const Osy& p, const Osy& a, const Osy& b) {
 }
 
 // The largest distance of the flattening's vertices from a segment's line (|alfa| <= Eps) or circle.
-Extended MaxDeviation(Adr flat, const Osy& a, const Osy& b, Extended alfa) {
+Extended MaxDeviation(const std::vector<Osy>& flat, const Osy& a, const Osy& b, Extended alfa) {
   Extended worst = 0;
-  ForEachVertex(flat, PlineLayout, [&](Adr v) {
-    Osy p = GetXY(v);
+  for (const Osy& p : flat) {
     Extended d;
     if (IsArc(alfa)) {
       Osy foot;
@@ -87,24 +120,24 @@ Extended MaxDeviation(Adr flat, const Osy& a, const Osy& b, Extended alfa) {
       d = LineDistance(p, a, b);
     }
     if (!(d <= worst)) worst = d;  // a NaN distance counts as too far
-  });
+  }
   return worst;
 }
 
-// The flattening when it has a segment; 0 (nothing left to free) otherwise.
-Adr FlattenWithSegments(const TCubic& c, Extended flatness) {
-  Adr flat = FlattenBezier(c.P0, c.P1, c.P2, c.P3, flatness);
-  if (flat != 0 && RecKind(flat) == KindPline) return flat;
-  FreeLoose(flat);
-  return 0;
-}
-
-// One approximation: its limits, and the caller's envelope that every emitted end widens.
+// One approximation: its limits, the caller's envelope that every emitted end widens, and the
+// flattening of the piece being measured.
 struct TApproximation {
   Extended Flatness;
   Extended Tolerance;
   Osy& Min;
   Osy& Max;
+  std::vector<Osy> Flat;
+
+  // The piece's flattening into Flat; false when it has no segment (the piece adds nothing).
+  bool Flatten(const TCubic& c) {
+    FlattenToPoints(c, Flatness, Flat);
+    return Flat.size() >= 2;
+  }
 
   void Emit(const Osy& end, Extended alfa) {
     Widen(Min, Max, end);
@@ -113,10 +146,8 @@ struct TApproximation {
 };
 
 void LinesPiece(const TCubic& c, TApproximation& a, int depth) {
-  Adr flat = FlattenWithSegments(c, a.Flatness);
-  if (flat == 0) return;
-  Extended deviation = MaxDeviation(flat, c.P0, c.P3, 0);
-  FreeLoose(flat);
+  if (!a.Flatten(c)) return;
+  Extended deviation = MaxDeviation(a.Flat, c.P0, c.P3, 0);
   if (deviation <= a.Tolerance || depth >= MaxBezierDepth) {
     a.Emit(c.P3, 0);
     return;
@@ -128,12 +159,10 @@ void LinesPiece(const TCubic& c, TApproximation& a, int depth) {
 }
 
 void ArcsPiece(const TCubic& c, TApproximation& a, int depth) {
-  Adr flat = FlattenWithSegments(c, a.Flatness);
-  if (flat == 0) return;
-  Osy h = EnPline.HalfPoint(flat);
+  if (!a.Flatten(c)) return;
+  Osy h = HalfPointOf(a.Flat);
   Extended g = Dist2D(c.P0, c.P3), cl = Dist2D(c.P0, h), f = Dist2D(h, c.P3);
   if (g < Eps || cl < Eps || f < Eps || cl + f - g < Eps) {  // the three points are in line
-    FreeLoose(flat);
     Widen(a.Min, a.Max, c.P3);
     LinesPiece(c, a, depth);
     return;
@@ -144,8 +173,7 @@ void ArcsPiece(const TCubic& c, TApproximation& a, int depth) {
   Extended cross = (c.P3.x - c.P0.x) * (h.y - c.P0.y) - (c.P3.y - c.P0.y) * (h.x - c.P0.x);
   if (cross > 0) alfa = -alfa;
   // An arc of a full turn or more cannot stand for a piece whose ends differ.
-  bool fits = std::fabs(alfa) < TwoPi && MaxDeviation(flat, c.P0, c.P3, alfa) <= a.Tolerance;
-  FreeLoose(flat);
+  bool fits = std::fabs(alfa) < TwoPi && MaxDeviation(a.Flat, c.P0, c.P3, alfa) <= a.Tolerance;
   if (fits || depth >= MaxBezierDepth) {
     a.Emit(c.P3, fits ? alfa : 0);
     return;
@@ -173,7 +201,8 @@ Adr FlattenBezier(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Ex
   MainVars.AdrBasePline = buffer;
   MainVars.AdrPline = buffer;
   PlineBegin(p0);
-  FlattenPiece(TCubic{p0, p1, p2, p3}, NotNegative(flatness), 0);
+  auto emit = [](const Osy& p) { PlineSeg(p, 0, Eps); };
+  FlattenPiece(TCubic{p0, p1, p2, p3}, NotNegative(flatness), 0, emit);
   Adr startAdr = 0, endAdr = 0;
   PlineEnd(Glob.LayerDraw, startAdr, endAdr);
   ArenaFree(MainVars.AdrBasePline);  // the builder may have moved to a larger block
@@ -184,12 +213,12 @@ Adr FlattenBezier(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Ex
 
 void BezierToLines(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
                    Extended tolerance, Osy& min, Osy& max) {
-  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max, {}};
   LinesPiece(TCubic{p0, p1, p2, p3}, a, 0);
 }
 
 void BezierToArcs(const Osy& p0, const Osy& p1, const Osy& p2, const Osy& p3, Extended flatness,
                   Extended tolerance, Osy& min, Osy& max) {
-  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max};
+  TApproximation a{NotNegative(flatness), NotNegative(tolerance), min, max, {}};
   ArcsPiece(TCubic{p0, p1, p2, p3}, a, 0);
 }
