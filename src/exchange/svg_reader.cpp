@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <pugixml.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +30,13 @@ namespace {
 
 constexpr Extended DegToRad = Pi / 180.0L;
 constexpr Extended MmPerPx = 25.4L / 96.0L;
-// Curves are flattened as fine as the EPS reader does: the tolerance alone decides.
-constexpr Extended SvgBezierFlatness = 1e-9L;
+// The flattening that measures a curve piece against its arc stops where the control triangles'
+// area is below the tolerance squared: its chords then stray a tenth to a third of the tolerance
+// from curves of radius 10 mm down to 0.1 mm. Finer costs time in proportion and tells nothing more.
+Extended SvgBezierFlatness() { return Glob.ErrorConv * Glob.ErrorConv; }
+// The approximation's work grows with a curve's size over the tolerance: a curve whose control
+// points lie further apart than this (mm) skips its element instead of taking minutes.
+constexpr Extended SvgMaxCurveSize = 1e6L;
 // A linear map counts as a similarity (circles stay circles) within this share of its size.
 constexpr Extended SimilarityShare = 1e-9L;
 
@@ -221,6 +225,7 @@ class TSvgImport {
   TAffine M;
   uint8_t Layer = LayerOrig;
   bool OutOfRange = false;
+  bool TooLarge = false;  // a curve too large to approximate
   int64_t Curves = 0;
   int64_t UsedElements = 0;
   std::string Kind;
@@ -255,8 +260,15 @@ class TSvgImport {
   }
   void CubicTo(const Osy& c1, const Osy& c2, const Osy& p) {
     Curves++;
+    const Osy p0 = GetOsy(MainVars.AdrPline - OsySize), q1 = Out(c1), q2 = Out(c2), q3 = Out(p);
+    const Extended size = std::max({fabsl(q1.x - p0.x), fabsl(q1.y - p0.y), fabsl(q2.x - p0.x),
+                                    fabsl(q2.y - p0.y), fabsl(q3.x - p0.x), fabsl(q3.y - p0.y)});
+    if (OutOfRange || !(size <= SvgMaxCurveSize)) {
+      TooLarge = !OutOfRange;
+      return;
+    }
     Osy a, b;  // the envelope is taken from the records made
-    BezierToArcs(GetOsy(MainVars.AdrPline - OsySize), Out(c1), Out(c2), Out(p), SvgBezierFlatness, Glob.ErrorConv, a, b);
+    BezierToArcs(p0, q1, q2, q3, SvgBezierFlatness(), Glob.ErrorConv, a, b);
   }
   void ArcTo(const Osy& c, Extended rx, Extended ry, Extended phi, Extended t1, Extended dt);
   void Close(const Osy& start);
@@ -466,7 +478,7 @@ void TSvgImport::Shape(const TFrame& f, std::string_view name) {
   kind.Read++;
   M = f.M;
   Layer = f.Layer;
-  OutOfRange = false;
+  OutOfRange = TooLarge = false;
   Curves = 0;
   bool ok;
   if (name == "path") ok = Path(f.Node);
@@ -476,8 +488,8 @@ void TSvgImport::Shape(const TFrame& f, std::string_view name) {
   else if (name == "line") ok = Line(f.Node, f);
   else ok = Points(f.Node, name == "polygon");
   End();
-  if (!ok || OutOfRange) {
-    if (ok) Skip("coordinates out of range");
+  if (!ok || OutOfRange || TooLarge) {
+    if (ok) Skip(OutOfRange ? "coordinates out of range" : "curve larger than 1 km");
     FreeList(ElemStart, ElemEnd);
     return;
   }

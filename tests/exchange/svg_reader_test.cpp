@@ -309,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                      TSvgOutcome::Imported, 1, "dropped path: zero-scale or non-finite transform (1)"},
         TRefusalCase{"OutOfRange", Svg + "<path transform='scale(1e300)' d='M0 0 L1e10 0'/>" + Good + "</svg>",
                      TSvgOutcome::Imported, 1, "dropped path: coordinates out of range (1)"},
+        TRefusalCase{"HugeCurve", Svg + "<path d='M0 0 C0 1e9 1e9 1e9 1e9 0'/>" + Good + "</svg>",
+                     TSvgOutcome::Imported, 1, "dropped path: curve larger than 1 km (1)"},
         TRefusalCase{"NestingAtTheLimit", Svg + Nested("<g>", "</g>", 998, Good) + "</svg>", TSvgOutcome::Imported, 1,
                      "path read 1, made 1"},
         TRefusalCase{"NestingOverTheLimit", Svg + Nested("<g>", "</g>", 1000, Good) + "</svg>", TSvgOutcome::Refused,
