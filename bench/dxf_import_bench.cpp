@@ -3,7 +3,6 @@
 // numbers converted) as the floor; and IMPORT of a one-line file into a drawing of a million
 // segments.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -11,30 +10,17 @@
 
 #include "commands/command_procs.h"
 #include "exchange/dxf_reader.h"
+#include "import_bench_input.h"
 #include "million_segments.h"
 #include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
 #include "model/state/state.h"
-#include "platform/text_files.h"
 #include "text/font_table.h"
 #include "text/text_entity.h"
 
 namespace {
 
-const std::string& BenchFile() {
-  static const std::string bytes = [] {
-    std::string b;
-    ReadFileBytes(QM_BENCH_DXF, b);
-    return b;
-  }();
-  return bytes;
-}
-
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
+const std::string& BenchFile() { return BenchInput(QM_BENCH_DXF); }
 
 void FreshDrawing() {
   ArenaReset();

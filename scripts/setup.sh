@@ -8,6 +8,7 @@ QM_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core
+  libpugixml-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   hershey-fonts-data

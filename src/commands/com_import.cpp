@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* ImportFilter =
-    "Všechny použitelné soubory|*.kdf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.pcb|"
+    "Všechny použitelné soubory|*.kdf;*.dxf;*.plt;*.eps;*.ai;*.prn;*.nc;*.gnc;*.drl;*.pcb;*.svg;*.svgz|"
     "Kestra Data Formát              (*.KDF)|*.kdf|"
     "AutoCAD                               (*.DXF)|*.dxf|"
     "HPGL                                    (*.PLT)|*.plt|"
@@ -28,15 +28,16 @@ constexpr const char* ImportFilter =
     "OpenOffice Draw                   (*.EPS)|*.eps|"
     "Gcode (průmět do roviny XY) (*.NC)|*.nc;*.gnc|"
     "Vrtací data                             (*.DRL)|*.drl|"
-    "Formica                                 (*.PCB)|*.pcb";
+    "Formica                                 (*.PCB)|*.pcb|"
+    "SVG (*.svg)|*.svg;*.svgz";
 // The filter entry whose files are drawn upside down.
 constexpr int FlipFilter = 7;
 
 // The extension a name without one gets from the chosen filter entry.
 std::string FilterExtension(int filter) {
   static const char* const byFilter[] = {".kdf", ".kdf", ".kdf", ".dxf", ".plt", ".eps",
-                                         ".ai",  ".eps", ".nc",  ".drl", ".pcb"};
-  return filter >= 1 && filter <= 10 ? byFilter[filter] : ".kdf";
+                                         ".ai",  ".eps", ".nc",  ".drl", ".pcb", ".svg"};
+  return filter >= 1 && filter <= 11 ? byFilter[filter] : ".kdf";
 }
 
 std::string LowerText(std::string s) {

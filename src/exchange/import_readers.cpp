@@ -1,10 +1,11 @@
-// IMPORT's readers: drawings, DXF, and the refusal of PCB files.
+// IMPORT's readers: drawings, DXF, SVG, and the refusal of PCB files.
 #include "exchange/import_readers.h"
 
 #include <array>
 
 #include "document/kdf_reader.h"
 #include "exchange/dxf_reader.h"
+#include "exchange/svg_reader.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
@@ -55,6 +56,10 @@ bool ReadDxfImport(const TImportRequest& request, Osy& min, Osy& max, TImportRep
   return ImportDxf(request.Path, min, max, report) == TDxfOutcome::Imported;
 }
 
+bool ReadSvgImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  return ImportSvg(request.Path, min, max, report) == TSvgOutcome::Imported;
+}
+
 // No PCB format is known to read: the file is refused with a reason.
 bool ReadPcbImport(const TImportRequest& request, Osy& /*min*/, Osy& /*max*/, TImportReport& /*report*/) {
   if (!FileExists(request.Path)) {
@@ -67,10 +72,12 @@ bool ReadPcbImport(const TImportRequest& request, Osy& /*min*/, Osy& /*max*/, TI
   return false;
 }
 
-constexpr std::array<TImportReader, 3> Readers = {{
+constexpr std::array<TImportReader, 5> Readers = {{
     {".kdf", TImportDialog::PlacementWithTools, TImportPlacement::AsChosen, ReadKdfImport},
     {".dxf", TImportDialog::Placement, TImportPlacement::AsChosen, ReadDxfImport},
     {".pcb", TImportDialog::None, TImportPlacement::LowerLeft, ReadPcbImport},
+    {".svg", TImportDialog::Placement, TImportPlacement::AsChosen, ReadSvgImport},
+    {".svgz", TImportDialog::Placement, TImportPlacement::AsChosen, ReadSvgImport},
 }};
 
 }  // namespace

@@ -59,6 +59,9 @@ std::vector<std::string> ImportReportLines(const TImportReport& report) {
     lines.push_back("layer " + l.Name + " -> " + std::to_string(l.Layer));
   for (const TNamedCount& f : report.Fonts)
     lines.push_back("font replaced " + f.Name + " (" + std::to_string(f.Count) + ")");
+  if (report.Curves > 0) lines.push_back("curves approximated " + std::to_string(report.Curves));
+  if (!report.Colours.empty()) lines.push_back("colours: " + CountList(report.Colours));
+  lines.insert(lines.end(), report.Notes.begin(), report.Notes.end());
   return lines;
 }
 

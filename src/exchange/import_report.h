@@ -29,6 +29,9 @@ struct TImportReport {
   std::vector<TNamedCount> PassedOver; // kinds the reader does not take
   std::vector<TImportLayer> Layers;
   std::vector<TNamedCount> Fonts;      // "ARIALX -> KF01.SHP" -> texts
+  int64_t Curves = 0;                  // curves replaced by arcs or straight segments
+  std::vector<TNamedCount> Colours;    // "stroke #ff0000" -> elements made
+  std::vector<std::string> Notes;      // what the reader assumed ("scale 0.2645 mm per user unit")
 };
 
 // The kind's entry, added on first use.
