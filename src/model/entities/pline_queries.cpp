@@ -7,6 +7,7 @@
 #include "model/geom/angles.h"
 #include "model/geom/ext_trig.h"
 #include "model/geom/seg_cross.h"
+#include "model/offset/pline_offset.h"
 
 namespace {
 
@@ -199,6 +200,10 @@ bool TEnPline::FindDir(Adr adresa) const {
     SetRecExtra(adresa, ExtraClockwise);  // closed outline crossing itself
     return false;
   }
+  return SimpleLoopDir(adresa);
+}
+
+bool SimpleLoopDir(Adr adresa) {
   // Where the path turns straight back (a cusp between arcs) the turning is undefined; the
   // enclosed area still tells the sense, also where the chords alone would fold flat.
   bool reversal = false;

@@ -54,5 +54,12 @@ constexpr long double OffsetMargin = 1e-5L;
 constexpr double OffsetPruneRelative = 1e-14;
 constexpr double OffsetPruneSlack = 1e-9;
 constexpr double OffsetPrunePerCoord = 1e-15;
+// The offset's distance tests run first in doubles: a double distance is taken as exact within
+// this slack plus this much per millimetre of the coordinates involved (far above the doubles'
+// rounding, far below Eps), an angle within this many radians besides; closer calls are decided
+// again in extended precision.
+constexpr double QuickDistSlack = 1e-9;
+constexpr double QuickDistPerCoord = 1e-14;
+constexpr double QuickAngleSlack = 1e-12;
 // The chord deviation of the linearised polyline the centre line's rays start from.
 constexpr long double AxisChordDeviation = 0.001L;

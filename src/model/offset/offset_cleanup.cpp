@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "model/entities/pline.h"
@@ -52,6 +53,15 @@ bool TouchesVertex(const TOffsChain& piece, const TVertexSet& srcPts) {
   return false;
 }
 
+// The distance DistPoint measures from pt to the segment: to the foot on it, else to its end.
+Extended MeasuredDist(const TSeg& seg, const Osy& pt) {
+  Extended d;
+  Osy foot;
+  bool onSeg =
+      IsArc(seg.Alfa) ? PerpArc(pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(pt, seg.S, seg.E, d, foot);
+  return onSeg ? d : Dist2D(seg.E, pt);
+}
+
 // The least distance below a limit that DistPoint measures from a point to a segment of the source
 // (to the foot on it, else to its end); the limit itself when none is below it. The search stops
 // as soon as the distance falls below Stop, when the caller needs no more; nearer children come
@@ -92,13 +102,130 @@ struct TNearBelow {
       if (BoxDist2D(Tree.SegSlackD(i), X, Y) >= Prune2(limit)) continue;
       TSeg seg = ReadSeg(PlineSegAdr(Src, i));
       if (SegDistFloor(Tree, i, seg, Pt) >= limit) continue;
-      Extended d;
-      Osy foot;
-      bool onSeg = IsArc(seg.Alfa) ? PerpArc(Pt, seg.S, seg.E, seg.Alfa, d, foot) : PerpLine(Pt, seg.S, seg.E, d, foot);
-      if (!onSeg) d = Dist2D(seg.E, Pt);
+      Extended d = MeasuredDist(seg, Pt);
       if (d < limit) limit = d;
     }
     return limit;
+  }
+};
+
+// The distance test first runs in doubles. A double distance carries an error far below
+// QuickDistSlack (plus QuickDistPerCoord per millimetre of the coordinates involved); a decision
+// it cannot take by more than that slack is taken again in extended precision.
+enum class TQuick { Far, Near, Unsure };
+
+// Whether theta (radians, [0, 2pi)) lies in the counter-clockwise range lower..upper widened by
+// slack, as AngleInRange with Eps replaced by slack.
+bool InRangeD(double theta, double lower, double upper, double slack) {
+  if (lower < upper) return lower - slack <= theta && theta <= upper + slack;
+  return theta >= lower - slack || theta <= upper + slack;
+}
+
+// Whether the foot of p lies on segment i (PerpLine / PerpArc's answer): 1 yes, 0 no, -1 too near
+// the edge of the slack for doubles to tell.
+int OnSegD(const TSeg& seg, const TArcGeom& g, double px, double py, double err) {
+  if (!IsArc(seg.Alfa)) {
+    double sx = double(seg.S.x), sy = double(seg.S.y), dx = double(seg.E.x) - sx, dy = double(seg.E.y) - sy;
+    double len = std::hypot(dx, dy);
+    double t = ((px - sx) * dx + (py - sy) * dy) / len;
+    constexpr double eps = double(Eps);
+    if (t >= -eps + err && t <= len + eps - err) return 1;
+    if (t < -eps - err || t > len + eps + err) return 0;
+    return -1;
+  }
+  double lower = double(g.StartAngle), upper = double(g.EndAngle);
+  if (seg.Alfa < 0) std::swap(lower, upper);
+  double theta = std::atan2(py - double(g.Centre.y), px - double(g.Centre.x));
+  if (theta < 0) theta += 2 * std::numbers::pi;
+  // Near 0 the extended direction may lie on either side of the full turn.
+  double other = theta < 1e-6                          ? theta + 2 * std::numbers::pi
+                 : theta > 2 * std::numbers::pi - 1e-6 ? theta - 2 * std::numbers::pi
+                                                       : theta;
+  constexpr double eps = double(Eps);
+  bool in = InRangeD(theta, lower, upper, eps - err) && InRangeD(other, lower, upper, eps - err);
+  bool out = !InRangeD(theta, lower, upper, eps + err) && !InRangeD(other, lower, upper, eps + err);
+  return in ? 1 : out ? 0 : -1;
+}
+
+// TooNear's question for one middle, in doubles: Near when some measured distance is certainly
+// below tooNear, Far when every one is certainly at least limit (boxes farther than limit hold no
+// such distance), Unsure otherwise.
+struct TQuickNear {
+  const TSegTree& Tree;
+  Adr Src;
+  Osy Pt;
+  Extended Limit, TooNearAt;
+  double X = double(Pt.x), Y = double(Pt.y);
+  double Slack = OffsetPruneSlack + OffsetPrunePerCoord * (std::fabs(X) + std::fabs(Y));
+  double Prune2 = [this] {
+    double d = double(Limit) * (1 + OffsetPruneRelative) + Slack;
+    return d * d;
+  }();
+  double LimitD = double(Limit), TooNearD = double(TooNearAt);
+  bool Unsure = false;
+
+  // Classifies one distance known within err.
+  bool Near(double d, double err) {
+    if (d + err < TooNearD) return true;
+    if (d - err < LimitD) Unsure = true;
+    return false;
+  }
+  // The measure of segment i in extended precision, where doubles cannot tell its foot.
+  bool NearExact(const TSeg& seg) {
+    Extended d = MeasuredDist(seg, Pt);
+    if (d < TooNearAt) return true;
+    if (d < Limit) Unsure = true;
+    return false;
+  }
+  bool SegNear(int32_t i) {
+    TSeg seg = ReadSeg(PlineSegAdr(Src, i));
+    const TArcGeom& g = Tree.Arc(i);
+    double scale = std::fabs(X) + std::fabs(Y) + std::fabs(double(seg.S.x)) + std::fabs(double(seg.S.y)) +
+                   std::fabs(double(seg.E.x)) + std::fabs(double(seg.E.y)) + double(g.Radius) +
+                   std::fabs(double(g.Centre.x)) + std::fabs(double(g.Centre.y));
+    double err = QuickDistSlack + QuickDistPerCoord * scale;
+    // Within a few Eps of an end or of the centre DirAngle calls a direction nil: extended decides.
+    double toEnd = std::hypot(double(seg.E.x) - X, double(seg.E.y) - Y);
+    bool arc = IsArc(seg.Alfa);
+    double ref = arc ? std::hypot(X - double(g.Centre.x), Y - double(g.Centre.y))
+                     : std::hypot(double(seg.E.x - seg.S.x), double(seg.E.y - seg.S.y));
+    bool shortRef = ref <= 4 * Eps || (arc ? g.Radius <= 4 * Eps
+                                           : std::hypot(X - double(seg.S.x), Y - double(seg.S.y)) <= 4 * Eps);
+    if (shortRef || (arc && std::fabs(seg.Alfa) >= Pi - SectorArcShortfall)) return NearExact(seg);
+    int on = OnSegD(seg, g, X, Y, arc ? err / ref + QuickAngleSlack : err);
+    if (on < 0) return NearExact(seg);
+    if (on == 0) return Near(toEnd, err);
+    if (arc) return Near(std::fabs(ref - double(g.Radius)), err);
+    double sx = double(seg.S.x), sy = double(seg.S.y), dx = double(seg.E.x) - sx, dy = double(seg.E.y) - sy;
+    return Near(std::fabs((X - sx) * dy - (Y - sy) * dx) / ref, err);
+  }
+  bool Search(int32_t node) {
+    if (Tree.IsBlock(node)) {
+      for (int32_t i = Tree.NodeFirst(node); i < Tree.NodeEnd(node); i++)
+        if (BoxDist2D(Tree.SegSlackD(i), X, Y) < Prune2 && SegNear(i)) return true;
+      return false;
+    }
+    int32_t near = 2 * node, far = near + 1;
+    if (Tree.NodeFirst(far) >= Tree.Count()) return Within(near);
+    double dNear = BoxDist2D(Tree.NodeSlackD(near), X, Y), dFar = BoxDist2D(Tree.NodeSlackD(far), X, Y);
+    if (dFar < dNear) {
+      std::swap(near, far);
+      std::swap(dNear, dFar);
+    }
+    if (dNear < Prune2 && Search(near)) return true;
+    return dFar < Prune2 && Search(far);
+  }
+  bool Within(int32_t node) { return BoxDist2D(Tree.NodeSlackD(node), X, Y) < Prune2 && Search(node); }
+
+  TQuick Decide(bool open, const Osy& start) {
+    if (Tree.Count() > 0 && Within(1)) return TQuick::Near;
+    if (open) {
+      double err =
+          QuickDistSlack + QuickDistPerCoord * (std::fabs(X) + std::fabs(Y) + std::fabs(double(start.x)) +
+                                                std::fabs(double(start.y)));
+      if (Near(std::hypot(double(start.x) - X, double(start.y) - Y), err)) return TQuick::Near;
+    }
+    return Unsure ? TQuick::Unsure : TQuick::Far;
   }
 };
 
@@ -115,6 +242,11 @@ bool TooNear(const TOffsChain& piece, const TSegTree& tree, Adr src, Extended di
   for (const TSeg& seg : piece.Segs) {
     Osy mid = ArcMidPoint(seg.S, seg.E, seg.Alfa);
     Extended tooNear = limit - 100 * Eps;
+    if (limit < ClosedDistStart) {
+      TQuick quick = TQuickNear{tree, src, mid, limit, tooNear}.Decide(open, start);
+      if (quick == TQuick::Near) return true;
+      if (quick == TQuick::Far) continue;
+    }
     Extended m = TNearBelow{tree, src, mid, tooNear}.Within(1, limit);
     if (open) m = fminl(m, Dist2D(start, mid));
     if (m >= limit && limit < ClosedDistStart) continue;
@@ -130,7 +262,8 @@ bool TooNear(const TOffsChain& piece, const TSegTree& tree, Adr src, Extended di
 // the end, as they are appended to the list.
 class TPieces {
  public:
-  TPieces(Adr& startAdr, Adr& endAdr) : S(startAdr), E(endAdr), Starts(GridFor(FirstPoints(startAdr, Recs))) {}
+  TPieces(Adr& startAdr, Adr& endAdr)
+      : S(startAdr), E(endAdr), Starts(GridFor(FirstPoints(startAdr, Recs))) {}
   int32_t Size() const { return int32_t(Recs.size()); }
   Adr Rec(int32_t id) const { return Recs[size_t(id)]; }
   void Add(Adr rec) {
@@ -208,7 +341,6 @@ Extended StartTangent(Adr rec) {
   return DirAngle(seg.S, seg.E) - seg.Alfa / 2;
 }
 
-
 // A cut of one segment: how far along it (its partial angle for an arc, the length for a line) and
 // where.
 struct TCut {
@@ -246,7 +378,8 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
   for (int32_t i = 0; i < count; i++) {
     std::vector<TCut>& c = cuts[size_t(i)];
     bool ccw = ReadSeg(PlineSegAdr(rec, i)).Alfa >= 0;
-    std::sort(c.begin(), c.end(), [ccw](const TCut& x, const TCut& y) { return ccw ? x.At < y.At : x.At > y.At; });
+    std::sort(c.begin(), c.end(),
+              [ccw](const TCut& x, const TCut& y) { return ccw ? x.At < y.At : x.At > y.At; });
   }
   return cuts;
 }
@@ -266,12 +399,20 @@ void SplitKeeping(Adr rec, Adr& startAdr, Adr& endAdr, FKeep keep) {
   TOffsChain piece;
   bool cut = false;  // some piece had segments: the polyline gives way to the kept ones
   // A piece is written as the builder would write it; only a closed one needs its direction found.
+  // A polyline with no cut comes out whole, and closed it is known not to cross itself: SelfCuts
+  // tests the pairs LoopTest tests.
+  bool whole = std::all_of(cuts.begin(), cuts.end(), [](const std::vector<TCut>& c) { return c.empty(); });
   auto finish = [&](const Osy& next) {
     cut = cut || !piece.Segs.empty();
     if (!piece.Segs.empty() && keep(piece)) {
       if (Adr written = ChainRecord(piece, layer)) {
         LinkRec(written, pieceStart, pieceEnd);
-        if (!EnPline.OpenPline(written)) EnPline.FindDir(written);
+        if (!EnPline.OpenPline(written)) {
+          if (whole && PlineSegCount(written) == PlineSegCount(rec))
+            SimpleLoopDir(written);
+          else
+            EnPline.FindDir(written);
+        }
       }
     }
     piece.Begin(next);

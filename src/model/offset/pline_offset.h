@@ -52,3 +52,7 @@ void SplitAtCrossings(Adr rec, Adr& startAdr, Adr& endAdr);
 
 // A new record (in no list) of q's segments followed by p's; q's layer.
 Adr JoinedRecord(Adr q, Adr p);
+
+// FindDir of a closed polyline already known not to cross itself (the crossing test skipped):
+// stores the clockwise bit and returns it. Defined beside FindDir.
+bool SimpleLoopDir(Adr rec);
