@@ -7,15 +7,8 @@
 #include "model/records/record_lists.h"
 #include "model/state/state.h"
 
-void ComDelete() {
-  if (MainVars.ComCnt == 0) {
-    StartSelection("Sys:ComDelete Start");
-    return;
-  }
-  if (!SelectionEnded()) return;
-  MainVars.ComCnt = -1;
+void DeleteRecords(const std::vector<Adr>& doomed) {
   MainVars.FileSaved = false;
-  const std::vector<Adr> doomed = SelectedRecords();
   std::vector<uint32_t> generations;
   generations.reserve(doomed.size());
   for (Adr rec : doomed) generations.push_back(ArenaGeneration(rec));
@@ -25,8 +18,18 @@ void ComDelete() {
   for (size_t i = 0; i < doomed.size(); ++i) {
     if (ArenaGeneration(doomed[i]) == generations[i]) DeleteRec(doomed[i], MainVars.DataStart, MainVars.DataEnd);
   }
+  RecalcLayerUse();
+}
+
+void ComDelete() {
+  if (MainVars.ComCnt == 0) {
+    StartSelection("Sys:ComDelete Start");
+    return;
+  }
+  if (!SelectionEnded()) return;
+  MainVars.ComCnt = -1;
+  DeleteRecords(SelectedRecords());
   MainVars.Mouse.NextMove = mmCross;
   MainVars.Mouse.NextDown = mdNone;
-  RecalcLayerUse();
   Log("Sys:ComDelete End");
 }

@@ -37,6 +37,10 @@ inline Osy Rel(const Osy& a, const Osy& b) { return Osy{b.x - a.x, b.y - a.y}; }
 // The selected top-level records of the drawing, in list order.
 std::vector<Adr> SelectedRecords();
 
+// DELETE's removal of top-level records: "Sys:Deleted:" + count + " objects", the records leave
+// their operations (RemoveFromOperations) and the drawing, FileSaved := false, layer use counted.
+void DeleteRecords(const std::vector<Adr>& doomed);
+
 // A copy of rec by its kind (moved by rel, or identical) appended to the list; 0 when none.
 Adr CopyRecordTo(Adr rec, bool moved, const Osy& rel, Adr& startAdr, Adr& endAdr);
 

@@ -26,6 +26,8 @@ constexpr int OpCount = 100;
 constexpr int MaxIssueLines = 20;
 // How much of a faulty line an "Err:" entry repeats.
 constexpr size_t MaxQuotedLine = 80;
+// The clipboard compares at most this much of a layer line's name.
+constexpr size_t MaxLayerNameLength = 10;
 // "OpParrent=" and "OpChild=" values are read from at most this many characters.
 constexpr size_t MaxOpValueLength = 10;
 
@@ -149,14 +151,30 @@ struct TOpenGroup {
   Adr Start = 0, End = 0;
   int32_t Count = 0;
   TOpSet Ops;
+  int Line = 0;  // its GROUP line
 };
+
+// Where the blocks come from. A drawing file is read as far as it can be, each problem logged; the
+// clipboard's text is taken whole or not at all, and its reading stops at the first problem.
+enum class TSource { DrawingFile, Clipboard };
+
+// The clipboard's texts start from these parameters, whatever the text style.
+ParText ClipboardTextReset() {
+  ParText t;
+  t.JmFontu = BuiltInFontName;
+  t.Vyska = 10;
+  t.WidthFactor = 1;
+  return t;
+}
 
 // The one reader of record blocks: lines are fed in, records come out into the target list.
 // Nesting lives in an explicit stack, so no depth of groups can exhaust the call stack.
 class TObjectReader {
  public:
-  TObjectReader(Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks)
-      : StartAdr(startAdr), EndAdr(endAdr), Max(max), Min(min), KeepOpLinks(keepOpLinks) {
+  TObjectReader(Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks,
+                TSource source = TSource::DrawingFile)
+      : StartAdr(startAdr), EndAdr(endAdr), Max(max), Min(min), KeepOpLinks(keepOpLinks),
+        Clip(source == TSource::Clipboard) {
     for (int n = 1; n <= LayerCount; ++n) UpperInto(Utf8ToCp1250(Glob.TabLayer[n].Name), LayerNames[n]);
   }
 
@@ -171,8 +189,25 @@ class TObjectReader {
   bool FontReplaced() const { return MissingFont; }
   // Logs the count of the problems not logged one by one.
   void LogUnlisted() const;
-  // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it.
+  // Logs a problem of the current line (the first MaxIssueLines of a file) and counts it. From the
+  // clipboard it refuses the whole text: the first one is kept and reading stops.
   void Issue(const std::string& what);
+  // A problem the clipboard's format tolerates: an issue of a drawing file only.
+  void Tolerated(const std::string& what) {
+    if (!Clip) Issue(what);
+  }
+  // The clipboard's first problem: its line and what it was; line 0 when none.
+  int RefusedLine() const { return RefusalLine; }
+  const std::string& Refusal() const { return RefusalText; }
+  // The first line of the clipboard's text: its base point (X=, Y=).
+  Osy BasePoint(std::string_view line) {
+    CurrentLine = line;
+    CurrentLineNo = 1;
+    UpperInto(Trimmed(line), Upper);
+    return PointOf(Upper);
+  }
+  // The line each top-level record made from the clipboard began at, in order.
+  const std::vector<int>& TopLines() const { return RecordLines; }
 
  private:
   bool BetweenRecords(std::string_view trimmed, std::string_view endKeyword);
@@ -190,6 +225,8 @@ class TObjectReader {
     return Osy3D{Number(upper, "X="), Number(upper, "Y="), Number(upper, "Z=")};
   }
   void Segment(std::string_view upper, bool arc);
+  void ClipShapeLine(std::string_view upper);
+  void StartLine(std::string_view upper);
   // The list new records go to: the innermost open group's members, else the target list.
   Adr& TargetStart() { return Groups.empty() ? StartAdr : Groups.back().Start; }
   Adr& TargetEnd() { return Groups.empty() ? EndAdr : Groups.back().End; }
@@ -200,6 +237,11 @@ class TObjectReader {
   Osy& Max;
   Osy& Min;
   const bool KeepOpLinks;
+  const bool Clip;  // reading the clipboard's text
+  int RefusalLine = 0;
+  std::string RefusalText;
+  std::vector<int> RecordLines;  // the clipboard's: where each top-level record began
+  int BlockLine = 0;             // where the leaf record being read began
   std::array<std::string, LayerCount + 1> LayerNames;  // upper-cased, Windows-1250
 
   std::vector<TOpenGroup> Groups;
@@ -224,6 +266,14 @@ class TObjectReader {
 };
 
 void TObjectReader::Issue(const std::string& what) {
+  if (Clip) {
+    if (RefusalLine == 0) {
+      RefusalLine = CurrentLineNo;
+      // Without what a drawing file's reading then does ("..., skipped"): nothing is taken.
+      RefusalText = what.substr(0, what.find(", "));
+    }
+    return;
+  }
   if (++Issues > MaxIssueLines) return;
   const std::string_view shown = CurrentLine.substr(0, MaxQuotedLine);
   Log("Err:Load KDF line " + std::to_string(CurrentLineNo) + ": " + what + " (" +
@@ -237,7 +287,7 @@ void TObjectReader::LogUnlisted() const {
 }
 
 bool TObjectReader::Feed(std::string_view line, int lineNo, std::string_view endKeyword) {
-  if (NoMemory) return false;
+  if (NoMemory || RefusalLine != 0) return false;
   CurrentLine = line;
   CurrentLineNo = lineNo;
   const std::string_view left = TrimLeftBlanks(line);
@@ -255,18 +305,18 @@ bool TObjectReader::Feed(std::string_view line, int lineNo, std::string_view end
       } else {
         ShapeLine(trimmed);
       }
-      return !NoMemory;
+      return !NoMemory && RefusalLine == 0;
     }
-    Issue(std::string("a ") + std::string(EndKeyword(Block).substr(3)) + " block is not closed");
+    Tolerated(std::string("a ") + std::string(EndKeyword(Block).substr(3)) + " block is not closed");
     FinishLeaf();
     if (NoMemory) return false;
   }
-  return BetweenRecords(trimmed, endKeyword) && !NoMemory;
+  return BetweenRecords(trimmed, endKeyword) && !NoMemory && RefusalLine == 0;
 }
 
 bool TObjectReader::BetweenRecords(std::string_view trimmed, std::string_view endKeyword) {
   if (SameKeyword(trimmed, endKeyword)) {
-    if (!Groups.empty()) Issue(std::to_string(Groups.size()) + " GROUP blocks are not closed");
+    if (!Groups.empty()) Tolerated(std::to_string(Groups.size()) + " GROUP blocks are not closed");
     Finish();
     return false;
   }
@@ -276,7 +326,7 @@ bool TObjectReader::BetweenRecords(std::string_view trimmed, std::string_view en
     OpenGroup();
   } else if (SameKeyword(trimmed, "ENDGROUP")) {
     CloseGroup();
-  } else if (!Groups.empty() && DissolvedDepth == 0) {
+  } else if (!Groups.empty() && DissolvedDepth == 0 && !Clip) {
     UpperInto(trimmed, Upper);
     OpLine(Upper, Groups.back().Ops);
   }
@@ -296,13 +346,15 @@ void TObjectReader::BeginLeaf(TBlock block) {
   Started = false;
   Refused = false;
   Segments = 0;
-  if (block == TBlock::Text) Text = Glob.TextStyle;
+  BlockLine = CurrentLineNo;
+  if (block == TBlock::Text) Text = Clip ? ClipboardTextReset() : Glob.TextStyle;
 }
 
 // A line of a POINT, PLINE or PLINE3D block: its keys may stand anywhere in it.
 void TObjectReader::ShapeLine(std::string_view trimmed) {
   UpperInto(trimmed, Upper);
   const std::string_view upper = Upper;
+  if (Clip) return ClipShapeLine(upper);
   // The lines the writer writes are recognised by their start, the rest by a search.
   if (StartsWith(upper, "LINETO")) return Segment(upper, false);
   if (StartsWith(upper, "ARCTO")) return Segment(upper, true);
@@ -316,7 +368,26 @@ void TObjectReader::ShapeLine(std::string_view trimmed) {
   }
   if (upper.find("LINETO") != std::string_view::npos) return Segment(upper, false);
   if (upper.find("ARCTO") != std::string_view::npos) return Segment(upper, true);
-  if (upper.find("START") == std::string_view::npos || Refused) return;
+  if (upper.find("START") == std::string_view::npos) return;
+  StartLine(upper);
+}
+
+// The clipboard's order of tests: the layer line (up to 10 characters of its name), then START,
+// LINETO and ARCTO anywhere in the line.
+void TObjectReader::ClipShapeLine(std::string_view upper) {
+  if (size_t at = After(upper, "LAYER="); at != std::string_view::npos) {
+    Layer = LayerOf(TrimRightBlanks(upper.substr(at, MaxLayerNameLength)), Layer);
+  } else if (upper.find("START") != std::string_view::npos) {
+    StartLine(upper);
+  } else if (upper.find("LINETO") != std::string_view::npos) {
+    Segment(upper, false);
+  } else if (upper.find("ARCTO") != std::string_view::npos) {
+    Segment(upper, true);
+  }
+}
+
+void TObjectReader::StartLine(std::string_view upper) {
+  if (Refused) return;
   const Osy3D start = Block == TBlock::Pline3D ? Point3DOf(upper) : Flat(PointOf(upper));
   if (!InRange(start)) {
     Refused = true;
@@ -324,7 +395,12 @@ void TObjectReader::ShapeLine(std::string_view trimmed) {
   }
   Started = true;
   Segments = 0;
-  if (Block == TBlock::Point) {
+  if (Block == TBlock::Point && Clip) {
+    // Every START of the clipboard's POINT block is a point of its own.
+    Started = false;
+    BlockLine = CurrentLineNo;
+    Made(EnPoint.Add(Osy{start.x, start.y}, Layer, TargetStart(), TargetEnd()), TOpSet{});
+  } else if (Block == TBlock::Point) {
     Start = Osy{start.x, start.y};
   } else if (Block == TBlock::Pline) {
     PlineBegin(Osy{start.x, start.y});
@@ -335,7 +411,7 @@ void TObjectReader::ShapeLine(std::string_view trimmed) {
 
 void TObjectReader::Segment(std::string_view upper, bool arc) {
   if (Block == TBlock::Point || Refused) return;
-  if (!Started) return Issue("a segment before the Start line, skipped");
+  if (!Started) return Tolerated("a segment before the Start line, skipped");
   if (Segments >= PlineMaxSegs) {
     if (Segments++ == PlineMaxSegs)
       Issue("more than " + std::to_string(PlineMaxSegs) + " segments, the rest skipped");
@@ -369,7 +445,8 @@ void TObjectReader::TextLine(std::string_view line) {
   } else if (key == "TEXT") {
     Text.Text = std::string(value.substr(0, MaxTextLength));
   } else if (key == "FONT") {
-    Text.JmFontu = std::string(value.substr(0, MaxFontNameLength));
+    // The clipboard's names are those the text dialog offers, which fit in 36 characters.
+    Text.JmFontu = std::string(value.substr(0, Clip ? MaxFontNameLength - 1 : MaxFontNameLength));
   } else if (key == "MIRRORY") {
     Text.MirrorY = SameKeyword(TrimRightBlanks(value), "TRUE");
   } else {
@@ -377,7 +454,7 @@ void TObjectReader::TextLine(std::string_view line) {
     if (!ParseNumber(std::string(TrimLeftBlanks(value)), number)) {
       const bool known = key == "HEIGTH" || key == "WIDTHFACTOR" || key == "ROTATE" || key == "ANGLE" ||
                          key == "INTERLEAVE" || key == "ORIGINX" || key == "ORIGINY" || key == "JUSTIFY";
-      if (known) Issue("an unreadable number, the value kept");
+      if (known) Tolerated("an unreadable number, the value kept");
       return;
     }
     if (key == "HEIGTH") {
@@ -395,11 +472,12 @@ void TObjectReader::TextLine(std::string_view line) {
     } else if (key == "ORIGINY") {
       Text.Origin.y = number;
     } else if (key == "JUSTIFY") {
+      // The clipboard takes only whole numbers.
       const Extended rounded = std::nearbyint(number);
-      if (rounded >= 0 && rounded <= 255) {
+      if (rounded >= 0 && rounded <= 255 && (!Clip || rounded == number)) {
         Text.Justify = uint8_t(rounded);
       } else {
-        Issue("a justification outside 0..255, the value kept");
+        Tolerated("a justification outside 0..255, the value kept");
       }
     }
   }
@@ -410,7 +488,7 @@ void TObjectReader::FinishLeaf() {
   Block = TBlock::None;
   if (block == TBlock::Text) {
     if (Text.Text.empty() || (Text.Text.front() == ' ' && Text.Text.back() == ' ')) {
-      return Issue("a text without characters, skipped");
+      return Tolerated("a text without characters, skipped");
     }
     // A font that is not here is replaced by the built-in one, which has no bold or italic.
     if (!FontAvailable(Text.JmFontu)) {
@@ -437,6 +515,9 @@ void TObjectReader::FinishLeaf() {
 }
 
 void TObjectReader::OpenGroup() {
+  if (Clip && Groups.size() >= size_t(MaxKdfGroupDepth)) {
+    return Issue("groups nested deeper than " + std::to_string(MaxKdfGroupDepth));
+  }
   if (Groups.size() >= size_t(MaxKdfGroupDepth) || DissolvedDepth > 0) {
     if (DissolvedDepth++ == 0) {
       Issue("groups nested deeper than " + std::to_string(MaxKdfGroupDepth) + ", the inner ones dissolved");
@@ -444,6 +525,7 @@ void TObjectReader::OpenGroup() {
     return;
   }
   Groups.emplace_back();
+  Groups.back().Line = CurrentLineNo;
 }
 
 void TObjectReader::CloseGroup() {
@@ -454,7 +536,8 @@ void TObjectReader::CloseGroup() {
   if (Groups.empty()) return;  // an ENDGROUP with no GROUP
   TOpenGroup members = Groups.back();
   Groups.pop_back();
-  if (members.Count == 0) return Issue("a group without members, skipped");
+  if (members.Count == 0) return Tolerated("a group without members, skipped");
+  BlockLine = members.Line;
   const Adr group = NewRecord(GroupRecSize, KindGroup, Glob.LayerDraw);
   if (group == 0) {
     FreeList(members.Start, members.End);
@@ -491,16 +574,18 @@ uint8_t TObjectReader::LayerOf(std::string_view upperName, uint8_t current) cons
 }
 
 // The number after key ("X=") up to the next blank; 0, with an "Err:" line, when it is missing or
-// unreadable.
+// unreadable. From the clipboard a missing one is 0 without a word, and one that is there but not
+// a finite number refuses the text.
 Extended TObjectReader::Number(std::string_view upper, std::string_view key) {
   const size_t at = After(upper, key);
   if (at != std::string_view::npos) {
     const std::string_view rest = upper.substr(at);
     const std::string_view text = rest.substr(0, rest.find(' '));
     Extended value = 0;
-    if (ParseKdfNumber(text, value)) return value;
+    if (ParseKdfNumber(text, value) && (!Clip || std::isfinite(value))) return value;
+    if (Clip) Issue("an unreadable " + std::string(key.substr(0, 1)) + " value");
   }
-  Issue("a missing or unreadable " + std::string(key) + " number, read as 0");
+  Tolerated("a missing or unreadable " + std::string(key) + " number, read as 0");
   return 0;
 }
 
@@ -523,6 +608,7 @@ void TObjectReader::Made(Adr rec, const TOpSet& ops) {
     ++Groups.back().Count;
     return;
   }
+  if (Clip) RecordLines.push_back(BlockLine);
   Osy min, max;
   if (EntityEnvelope(rec, min, max)) UniteBox(Min, Max, min, max);
 }
@@ -589,6 +675,43 @@ TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr,
   report.Problems = reader.Problems();
   Glob.InputFiltr = inputFiltr;
   return report;
+}
+
+std::string ClipboardBytes(std::string_view text) {
+  std::string bytes = Utf8ToCp1250(text);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = '\n';
+  }
+  return bytes;
+}
+
+TClipboardRead ReadClipboardObjects(std::string_view text, Adr& startAdr, Adr& endAdr) {
+  TClipboardRead result;
+  const std::string bytes = ClipboardBytes(text);
+  std::string_view rest = bytes, first;
+  if (!NextKdfLine(rest, first) || Trimmed(first).find("BasePoint") == std::string_view::npos) return result;
+  int lineNo = 1;
+  if (!SkipTo(rest, lineNo, "OBJECTS")) return result;
+  result.Objects = true;
+  const Extended inputFiltr = Glob.InputFiltr;
+  const ParText curText = Glob.CurText;
+  Glob.InputFiltr = Eps;
+  Osy max{-1000000, -1000000}, min{1000000, 1000000};
+  TObjectReader reader(startAdr, endAdr, max, min, false, TSource::Clipboard);
+  result.Base = reader.BasePoint(first);
+  if (reader.RefusedLine() == 0) ReadSection(rest, lineNo, reader, "ENDOBJECTS");
+  if (reader.OutOfMemory() && reader.RefusedLine() == 0) {
+    result.RefusedLine = lineNo;
+    result.Refusal = "out of record memory";
+  } else {
+    result.RefusedLine = reader.RefusedLine();
+    result.Refusal = reader.Refusal();
+  }
+  result.RecordLines = reader.TopLines();
+  result.FontReplaced = reader.FontReplaced();
+  Glob.InputFiltr = inputFiltr;
+  Glob.CurText = curText;
+  return result;
 }
 
 TKdfLoadResult LoadDrawing(const std::string& fileName, const TKdfReadFlags& flags, Osy& max, Osy& min) {

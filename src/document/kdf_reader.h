@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/kdf_sections.h"
 #include "model/geom/geometry.h"
@@ -34,6 +35,29 @@ struct TKdfReadReport {
 // operation index outside 0..99, the arena running out ...) is logged as an "Err:" line and
 // counted in the report.
 TKdfReadReport ReadKdfObjects(std::string_view file, Adr& startAdr, Adr& endAdr, Osy& max, Osy& min, bool keepOpLinks);
+
+// The clipboard's text (UTF-8) as the reader takes it: Windows-1250 through the one codec (a
+// character it has not becomes "?"), and a CR alone ending a line as LF does.
+std::string ClipboardBytes(std::string_view text);
+
+// What the clipboard's text gave.
+struct TClipboardRead {
+  bool Objects = false;  // the text is of the format: "BasePoint" in its first line, then OBJECTS
+  Osy Base;              // the base point of the first line
+  int RefusedLine = 0;   // not 0: the text is refused at this line (from 1), nothing may be pasted
+  std::string Refusal;   // why
+  std::vector<int> RecordLines;  // the line each top-level record began at, in their order
+  bool FontReplaced = false;     // a text's font is not here: it was made in KF01.SHP
+};
+
+// Reads the clipboard's record blocks, as the drawing file's reader reads them, into the list: the
+// base point from the first line, the blocks between OBJECTS and ENDOBJECTS (or the end). Texts
+// start from fixed parameters (KF01.SHP, height 10, width factor 1) rather than the text style. A
+// missing X=, Y=, Z= or A= is 0; a value that is not a finite number, an arc of 360 degrees or more,
+// a coordinate beyond MaxCoordinate, groups deeper than MaxKdfGroupDepth, more segments than a
+// polyline holds or an exhausted arena refuse the text at their line: the caller must then free
+// what was read. Glob.InputFiltr and Glob.CurText are as before when it returns.
+TClipboardRead ReadClipboardObjects(std::string_view text, Adr& startAdr, Adr& endAdr);
 
 enum class TKdfLoad {
   Read,         // the file was read: Records says whether whole

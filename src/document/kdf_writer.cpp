@@ -53,7 +53,10 @@ std::string TimeText(const TLocalTime& t) {
 // taken over (Glob.OpLinks, empty once it has), so that saving never loses them.
 class TOpLinkIndex {
  public:
-  TOpLinkIndex() : Links(Glob.OpLinks) {
+  // Without withLinks the index is empty: no record has links.
+  explicit TOpLinkIndex(bool withLinks) {
+    if (!withLinks) return;
+    Links = Glob.OpLinks;
     const TOpList& list = MainVars.OpList;
     for (int op = 0; op < list.CamCnt; ++op) {
       for (const TOpRef& ref : list.Cam[op].Parents) Links.push_back(TOpLink{ref.Rec, ref.Generation, uint8_t(op), false});
@@ -118,7 +121,7 @@ struct TKdfOut {
 // Appends the lines of the record blocks; every line is indentation + text + CR LF.
 class TRecordWriter {
  public:
-  explicit TRecordWriter(TKdfOut& out) : Sink(out), Out(out.Text) {
+  TRecordWriter(TKdfOut& out, bool opLinks) : Sink(out), Out(out.Text), OpLinks(opLinks) {
     for (int n = 1; n <= LayerCount; ++n) LayerNames[n] = Utf8ToCp1250(Glob.TabLayer[n].Name);
   }
   // The top-level records of the list (all, or the selected ones) with their members, at any depth
@@ -296,7 +299,7 @@ void WriteDrawingFile(TKdfOut& sink, bool all, bool pack) {
   WriteKdfSections(pack, sections);
   for (const std::string& line : sections) AppendLine(out, Utf8ToCp1250(line));
   AppendLine(out, "OBJECTS");
-  TRecordWriter(sink).Records(MainVars.DataStart, all);
+  TRecordWriter(sink, true).Records(MainVars.DataStart, all);
   AppendLine(out, "ENDOBJECTS");
   AppendLine(out, "EOF");
 }
@@ -307,6 +310,20 @@ std::string DrawingFileText(bool all, bool pack) {
   TKdfOut sink;
   WriteDrawingFile(sink, all, pack);
   return std::move(sink.Text);
+}
+
+std::string ClipboardRecordsText(const Osy& base) {
+  TKdfOut sink;
+  std::string& out = sink.Text;
+  out = "BasePoint X=";
+  AppendNumText(out, base.x);
+  out += " Y=";
+  AppendNumText(out, base.y);
+  out += "\r\n";
+  AppendLine(out, "OBJECTS");
+  TRecordWriter(sink, false).Records(MainVars.DataStart, false);
+  AppendLine(out, "ENDOBJECTS");
+  return Cp1250ToUtf8(out);
 }
 
 std::string BackupPath(const std::string& fileName) {

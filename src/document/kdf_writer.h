@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "model/geom/geometry.h"
 #include "platform/text_files.h"
 
 // The header's version line starts with this; the build label follows.
@@ -12,6 +13,11 @@ constexpr const char* KdfVersionLine = "Ver=2.5 beta 10 ";
 // top-level record of the drawing list (all) or only the selected ones (a group whole when the
 // group itself is selected), ENDOBJECTS and EOF.
 std::string DrawingFileText(bool all, bool pack);
+
+// The selected top-level records as the clipboard carries them (UTF-8, CR LF):
+// "BasePoint X=" + x + " Y=" + y, OBJECTS, each record's block as the drawing file writes it but
+// without operation links (they name operations of this drawing only), ENDOBJECTS.
+std::string ClipboardRecordsText(const Osy& base);
 
 enum class TKdfSaveResult { Saved, NoSpace, Failed };
 

@@ -1,6 +1,7 @@
 // The ports through which the core reaches the outside world; the UI implements them with Qt,
 // the headless runner with scripted or recording versions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -130,6 +131,20 @@ class TDialogHost {
   // After ShowForm: true when nobody answered the form (it ended as Cancel unseen), so that a dialog
   // that asks again after Cancel stops. This quiet host never shows one; a window host says false.
   virtual bool FormUnanswered() const { return true; }
+};
+
+// The system clipboard's text, UTF-8. This base keeps the text in memory (the headless program and
+// the tests copy and paste within themselves); the desktop program's is the desktop's clipboard.
+// The most of a clipboard's text that is taken.
+constexpr size_t MaxClipboardBytes = size_t(1) << 30;
+class TClipboard {
+ public:
+  virtual ~TClipboard() = default;
+  virtual std::string Text() const { return Held; }
+  virtual void SetText(const std::string& text) { Held = text; }
+
+ private:
+  std::string Held;
 };
 
 // Local wall-clock time for the log's time stamps.

@@ -224,6 +224,25 @@ bool RunPathCommand(TScriptSession& session, int number, const std::string& comm
   return session.View.Snapshot(path, error);
 }
 
+// ":clipboard FILE" puts the file's bytes on the clipboard as they are (a test may well want text
+// that is not UTF-8); ":clipboard-save FILE" writes the clipboard's text to FILE.
+bool RunClipboardCommand(const std::string& command, const std::string& body, std::string& error) {
+  const std::string path = RestOfLine(body);
+  if (path.empty()) {
+    error = command == "CLIPBOARD" ? "expected :clipboard FILE" : "expected :clipboard-save FILE";
+    return false;
+  }
+  if (command == "CLIPBOARD") {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, MaxClipboardBytes, &error)) return false;
+    MainVars.Ports.Clipboard->SetText(bytes);
+    return true;
+  }
+  if (WriteFileAtomic(path, MainVars.Ports.Clipboard->Text(), {}, &error) == TWriteResult::Ok) return true;
+  if (error.empty()) error = "cannot write " + path;
+  return false;
+}
+
 bool QueueAnswer(TScriptSession& session, int number, const std::vector<std::string>& words,
                  TScriptAnswer answer, std::string& error) {
   if (!WantWords(words, 0, 0, AnswerText(answer), error)) return false;
@@ -275,6 +294,7 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
   const std::string command = UpCaseText(body.substr(0, body.find_first_of(" \t")));
   if (command == "FILE" || command == "SNAPSHOT")
     return RunPathCommand(session, number, command, body, error);
+  if (command == "CLIPBOARD" || command == "CLIPBOARD-SAVE") return RunClipboardCommand(command, body, error);
   if (command == "OPPANEL") return RunOpPanel(session, Trimmed(body.substr(command.size())), error);
   std::vector<std::string> words;
   if (!SplitWords(body, words, error)) return false;

@@ -19,6 +19,8 @@
 //   :snapshot FILE.png              the drawing area as a picture
 //   :yes :no :ok :cancel            the answer to the next message box or question
 //   :file PATH      the answer to the next file dialog
+//   :clipboard FILE  the file's text on the clipboard; :clipboard-save FILE the clipboard's text
+//                   into the file
 //   :dialog NAME CONTROL=VALUE ... [cancel]   the answer to the next dialog NAME (values with
 //                   blanks in double quotes, "" for a quote inside them); the other controls keep
 //                   their defaults; a button that acts inside the dialog is pressed where it is

@@ -40,6 +40,7 @@
 #include "ui/log_viewer_window.h"
 #include "ui/op_panel_widget.h"
 #include "ui/qt_dialog_host.h"
+#include "ui/qt_clipboard.h"
 #include "ui/qt_progress.h"
 #include "ui/qt_ui_host.h"
 #include "ui/window_state.h"
@@ -130,6 +131,8 @@ TMainWindow::TMainWindow(QWidget* parent)
   MainVars.Ports.Ui = Ui.get();
   MainVars.Ports.Dialogs = Dialogs.get();
   MainVars.Ports.Progress = Progress.get();
+  Clipboard = std::make_unique<QtClipboard>();
+  MainVars.Ports.Clipboard = Clipboard.get();
   connect(AutoSaveTimer, &QTimer::timeout, this, [] { AutoSaveDrawing(); });
   qApp->installEventFilter(this);
   ShowState();
@@ -140,6 +143,7 @@ TMainWindow::~TMainWindow() {
   MainVars.Ports.Ui = SavedPorts.Ui;
   MainVars.Ports.Dialogs = SavedPorts.Dialogs;
   MainVars.Ports.Progress = SavedPorts.Progress;
+  MainVars.Ports.Clipboard = SavedPorts.Clipboard;
 }
 
 void TMainWindow::BuildMenus() {

@@ -20,6 +20,7 @@ class TLogViewerWindow;
 class QtDialogHost;
 class QtUiHost;
 class QtProgress;
+class QtClipboard;
 class TCommandLineWidget;
 class TDrawingArea;
 class TIconBar;
@@ -111,6 +112,7 @@ class TMainWindow : public QMainWindow {
   std::unique_ptr<QtUiHost> Ui;
   std::unique_ptr<QtDialogHost> Dialogs;
   std::unique_ptr<QtProgress> Progress;
+  std::unique_ptr<QtClipboard> Clipboard;
   TPorts SavedPorts;
   bool Shown = false;
   bool CloseAsked = false;  // EXIT asked the save question; the close that follows does not

@@ -138,6 +138,8 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       // The selection edits on the seed's point (the one record its marks saved); a selection step
       // saves every record's marks, so even an edit that is refused changes the bytes.
       {"DELETE", {"DELETE", "P", ""}, true},
+      {"CLIPCUT", {"CLIPCUT", "P", "", "0 0"}, true},
+      {"CLIPPASTE", {"CLIPPASTE", "5 5"}, true},  // what the cut above left on the clipboard
       {"MOVE", {"MOVE", "P", "", "0 0", "10 5"}, true},
       {"MOVETOCEN", {"MOVETOCEN", "P", "", ""}, true},
       {"ALIGN", {"ALIGN", "P", "", "7 7"}, true},

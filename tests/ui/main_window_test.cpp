@@ -2,6 +2,8 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -17,6 +19,8 @@
 
 #include "commands/history.h"
 #include "commands/menu_layout.h"
+#include "model/editor/selection.h"
+#include "model/records/records.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
 #include "shell/script_runner.h"
@@ -62,6 +66,7 @@ class TMainWindowTest : public QObject {
   void closingOffersToSaveUnsavedWork();
   void titleFollowsUnsavedWork();
   void errorsReachTheEchoLine();
+  void ctrlCAndCtrlVGoThroughTheDesktopClipboard();
 
  private:
   QString Line(const char* name) const { return Window->findChild<QLineEdit*>(name)->text(); }
@@ -329,6 +334,35 @@ void TMainWindowTest::undoItemAndButtonFollowTheRing() {
   QCOMPARE(MainVars.DataStart, 0);
 }
 
+// Ctrl+C puts the selection on the desktop's clipboard, where another program finds the text; what
+// another program (a text editor) puts there comes in with Ctrl+V. The menu names them.
+void TMainWindowTest::ctrlCAndCtrlVGoThroughTheDesktopClipboard() {
+  QCOMPARE(Action("CLIPCUT")->text(), "Vyjmout\tCtrl+X");
+  QCOMPARE(Action("CLIPCOPY")->text(), "Kopírovat\tCtrl+C");
+  QCOMPARE(Action("CLIPPASTE")->text(), "Vložit\tCtrl+V");
+  Type(Window.get(), "LINE");
+  Type(Window.get(), "0 0");
+  Type(Window.get(), "10 0");
+  QTest::keyClick(Window.get(), Qt::Key_Escape);
+  SelectAll(MainVars.DataStart, MainVars.DataEnd);
+  QTest::keyClick(Window.get(), Qt::Key_C, Qt::ControlModifier);
+  Type(Window.get(), "");
+  Type(Window.get(), "5 5");
+  const QString copied = QGuiApplication::clipboard()->text();
+  QVERIFY2(copied.startsWith("BasePoint X=5.0 Y=5.0\r\nOBJECTS\r\n  PLINE\r\n"), qPrintable(copied));
+
+  QString edited = copied;
+  edited.replace("x=10.0 y=0.0", "x=10.0 y=20.0");
+  QGuiApplication::clipboard()->setText(edited);
+  QTest::keyClick(Window.get(), Qt::Key_V, Qt::ControlModifier);
+  Type(Window.get(), "105 5");
+  QVERIFY(MainVars.DataStart != MainVars.DataEnd);
+  Osy end;
+  Extended alfa = 0;
+  GetSeg(PlineFirstSeg(MainVars.DataEnd), alfa, end);
+  QCOMPARE(double(end.x), 110.0);
+  QCOMPARE(double(end.y), 20.0);
+}
 
 // Closing the window with unsaved changes asks with Ano/Ne/Zpět: Zpět (a queued :cancel) keeps the
 // window open and the drawing as it was; Ano whose save does not happen (its file dialog cancelled)

@@ -81,6 +81,7 @@ struct TPorts {
   TClock* Clock;
   TFontService* Fonts;  // system faces for outline texts; none until the program installs its own
   TProgress* Progress;  // long runs; the desktop program shows them
+  TClipboard* Clipboard;  // CLIPCOPY, CLIPCUT and CLIPPASTE
 };
 TPorts DefaultPorts();
 // The empty operation list the editor starts with.

@@ -10,7 +10,8 @@ TPorts DefaultPorts() {
   static TClock systemClock;
   static TFontService noFaces;
   static TProgress quietProgress;
-  return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces, &quietProgress};
+  static TClipboard memoryClipboard;
+  return TPorts{&quietUi, &quietDialogs, &systemClock, &noFaces, &quietProgress, &memoryClipboard};
 }
 
 TCamOpList* NoCamOps() {
