@@ -17,6 +17,7 @@
 #include "commands/import_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/sort_dialog.h"
+#include "commands/surface_dialog.h"
 #include "commands/text_dialog.h"
 #include "commands/view_dialog.h"
 #include "commands/tool_dialog.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
   WriteForm(out, FillDgForm(NewFillDgValues(0)),
             "\"Výplně objektů\": MEANDR and INTELIMEANDR; pages \"Obrábění\", \"Zápich hrubování\", \"Zápich finish\"",
             FillDgMeanings());
+  WriteForm(out, SurfaceDgForm(NewSurfaceDgValues(0)),
+            "\"SurfacingDialog\": SURFACE; pages \"Obrábění\" and \"Zápich\"; shown again until its values pass",
+            SurfaceDgMeanings());
   std::vector<std::pair<std::string, std::vector<std::string>>> pages;
   for (size_t page = 0; page + 1 < SetDgPages().size(); ++page) {  // the command grid shows ComSet.cfg
     pages.emplace_back(std::string("Defaults on \"") + SetDgPages()[page].Caption + "\" (" + SetDgPages()[page].Tab + ")",

@@ -152,7 +152,7 @@ const std::array<TComProcRow, BuiltInComCount> ComProcs = {{
     {"RELOADFONTS", ComReloadFonts, "Usr:RELOADFONTS"},
     {"OPEDIT", ComOpEdit, nullptr},
     {"OPDELETE", ComOpDelete, nullptr},
-    {"SURFACE", nullptr, nullptr},
+    {"SURFACE", ComSurface, nullptr},
 }};
 
 }  // namespace

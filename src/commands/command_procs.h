@@ -27,6 +27,7 @@ void ComStyle();
 void ComTool();  // commands/tool_dialog.cpp
 void ComContour();  // commands/com_contour.cpp
 void ComMeandr();  // commands/com_pocket.cpp
+void ComSurface();  // commands/com_surface.cpp
 void ComEditText();
 void ComDist();
 void ComHistory();

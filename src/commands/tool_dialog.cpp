@@ -796,11 +796,12 @@ const std::vector<TControlMeaning>& CopyFromToolDgMeanings() {
   return meanings;
 }
 
-bool RunToolDialog() {
+bool RunToolDialog(int la, int* shownLa) {
   Log("Sys:ToolDg Open");
   MainVars.ToolCopy = Glob.Tool;
   TToolEditor editor;
-  editor.La = Glob.LayerDraw >= 1 && Glob.LayerDraw <= ToolCount ? Glob.LayerDraw : 1;
+  if (la < 1 || la > ToolCount) la = Glob.LayerDraw;
+  editor.La = la >= 1 && la <= ToolCount ? la : 1;
   ShowPasses(editor);
   bool ok = false;
   for (;;) {
@@ -825,6 +826,7 @@ bool RunToolDialog() {
   const TTool& t = MainVars.ToolCopy[editor.La];
   Log("Sys:ToolDg Close ( ToolName:" + t.JmNastroje + ", La:" + std::to_string(editor.La) +
       ", Tnum:" + std::to_string(t.Tnum) + ", Dnum:" + std::to_string(t.Dnum) + ")");
+  if (shownLa != nullptr) *shownLa = editor.La;
   return ok;
 }
 

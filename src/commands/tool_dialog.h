@@ -83,7 +83,8 @@ const std::vector<TControlMeaning>& ToolDgMeanings();
 const std::vector<TControlMeaning>& GenParamDgMeanings();
 const std::vector<TControlMeaning>& CopyFromToolDgMeanings();
 
-// Runs the editor on the tab of the current drawing layer (T1 when that is not a tool layer),
-// logging "Sys:ToolDg Open" and its close line. OK copies the working copy into Glob.Tool; Cancel
-// asks first, and a script with nothing more queued ends it as Cancel. True for OK.
-bool RunToolDialog();
+// Runs the editor on the tab of layer la (0: the current drawing layer; T1 when that is not a tool
+// layer), logging "Sys:ToolDg Open" and its close line. OK copies the working copy into Glob.Tool;
+// Cancel asks first, and a script with nothing more queued ends it as Cancel. True for OK;
+// shownLa, when given, receives the layer of the tab shown at the end.
+bool RunToolDialog(int la = 0, int* shownLa = nullptr);

@@ -15,6 +15,7 @@
 #include "commands/auto_save.h"
 #include "commands/com_contour.h"
 #include "commands/com_pocket.h"
+#include "commands/com_surface.h"
 #include "commands/com_file.h"
 #include "commands/command_table.h"
 #include "commands/comset_file.h"
@@ -160,6 +161,7 @@ bool StartUp(const std::string& homeOption, std::string& error) {
   MainVars.CamOps = ProgramCamOps();
   RegisterContourGenerator();
   RegisterPocketGenerator();
+  RegisterSurfaceGenerator();
   CamOpsToPanel();
 
   ReadStyleFile();

@@ -17,6 +17,7 @@
 #include "ui/contour_params_dialog.h"
 #include "ui/sort_window.h"
 #include "ui/fill_params_dialog.h"
+#include "ui/surface_params_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/history_window.h"
 #include "ui/length_window.h"
@@ -158,6 +159,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
   if (form.Name == "SortDg") return ShowSortWindow(form, Parent);
   if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
+  if (form.Name == "SurfaceDg") return ShowSurfaceParamsDialog(form, Parent);
   if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
   if (form.Name == "PostDg") return ShowPostDialog(form, Parent);
   return ShowFormDialog(form, Parent);

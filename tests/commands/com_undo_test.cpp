@@ -156,6 +156,7 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"UNGROUP", {"UNGROUP", "P", ""}, true},  // the point is no group
       {"CONTOUR", {"CONTOUR", "P", ""}, true},  // the point's circle
       {"MEANDR", {"MEANDR", "P", ""}, true},    // its question or dialog answered No / Cancel
+      {"SURFACE", {"SURFACE", "P", ""}, true},  // its dialog answered Cancel
       {"ORIGTOFRONT", {"ORIGTOFRONT"}, false},  // the seed's one Orig record is its last already
       {"OPEDIT", {"OPEDIT", "P", ""}, true},    // no generator for the seed's operations
       {"OPDELETE", {"OPDELETE"}, false},        // no operation current in the panel

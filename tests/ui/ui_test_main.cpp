@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   failed += RunToolDialogsTests(argc, argv);
   failed += RunContourUiTests(argc, argv);
   failed += RunFillUiTests(argc, argv);
+  failed += RunSurfaceUiTests(argc, argv);
   failed += RunImportUiTests(argc, argv);
   return failed == 0 ? 0 : 1;
 }

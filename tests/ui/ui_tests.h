@@ -10,4 +10,5 @@ int RunLogViewerWindowTests(int argc, char** argv);
 int RunToolDialogsTests(int argc, char** argv);
 int RunContourUiTests(int argc, char** argv);
 int RunFillUiTests(int argc, char** argv);
+int RunSurfaceUiTests(int argc, char** argv);
 int RunImportUiTests(int argc, char** argv);

@@ -90,6 +90,12 @@ struct TDialogFields {
   std::string SmallHatOver = "0";
   std::string SmallHatAdd = "0";
 
+  // Surface dialog: the choices of the last run ("where" 0 inside, 1 on the edge, 2 outside),
+  // kept for the session only.
+  int SurfEdgeMode = 1;
+  bool SurfSousledne = true;
+  bool SurfAlongY = false;
+
   // Export: the post of the last G-code export (PostDg's EditPost); DXF: groups as blocks, texts as
   // TEXT entities (DxfOutDg, kept for the run only).
   std::string ExportPost = "grbl";

@@ -1,0 +1,26 @@
+// Reading and writing the fields of a dialog's form by control name.
+#pragma once
+#include <string>
+
+#include "model/geom/geometry.h"
+#include "platform/ports.h"
+
+inline std::string FormFlag(bool on) {
+  return on ? "TRUE" : "FALSE";
+}
+
+inline const std::string* FormValue(const TDialogForm& form, const std::string& control) {
+  for (const TFormField& field : form.Fields)
+    if (field.Control == control) return &field.Value;
+  return nullptr;
+}
+
+// The control's value into value; a control the form lacks keeps it.
+inline void TakeFormValue(const TDialogForm& form, const std::string& control, std::string& value) {
+  if (const std::string* v = FormValue(form, control)) value = *v;
+}
+
+inline bool FormTrue(const TDialogForm& form, const std::string& control) {
+  const std::string* v = FormValue(form, control);
+  return v != nullptr && UpCaseText(*v) == "TRUE";
+}
