@@ -11,6 +11,7 @@
 #include "model/geom/box.h"
 #include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
+#include "model/pline_ops/pline_edits.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
@@ -206,6 +207,180 @@ void RegionOffset(const std::vector<Adr>& region, Extended dist, uint8_t la, Adr
   AppendList(startAdr, endAdr, loopsStart, loopsEnd);
 }
 
+namespace {
+
+constexpr Extended AxisSubdivision = 0.1L;  // rays of the centre line at most this far apart
+constexpr Extended AxisFilterLength = 0.01L;
+constexpr Extended PieceEndTol = 1e-5L;     // offset pieces cut at one crossing meet this closely
+
+using TSegRun = std::vector<TSeg>;
+
+// The piece's segments with every straight one longer than the subdivision split into equal parts.
+TSegRun Subdivided(Adr rec) {
+  TSegRun out;
+  for (const TSeg& seg : SegsOf(rec)) {
+    const Extended len = Dist2D(seg.S, seg.E);
+    if (IsArc(seg.Alfa) || len <= AxisSubdivision) {
+      out.push_back(seg);
+      continue;
+    }
+    const long parts = std::lround(std::ceil(len / AxisSubdivision));
+    Osy from = seg.S;
+    for (long i = 1; i <= parts; ++i) {
+      const Extended f = Extended(i) / parts;
+      const Osy to = i == parts ? seg.E : Osy{seg.S.x + f * (seg.E.x - seg.S.x), seg.S.y + f * (seg.E.y - seg.S.y)};
+      out.push_back(TSeg{from, 0, to});
+      from = to;
+    }
+  }
+  return out;
+}
+
+bool Near(const Osy& a, const Osy& b) {
+  return Dist2D(a, b) <= PieceEndTol;
+}
+
+// A closed piece (a narrow place the offset passes without crossing itself, or a loop from one
+// crossing) split into its two walls: at the vertex farthest from the one farthest from its start.
+std::pair<TSegRun, TSegRun> SplitLoop(const TSegRun& run) {
+  auto farthestFrom = [&](const Osy& p) {
+    size_t best = 0;
+    for (size_t i = 0; i < run.size(); ++i)
+      if (Dist2D(p, run[i].S) > Dist2D(p, run[best].S)) best = i;
+    return best;
+  };
+  const size_t a = farthestFrom(run.front().S);
+  const size_t b = farthestFrom(run[a].S);
+  const size_t lo = std::min(a, b), hi = std::max(a, b);
+  if (lo == hi) return {};
+  TSegRun first(run.begin() + long(lo), run.begin() + long(hi));
+  TSegRun second(run.begin() + long(hi), run.end());
+  second.insert(second.end(), run.begin(), run.begin() + long(lo));
+  return {first, second};
+}
+
+Adr RunRecord(const TSegRun& run, uint8_t la) {
+  if (run.empty()) return 0;
+  TOffsChain chain;
+  chain.Begin(run.front().S);
+  for (const TSeg& seg : run) chain.Seg(seg.E, seg.Alfa);
+  const Adr rec = ChainRecord(chain, la);
+  if (rec != 0) EnPline.OpenPline(rec);
+  return rec;
+}
+
+Osy SegMiddle(const TSeg& seg) {
+  if (!IsArc(seg.Alfa)) return Osy{(seg.S.x + seg.E.x) / 2, (seg.S.y + seg.E.y) / 2};
+  const TArcGeom g = ArcGeom(seg.S, seg.E, seg.Alfa);
+  return OnCircle(g.Centre, g.Radius, g.StartAngle + seg.Alfa / 2);
+}
+
+// The centre line of walls a and b (records), from a's start to a's end, and how far its vertices
+// but the last stray from either wall; 0 when none was made.
+Adr PairCentreLine(Adr a, Adr b, Extended dist, uint8_t la, Extended& stray) {
+  Adr limStart = 0, limEnd = 0;
+  LinkRec(b, limStart, limEnd);
+  const bool right = EnPline.PointRight(a, SegMiddle(ReadSeg(PlineFirstSeg(b))));
+  Adr axStart = 0, axEnd = 0;
+  EnPline.Axis(a, limStart, limEnd, right, dist, axStart, axEnd, la);
+  UnlinkRec(b, limStart, limEnd);
+  if (axStart == 0) return 0;
+  std::vector<Osy> points{EnPline.StartPt(a)};
+  for (Adr e = PlineFirstSeg(axStart); e + PlineSegSize < PlineEndAdr(axStart); e += PlineSegSize)
+    points.push_back(ReadSeg(e).E);
+  points.push_back(EnPline.EndPt(a));
+  FreeList(axStart, axEnd);
+  stray = 0;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    Adr sect = 0;
+    stray = std::max({stray, EnPline.DistPoint(a, points[i], sect), EnPline.DistPoint(b, points[i], sect)});
+  }
+  TOffsChain chain;
+  chain.Begin(points.front());
+  for (size_t i = 1; i < points.size(); ++i) chain.Seg(points[i], 0);
+  const Adr line = ChainRecord(chain, la);
+  if (line != 0) EnPline.OpenPline(line);
+  return line;
+}
+
+// The pieces of the region's raw offsets at dist, cut at every crossing, that come nearer than dist
+// to the region, as walls in pairs: two pieces meeting at both ends, or the halves of a closed one.
+std::vector<std::pair<TSegRun, TSegRun>> NarrowWalls(const std::vector<Adr>& region, Extended dist, uint8_t la) {
+  Adr rawStart = 0, rawEnd = 0;
+  for (size_t i = 0; i < region.size(); ++i) {
+    Adr s = 0, e = 0;
+    EnPline.GenOffsetClose(region[i], dist, i == 0, false, s, e, la);
+    for (Adr rec = s, next; rec != 0; rec = next) {
+      next = RecNext(rec);
+      EnPline.Divide(rec, s, e);
+    }
+    AppendList(rawStart, rawEnd, s, e);
+  }
+  EnPline.PlineTrunc(rawStart, rawEnd);
+  std::vector<TSegRun> open;
+  std::vector<std::pair<TSegRun, TSegRun>> pairs;
+  for (Adr rec = rawStart; rec != 0; rec = RecNext(rec)) {
+    if (RecKind(rec) != KindPline || DistToRegion(region, EnPline.HalfPoint(rec)) >= dist - NearTol) continue;
+    TSegRun run = Subdivided(rec);
+    if (run.empty()) continue;
+    if (Near(run.front().S, run.back().E)) {
+      if (auto halves = SplitLoop(run); !halves.first.empty()) pairs.push_back(std::move(halves));
+    } else {
+      open.push_back(std::move(run));
+    }
+  }
+  FreeList(rawStart, rawEnd);
+  std::vector<bool> used(open.size(), false);
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (used[i]) continue;
+    const Osy s = open[i].front().S, e = open[i].back().E;
+    for (size_t j = i + 1; j < open.size(); ++j) {
+      const Osy t = open[j].front().S, u = open[j].back().E;
+      if (used[j] || !((Near(s, t) && Near(e, u)) || (Near(s, u) && Near(e, t)))) continue;
+      used[i] = used[j] = true;
+      pairs.push_back({open[i], open[j]});
+      break;
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
+void NarrowCentreLines(const std::vector<Adr>& region, Extended dist, Extended thinError, uint8_t la, Adr& startAdr,
+                       Adr& endAdr, int& kept, int& failed) {
+  Log("CAM:Creating center line Start " + LaText(la));
+  for (const auto& [wallA, wallB] : NarrowWalls(region, dist, la)) {
+    const Adr a = RunRecord(wallA, la), b = RunRecord(wallB, la);
+    Extended stray = 0;
+    const Adr line = a != 0 && b != 0 ? PairCentreLine(a, b, dist, la, stray) : 0;
+    Adr none = 0;
+    for (Adr rec : {a, b})
+      if (rec != 0) DeleteRec(rec, none, none);
+    Adr filtered = 0;
+    if (line != 0) {
+      Log("CAM:Filter Start");
+      Adr fs = 0, fe = 0;
+      filtered = DropShortSegments(line, AxisFilterLength, fs, fe);
+      DeleteRec(line, none, none);
+      Log("CAM:Filter End");
+      if (filtered != 0 && (stray > thinError || RecKind(filtered) != KindPline)) {
+        DeleteRec(filtered, fs, fe);
+        filtered = 0;
+      }
+      if (filtered != 0) UnlinkRec(filtered, fs, fe);
+    }
+    if (filtered == 0) {
+      ++failed;
+      continue;
+    }
+    EnPline.OpenPline(filtered);
+    LinkRec(filtered, startAdr, endAdr);
+    ++kept;
+  }
+  Log("CAM:Creating center line End");
+}
+
 std::vector<std::vector<Adr>> NestRegions(Adr startAdr) {
   std::vector<Adr> recs;
   for (Adr rec = startAdr; rec != 0; rec = RecNext(rec))
@@ -392,42 +567,60 @@ void FillInside(const TPocketPar& par, const std::vector<Adr>& region, Extended 
 
 }  // namespace
 
+namespace {
+
+// One region's group for strategies 0 and 1: the fill inside the roughing boundary, with strategy
+// 1 the centre lines of the places too narrow for the finishing offset, then the finishing contours.
+void OneToolRegion(const TPocketPar& par, const std::vector<Adr>& region, Extended f, Extended g,
+                   TPocketResult& result, Adr& outStart, Adr& outEnd) {
+  const uint8_t la = static_cast<uint8_t>(par.La1);
+  const bool thin = par.Strategy == 1;
+  Log((thin ? "CAM:Creating fill with thin err Start " : "CAM:Creating simple fill Start ") + LaText(par.La1));
+  Adr boundStart = 0, boundEnd = 0;
+  RegionOffset(region, f, la, boundStart, boundEnd);
+  if (CountList(boundStart) != int(region.size())) ++result.Failed;
+  Adr fillStart = 0, fillEnd = 0;
+  FillInside(par, region, f, f - g > Eps, boundStart, boundEnd, fillStart, fillEnd);
+  Adr finStart = 0, finEnd = 0;
+  RegionOffset(region, g, la, finStart, finEnd);
+  Adr axisStart = 0, axisEnd = 0;
+  if (thin) {
+    NarrowCentreLines(region, g, par.ThinError, la, axisStart, axisEnd, result.AxisKept, result.AxisFailed);
+    Sort(la, axisStart, axisEnd, Osy{0, 0}, TSortOptions{});
+  }
+  OrientRegions(finStart, par.Sousledne);
+  Sort(la, finStart, finEnd, Osy{0, 0}, TSortOptions{});
+  if (par.Crossing) JoinFills(fillStart, fillEnd, finStart);
+  AppendList(fillStart, fillEnd, axisStart, axisEnd);
+  for (Adr rec = fillStart; rec != 0; rec = RecNext(rec)) result.Rough.push_back(rec);
+  for (Adr rec = finStart; rec != 0; rec = RecNext(rec)) result.Fin.push_back(rec);
+  AppendList(fillStart, fillEnd, finStart, finEnd);
+  if (fillStart != 0) {
+    if (Adr group = GroupList(false, fillStart, fillEnd); group != 0) {
+      LinkRec(group, outStart, outEnd);
+      result.Groups.push_back(group);
+    } else {
+      AppendList(outStart, outEnd, fillStart, fillEnd);
+    }
+  }
+  Log(thin ? "CAM:Creating fill with thin err End" : "CAM:Creating simple fill End");
+}
+
+}  // namespace
+
 TPocketResult PocketToolpaths(const TPocketPar& par, Adr& workStart, Adr& workEnd, Adr& outStart, Adr& outEnd,
                               TProgress* progress) {
   TPocketResult result;
   TProgress quiet;
   const std::vector<std::vector<Adr>> regions = NestRegions(workStart);
   TProgressRun run(progress != nullptr ? *progress : quiet, int(regions.size()));
-  const uint8_t la = static_cast<uint8_t>(par.La1);
   const Extended g = std::max(par.D1 - par.AllError, Extended(0.001L));
   const Extended f = std::max(par.D1 + par.MfillPridavek - par.AllError, Extended(0.001L));
   int done = 0;
   for (const std::vector<Adr>& region : regions) {
     for (size_t i = 0; i < region.size(); ++i) SetDirection(region[i], (i == 0) != par.Sousledne);
-    Log("CAM:Creating simple fill Start " + LaText(par.La1));
-    Adr boundStart = 0, boundEnd = 0;
-    RegionOffset(region, f, la, boundStart, boundEnd);
-    if (CountList(boundStart) != int(region.size())) ++result.Failed;
-    Adr fillStart = 0, fillEnd = 0;
-    FillInside(par, region, f, f - g > Eps, boundStart, boundEnd, fillStart, fillEnd);
-    Adr finStart = 0, finEnd = 0;
-    RegionOffset(region, g, la, finStart, finEnd);
-    OrientRegions(finStart, par.Sousledne);
-    Sort(la, finStart, finEnd, Osy{0, 0}, TSortOptions{});
-    if (par.Crossing) JoinFills(fillStart, fillEnd, finStart);
-    for (Adr rec = fillStart; rec != 0; rec = RecNext(rec)) result.Rough.push_back(rec);
-    for (Adr rec = finStart; rec != 0; rec = RecNext(rec)) result.Fin.push_back(rec);
-    AppendList(fillStart, fillEnd, finStart, finEnd);
-    if (fillStart != 0) {
-      if (Adr group = GroupList(false, fillStart, fillEnd); group != 0) {
-        LinkRec(group, outStart, outEnd);
-        result.Groups.push_back(group);
-      } else {
-        AppendList(outStart, outEnd, fillStart, fillEnd);
-      }
-    }
+    OneToolRegion(par, region, f, g, result, outStart, outEnd);
     ++result.Closed;
-    Log("CAM:Creating simple fill End");
     run.Step(++done);
   }
   FreeList(workStart, workEnd);

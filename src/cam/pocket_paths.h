@@ -13,21 +13,23 @@
 struct TPocketPar {
   int La1 = 1, La2 = 2;
   uint8_t FillType = 0;  // 0 meander, 1 offsets
-  uint8_t Strategy = 0;  // 0 one tool; 1 and 2 are refused by PocketToolpaths
+  uint8_t Strategy = 0;  // 0 one tool, 1 with centre lines in narrow places, 2 with a rest tool
   bool Crossing = true;
   bool Sousledne = true;
   Extended AllError = 0;
   Extended MFillUhel = Pi / 2;
   Extended MfillPridavek = 0.05L;
+  Extended ThinError = 0.03L;  // how far a centre line may cut into the walls of a narrow place
   Extended D1 = 0, R1 = 0, S1 = 0;
 };
 
 // What a run made and counted: per region a group (fill paths, then finishing contours) appended to
 // the output list; the roughing and finishing paths for the two sub-operations; the regions whose
-// offsets did not reproduce all their outlines.
+// offsets did not reproduce all their outlines; the centre lines of narrow places kept and dropped.
 struct TPocketResult {
   int Failed = 0;
   int Closed = 0;
+  int AxisKept = 0, AxisFailed = 0;
   std::vector<Adr> Groups;
   std::vector<Adr> Rough, Fin;
 };
@@ -36,6 +38,13 @@ struct TPocketResult {
 // they meet, the pieces nearer than dist to the region dropped and the rest rejoined into closed
 // loops on layer la, appended to the list. region holds the outer outline first.
 void RegionOffset(const std::vector<Adr>& region, Extended dist, uint8_t la, Adr& startAdr, Adr& endAdr);
+
+// The centre lines of the region's places too narrow for an offset at dist: the pairs of offset
+// pieces that come nearer than dist to the region and meet at both ends (the two walls of such a
+// place), each pair's centre line kept when it stays within thinError of both pieces, appended to
+// the list after the short-segment rebuild. kept and failed count the pairs.
+void NarrowCentreLines(const std::vector<Adr>& region, Extended dist, Extended thinError, uint8_t la, Adr& startAdr,
+                       Adr& endAdr, int& kept, int& failed);
 
 // The closed outlines of the list nested into regions: each outer outline followed by the
 // outlines directly inside it.

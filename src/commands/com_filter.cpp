@@ -14,8 +14,8 @@
 #include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
+#include "model/pline_ops/pline_edits.h"
 #include "model/geom/tolerances.h"
-#include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
@@ -128,17 +128,11 @@ void DeleteDuplicates(uint8_t layer) {
 }
 
 // Every selected polyline rebuilt without its segments that end within t of the last point kept.
-void DropShortSegments(Extended t) {
+void DropSelectedShortSegments(Extended t) {
   Adr start = 0, end = 0;
   StartEditReport();
   for (Adr rec : SelectedPlines()) {
-    PlineBegin(EnPline.StartPt(rec));
-    for (Adr a = PlineFirstSeg(rec); a < PlineEndAdr(rec); a += PlineSegSize) {
-      const TSeg seg = ReadSeg(a);
-      PlineSeg(seg.E, seg.Alfa, t);
-    }
-    PlineLineTo(EnPline.EndPt(rec));
-    const Adr rebuilt = PlineEnd(RecLayer(rec), start, end);
+    const Adr rebuilt = DropShortSegments(rec, t, start, end);
     if (rebuilt == 0) continue;
     // The rebuilt polyline stays selected for the arc filter.
     SetRecFlags(rebuilt, RecFlags(rec));
@@ -199,7 +193,7 @@ void RunFilters(const TFilterChoice& c) {
       Log("Err:Wrong length (" + c.ShortLen + ")");
       return;
     }
-    DropShortSegments(std::clamp<Extended>(t, Eps, 1));
+    DropSelectedShortSegments(std::clamp<Extended>(t, Eps, 1));
   }
   if (c.Arcs) DeleteArcsWithSpokes();
 }

@@ -33,7 +33,8 @@ TOpList& Ops() {
 }
 
 // The pocket report: what failed and what was machined.
-void ShowReport(const TPocketResult& result) {
+// Centre lines are only looked for by strategy 1: for the others their rows say "??".
+void ShowReport(const TPocketResult& result, bool axes) {
   Log("Sys:PockerRepDg Open");
   auto status = [](bool bad) { return std::string(bad ? "Chyba" : "OK"); };
   const std::vector<std::vector<std::string>> rows = {
@@ -41,8 +42,8 @@ void ShowReport(const TPocketResult& result) {
       {"Nástroj se nevejde", status(result.Failed != 0), std::to_string(result.Failed)},
       {"Uzavřené oblasti", "OK", std::to_string(result.Closed)},
       {"Otevřené oblasti", "OK", "0"},
-      {"Povedené středovky", "??", "0"},
-      {"Nepovedené středovky", "??", "0"},
+      {"Povedené středovky", axes ? "OK" : "??", std::to_string(result.AxisKept)},
+      {"Nepovedené středovky", axes ? status(result.AxisFailed != 0) : "??", std::to_string(result.AxisFailed)},
   };
   MainVars.Ports.Dialogs->ShowGrids("MeaRepDg", "Report", {{"GridReport", rows}});
   Log("Sys:PocketRepDg Close");
@@ -80,6 +81,7 @@ TPocketPar PocketParOf(const TFillRead& read) {
   par.AllError = read.Op.AllError;
   par.MFillUhel = read.Op.MFillUhel;
   par.MfillPridavek = read.Op.MfillPridavek;
+  par.ThinError = read.Op.ThinError;
   par.D1 = read.D1;
   par.R1 = read.R1;
   par.S1 = read.S1;
@@ -128,9 +130,9 @@ TGenOutcome GenPocketPaths(TPocketRun& run, Adr& workStart, Adr& workEnd, Adr& o
     ShowErrorList("Chyby v nastavení parametrů", run.Errors);
     return aborted();
   }
-  // The narrow-place centre lines, the rest tool and the 3D corners of pockets are not built yet:
-  // refused, never run as something else.
-  if (run.Read.Op.Strategy != 0 || run.Read.Op.Corner3D) {
+  // The rest tool and the 3D corners of pockets are not built yet: refused, never run as something
+  // else.
+  if (run.Read.Op.Strategy == 2 || run.Read.Op.Corner3D) {
     Log("Err:Pocket option not available (Strategy:" + std::to_string(run.Read.Op.Strategy) +
         ", Corner3D:" + TrueFalse(run.Read.Op.Corner3D) + ")");
     run.Errors.push_back("Tato volba zatím není k dispozici");
@@ -161,8 +163,8 @@ TGenOutcome GenPocketPaths(TPocketRun& run, Adr& workStart, Adr& workEnd, Adr& o
     run.Errors.push_back("Nástroj se nevejde do " + std::to_string(run.Result.Failed) + " objektů");
     Log("Err:Errors in creating (" + std::to_string(run.Result.Failed) + ")");
     ShowErrorList("Chyby ve výsledcích", run.Errors);
-    ShowReport(run.Result);
   }
+  if (run.Result.Failed != 0 || run.Result.AxisFailed != 0) ShowReport(run.Result, par.Strategy == 1);
   Log("CAM:Creating pocket toolpath End");
   return run.Result.Failed != 0 ? TGenOutcome::FailedRegions : TGenOutcome::Done;
 }

@@ -164,6 +164,51 @@ TEST_F(PocketTest, NarrowRegionFailsBesideAGoodOne) {
   EXPECT_EQ(result.Groups.size(), 1u);
 }
 
+// Strategy 1: the walls of a place narrower than the tool get a centre line when it cuts at most
+// ThinError into them, joined to the finishing contour at both ends; otherwise it is dropped and
+// counted. A neck between two squares, where the offset crosses itself.
+TEST_F(PocketTest, NarrowPlacesGetCentreLines) {
+  struct TCase {
+    const char* Name;
+    Extended Width, ThinError;
+    int Kept, Failed;
+  };
+  const TCase cases[] = {
+      {"neck kept", 1.96L, 0.03L, 1, 0},
+      {"neck too narrow", 1.96L, 0.01L, 0, 1},
+      {"wide neck", 2.2L, 0.03L, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Extended lo = 5 - c.Width / 2, hi = 5 + c.Width / 2;
+    MakePolygon({{0, 0}, {10, 0}, {10, lo}, {16, lo}, {16, 0}, {26, 0}, {26, 10}, {16, 10}, {16, hi}, {10, hi},
+                 {10, 10}, {0, 10}},
+                SS, SE);
+    for (uint8_t fill : {uint8_t(0), uint8_t(1)}) {
+      TPocketPar par = Par(fill, 37);
+      par.Strategy = 1;
+      par.ThinError = c.ThinError;
+      TPocketResult result = Run(par);
+      EXPECT_EQ(result.AxisKept, c.Kept);
+      EXPECT_EQ(result.AxisFailed, c.Failed);
+      // The centre line is the last rough path; it runs along the middle of the narrow place.
+      if (c.Kept == 1) {
+        ASSERT_FALSE(result.Rough.empty());
+        const Adr line = result.Rough.back();
+        Adr sect = 0;
+        EXPECT_LE(EnPline.DistPoint(line, Osy{13, 5}, sect), 1e-3L);
+        bool touchesFin = false;
+        for (Adr fin : result.Fin)
+          touchesFin = touchesFin || EnPline.DistPoint(fin, EnPline.StartPt(line), sect) < 1e-6L;
+        EXPECT_TRUE(touchesFin);
+      }
+      ExpectCoverageAndNoGouge(result, 1, 1 - c.ThinError);
+      FreeList(OS, OE);
+    }
+    FreeList(SS, SE);
+  }
+}
+
 // Random polygons with 0-3 circular islands, some near the walls.
 TEST_F(PocketTest, RandomRegionsCoveredWithoutGouge) {
   std::mt19937 rng(23);

@@ -32,3 +32,8 @@ struct TJoinEnd {
   Adr Into;
 };
 std::vector<TJoinEnd> JoinReporting(uint8_t layer, Adr& startAdr, Adr& endAdr);
+
+// The polyline rebuilt without the segments that end within t (in x and in y) of the last point
+// kept, its last point still reached: a new record on its layer appended to startAdr..endAdr, rec
+// untouched; 0 when nothing is left. A polyline shorter than t both ways can become a point.
+Adr DropShortSegments(Adr rec, Extended t, Adr& startAdr, Adr& endAdr);
