@@ -38,7 +38,7 @@ void Drawing() {
   SetGlobDefaults(Glob);
   MainVars = TMainVars{};
   Glob.TabLayer[LayerOrig].Show = true;
-  for (int i = 0; i < Copies; ++i) AddOutline(Osy{1.5L + 3 * (i % 100), 1 + 2 * (i / 100)});
+  for (int i = 0; i < Copies; ++i) AddOutline(Osy{1.5L + 3 * (i % 100), Extended(1 + 2 * (i / 100))});
   built = true;
 }
 

@@ -89,7 +89,9 @@ void ExpectSameDrawing(Adr a, Adr b, const std::string& where) {
   for (; a != 0 && b != 0; a = RecNext(a), b = RecNext(b), ++n) {
     const std::string at = " record " + std::to_string(n);
     ASSERT_EQ(RecKind(a), RecKind(b)) << where << at;
-    if (RecKind(a) != KindGroup) EXPECT_EQ(RecLayer(a), RecLayer(b)) << where << at;  // a group has no layer line
+    if (RecKind(a) != KindGroup) {
+      EXPECT_EQ(RecLayer(a), RecLayer(b)) << where << at;  // a group has no layer line
+    }
     switch (RecKind(a)) {
       case KindPoint:
         nearPt(a + OffPointPos, b + OffPointPos, at);

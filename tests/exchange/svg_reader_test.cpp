@@ -280,8 +280,11 @@ TEST_P(SvgRefusals, EndAsTheySay) {
   Write("M0 0 L50 50", "secret.txt");
   EXPECT_EQ(Import(Write(c.Svg)), c.Outcome);
   EXPECT_EQ(ImportedCount(), c.Records);
-  if (std::string(c.Said).rfind("Err:", 0) == 0) EXPECT_TRUE(Logs(c.Said)) << testing::PrintToString(Logged);
-  else EXPECT_TRUE(Reports(c.Said)) << c.Said;
+  if (std::string(c.Said).rfind("Err:", 0) == 0) {
+    EXPECT_TRUE(Logs(c.Said)) << testing::PrintToString(Logged);
+  } else {
+    EXPECT_TRUE(Reports(c.Said)) << c.Said;
+  }
   if (c.Outcome == TSvgOutcome::Refused) EXPECT_EQ(Dialogs.Shown.size(), 1u);
 }
 
