@@ -685,9 +685,28 @@ std::string ClipboardBytes(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+// Plain ASCII with no lone CR converts to itself: such text (what the program itself copies, unless
+// a text holds accented letters) is read where it lies, without a converted copy.
+bool ReadsAsItStands(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TClipboardRead ReadClipboardObjects(std::string_view text, Adr& startAdr, Adr& endAdr) {
   TClipboardRead result;
-  const std::string bytes = ClipboardBytes(text);
+  std::string converted;
+  std::string_view bytes = text;
+  if (!ReadsAsItStands(text)) {
+    converted = ClipboardBytes(text);
+    bytes = converted;
+  }
   std::string_view rest = bytes, first;
   if (!NextKdfLine(rest, first) || Trimmed(first).find("BasePoint") == std::string_view::npos) return result;
   int lineNo = 1;
