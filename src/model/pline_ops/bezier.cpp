@@ -109,16 +109,16 @@ Extended LineDistance(const Osy& p, const Osy& a, const Osy& b) {
 }
 
 // The largest distance of the flattening's vertices from a segment's line (|alfa| <= Eps) or circle.
+// A point's distance from a circle is how far its distance from the centre differs from the radius:
+// the centre is found once for all vertices.
 Extended MaxDeviation(const std::vector<Osy>& flat, const Osy& a, const Osy& b, Extended alfa) {
   Extended worst = 0;
+  const bool arc = IsArc(alfa);
+  Osy centre;
+  Extended radius = 0;
+  if (arc) ArcCentre(a, b, alfa, centre, radius);
   for (const Osy& p : flat) {
-    Extended d;
-    if (IsArc(alfa)) {
-      Osy foot;
-      PerpArc(p, a, b, alfa, d, foot);
-    } else {
-      d = LineDistance(p, a, b);
-    }
+    const Extended d = arc ? std::fabs(Dist2D(centre, p) - radius) : LineDistance(p, a, b);
     if (!(d <= worst)) worst = d;  // a NaN distance counts as too far
   }
   return worst;
