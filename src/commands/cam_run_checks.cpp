@@ -130,3 +130,13 @@ void MarkOnlyParents(int op) {
   for (const TOpRef& ref : MainVars.OpList.Cam[op].Parents)
     if (OpRefLive(ref)) SetRecFlags(ref.Rec, RecFlags(ref.Rec) | FlagSelected);
 }
+
+void ParentWorkingCopies(int op, void (*copies)(Adr&, Adr&), Adr& workStart, Adr& workEnd) {
+  std::vector<Adr> marked;
+  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec))
+    if (RecSelected(rec)) marked.push_back(rec);
+  MarkOnlyParents(op);
+  copies(workStart, workEnd);
+  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
+  for (Adr rec : marked) SetRecFlags(rec, RecFlags(rec) | FlagSelected);
+}

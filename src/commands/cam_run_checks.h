@@ -27,3 +27,7 @@ void OutlineErrors(Adr workStart, bool perOutline, std::vector<std::string>& err
 // Marks exactly the live parents of operation op: an edited or regenerated operation machines
 // them, whatever else was marked.
 void MarkOnlyParents(int op);
+
+// A regeneration's working list: copies(start, end) makes the working copies of exactly operation
+// op's parents; the drawing's marks are as they were afterwards.
+void ParentWorkingCopies(int op, void (*copies)(Adr&, Adr&), Adr& workStart, Adr& workEnd);

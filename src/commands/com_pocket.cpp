@@ -214,14 +214,8 @@ void Selected() {
 // drawing come back afterwards.
 TGenOutcome RegeneratePocket() {
   const int op = Ops().Index;
-  std::vector<Adr> marked;
-  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec))
-    if (RecSelected(rec)) marked.push_back(rec);
-  MarkOnlyParents(op);
   Adr workStart = 0, workEnd = 0;
-  PocketWorkingCopies(workStart, workEnd);
-  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
-  for (Adr rec : marked) SetRecFlags(rec, RecFlags(rec) | FlagSelected);
+  ParentWorkingCopies(op, &PocketWorkingCopies, workStart, workEnd);
   TPocketRun run;
   run.Values = FillDgValuesOf(Ops().Cam[op]);
   const Adr lastBefore = MainVars.DataEnd;

@@ -157,14 +157,8 @@ void Selected() {
 // drawing come back afterwards.
 TGenOutcome RegenerateSurface() {
   const int op = Ops().Index;
-  std::vector<Adr> marked;
-  for (Adr rec = MainVars.DataStart; rec != 0; rec = RecNext(rec))
-    if (RecSelected(rec)) marked.push_back(rec);
-  MarkOnlyParents(op);
   Adr workStart = 0, workEnd = 0;
-  SurfaceWorkingCopies(workStart, workEnd);
-  DeselectAll(MainVars.DataStart, MainVars.DataEnd);
-  for (Adr rec : marked) SetRecFlags(rec, RecFlags(rec) | FlagSelected);
+  ParentWorkingCopies(op, &SurfaceWorkingCopies, workStart, workEnd);
   TSurfaceRun run;
   run.Values = SurfaceDgValuesOf(Ops().Cam[op]);
   const Adr lastBefore = MainVars.DataEnd;
