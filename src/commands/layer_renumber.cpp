@@ -35,13 +35,17 @@ bool CollectLayerRecs(Adr first, uint8_t layer, std::vector<Adr>& doomed) {
 }
 
 // Removes layer's records from the drawing, telling the operation list first; true when any went.
+// Without operations there is nobody to tell, and the deletion's one walk is all it takes.
 bool RemoveLayerRecs(uint8_t layer) {
-  std::vector<Adr> doomed;
-  CollectLayerRecs(MainVars.DataStart, layer, doomed);
-  if (doomed.empty()) return false;
-  RemoveFromOperations(doomed);
+  if (MainVars.OpList.CamCnt > 0) {
+    std::vector<Adr> doomed;
+    CollectLayerRecs(MainVars.DataStart, layer, doomed);
+    if (doomed.empty()) return false;
+    RemoveFromOperations(doomed);
+  }
+  const size_t inUse = ArenaBytesInUse();
   DeleteLayerRecs(MainVars.DataStart, MainVars.DataEnd, layer);
-  return true;
+  return ArenaBytesInUse() != inUse;
 }
 
 using TLayerMap = std::array<uint8_t, 256>;
