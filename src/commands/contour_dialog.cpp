@@ -4,35 +4,13 @@
 #include <cmath>
 
 #include "cam/tool_geometry.h"
+#include "commands/form_fields.h"
 #include "model/state/state.h"
 
 namespace {
 
 constexpr const char* PlungeButtons[] = {"RBtnPlungeVert", "RBtnPlungeTang", "RBtnPlungeRamp", "RBtnPlungeHelix"};
 constexpr Extended SmallestValue = 0.01L;  // speeds, angles and radii below it are refused
-
-std::string Flag(bool on) {
-  return on ? "TRUE" : "FALSE";
-}
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
-void Take(const TDialogForm& form, const std::string& control, std::string& value) {
-  if (const std::string* v = ValueOf(form, control)) value = *v;
-}
-
-void TakeFlag(const TDialogForm& form, const std::string& control, bool& value) {
-  if (const std::string* v = ValueOf(form, control)) value = UpCaseText(*v) == "TRUE";
-}
-
-bool IsTrue(const TDialogForm& form, const std::string& control) {
-  const std::string* v = ValueOf(form, control);
-  return v != nullptr && UpCaseText(*v) == "TRUE";
-}
 
 std::string Shown(Extended value) {
   return NumText(value);
@@ -122,22 +100,22 @@ TDialogForm ContourDgForm(const TContourDgValues& v) {
                     {"LabOdstup", OffsetLabelText(ContourDgLayer(v), v.Depth)},
                     {"EditDepth", v.Depth},
                     {"EditFeed", v.Feed},
-                    {"ChBoxFillet", Flag(v.Fillet)},
-                    {"RBtnInside", Flag(v.Inside && !v.Outside)},
-                    {"RBtnOutside", Flag(v.Outside && !v.Inside)},
-                    {"RBtnBoth", Flag(v.Inside && v.Outside)},
-                    {"ChBoxInsideRevers", Flag(v.Revers)},
-                    {"RBtnSousledne", Flag(v.Sousledne)},
-                    {"RBtnNesousledne", Flag(!v.Sousledne)},
+                    {"ChBoxFillet", FormFlag(v.Fillet)},
+                    {"RBtnInside", FormFlag(v.Inside && !v.Outside)},
+                    {"RBtnOutside", FormFlag(v.Outside && !v.Inside)},
+                    {"RBtnBoth", FormFlag(v.Inside && v.Outside)},
+                    {"ChBoxInsideRevers", FormFlag(v.Revers)},
+                    {"RBtnSousledne", FormFlag(v.Sousledne)},
+                    {"RBtnNesousledne", FormFlag(!v.Sousledne)},
                     {"EditAddition", v.Addition},
-                    {"ChBox3DCorner", Flag(v.Corner3D)},
+                    {"ChBox3DCorner", FormFlag(v.Corner3D)},
                     {"EditCorner3DUhel", v.Corner3DUhel}}};
-  for (int m = 0; m < 4; ++m) form.Fields.push_back({PlungeButtons[m], Flag(v.PlungeMethod == m)});
+  for (int m = 0; m < 4; ++m) form.Fields.push_back({PlungeButtons[m], FormFlag(v.PlungeMethod == m)});
   form.Fields.insert(form.Fields.end(), {{"EditPlungeSpeed", v.PlungeSpeed},
                                          {"EditRampAngle", v.RampAngle},
                                          {"EditSpiralAngle", v.SpiralAngle},
-                                         {"ChBoxTgIn", Flag(v.TgIn)},
-                                         {"ChBoxTgOut", Flag(v.TgOut)},
+                                         {"ChBoxTgIn", FormFlag(v.TgIn)},
+                                         {"ChBoxTgOut", FormFlag(v.TgOut)},
                                          {"EditTgPolomer", v.TgPolomer},
                                          {"EditTgUhel", v.TgUhel}});
   return form;
@@ -146,14 +124,14 @@ TDialogForm ContourDgForm(const TContourDgValues& v) {
 void ApplyContourDg(const TDialogForm& form, TContourDgValues& v) {
   // A radio button that became TRUE picks its choice (the first such); one left as it was keeps it.
   const TDialogForm before = ContourDgForm(v);
-  auto picked = [&](const char* control) { return IsTrue(form, control) && !IsTrue(before, control); };
-  Take(form, "EditName", v.Name);
-  Take(form, "EditTool", v.Tool);
+  auto picked = [&](const char* control) { return FormTrue(form, control) && !FormTrue(before, control); };
+  TakeFormValue(form, "EditName", v.Name);
+  TakeFormValue(form, "EditTool", v.Tool);
   if (Glob.AutoApplyToolOpen) {
-    Take(form, "EditDepth", v.Depth);
-    Take(form, "EditFeed", v.Feed);
+    TakeFormValue(form, "EditDepth", v.Depth);
+    TakeFormValue(form, "EditFeed", v.Feed);
   }
-  TakeFlag(form, "ChBoxFillet", v.Fillet);
+  TakeFormFlag(form, "ChBoxFillet", v.Fillet);
   if (picked("RBtnInside")) {
     v.Inside = true;
     v.Outside = false;
@@ -163,26 +141,26 @@ void ApplyContourDg(const TDialogForm& form, TContourDgValues& v) {
   } else if (picked("RBtnBoth")) {
     v.Inside = v.Outside = true;
   }
-  TakeFlag(form, "ChBoxInsideRevers", v.Revers);
+  TakeFormFlag(form, "ChBoxInsideRevers", v.Revers);
   if (picked("RBtnSousledne"))
     v.Sousledne = true;
   else if (picked("RBtnNesousledne"))
     v.Sousledne = false;
-  Take(form, "EditAddition", v.Addition);
-  TakeFlag(form, "ChBox3DCorner", v.Corner3D);
-  Take(form, "EditCorner3DUhel", v.Corner3DUhel);
+  TakeFormValue(form, "EditAddition", v.Addition);
+  TakeFormFlag(form, "ChBox3DCorner", v.Corner3D);
+  TakeFormValue(form, "EditCorner3DUhel", v.Corner3DUhel);
   for (int m = 0; m < 4; ++m)
     if (picked(PlungeButtons[m])) {
       v.PlungeMethod = m;
       break;
     }
-  Take(form, "EditPlungeSpeed", v.PlungeSpeed);
-  Take(form, "EditRampAngle", v.RampAngle);
-  Take(form, "EditSpiralAngle", v.SpiralAngle);
-  TakeFlag(form, "ChBoxTgIn", v.TgIn);
-  TakeFlag(form, "ChBoxTgOut", v.TgOut);
-  Take(form, "EditTgPolomer", v.TgPolomer);
-  Take(form, "EditTgUhel", v.TgUhel);
+  TakeFormValue(form, "EditPlungeSpeed", v.PlungeSpeed);
+  TakeFormValue(form, "EditRampAngle", v.RampAngle);
+  TakeFormValue(form, "EditSpiralAngle", v.SpiralAngle);
+  TakeFormFlag(form, "ChBoxTgIn", v.TgIn);
+  TakeFormFlag(form, "ChBoxTgOut", v.TgOut);
+  TakeFormValue(form, "EditTgPolomer", v.TgPolomer);
+  TakeFormValue(form, "EditTgUhel", v.TgUhel);
 }
 
 bool CheckDgParam(const TContourDgValues& v) {

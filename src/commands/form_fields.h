@@ -20,6 +20,11 @@ inline void TakeFormValue(const TDialogForm& form, const std::string& control, s
   if (const std::string* v = FormValue(form, control)) value = *v;
 }
 
+// A check box's value into value (TRUE or not); a control the form lacks keeps it.
+inline void TakeFormFlag(const TDialogForm& form, const std::string& control, bool& value) {
+  if (const std::string* v = FormValue(form, control)) value = UpCaseText(*v) == "TRUE";
+}
+
 inline bool FormTrue(const TDialogForm& form, const std::string& control) {
   const std::string* v = FormValue(form, control);
   return v != nullptr && UpCaseText(*v) == "TRUE";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cam/tool_geometry.h"
+#include "commands/form_fields.h"
 #include "model/state/state.h"
 
 namespace {
@@ -11,37 +12,14 @@ namespace {
 constexpr const char* PlungeButtons[] = {"RBtnPlungeVert", "", "RBtnPlungeRamp", "RBtnPlungeHelix"};
 constexpr Extended SmallestStep = 0.01L;  // a step or angle below it is refused: a fill would never end
 
-std::string Flag(bool on) {
-  return on ? "TRUE" : "FALSE";
-}
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
-void Take(const TDialogForm& form, const std::string& control, std::string& value) {
-  if (const std::string* v = ValueOf(form, control)) value = *v;
-}
-
-void TakeFlag(const TDialogForm& form, const std::string& control, bool& value) {
-  if (const std::string* v = ValueOf(form, control)) value = UpCaseText(*v) == "TRUE";
-}
-
-bool IsTrue(const TDialogForm& form, const std::string& control) {
-  const std::string* v = ValueOf(form, control);
-  return v != nullptr && UpCaseText(*v) == "TRUE";
-}
-
 bool ToolLayer(int la) {
   return la >= 1 && la <= ToolCount;
 }
 
 void TakeLayer(const TDialogForm& form, const std::string& control, int& la) {
   Extended n = 0;
-  if (const std::string* v = ValueOf(form, control); v && ParseNumber(*v, n) && n == std::floor(n) && n >= 1 &&
-                                                     n <= ToolCount)
+  if (const std::string* v = FormValue(form, control); v && ParseNumber(*v, n) && n == std::floor(n) && n >= 1 &&
+                                                       n <= ToolCount)
     la = static_cast<int>(n);
 }
 
@@ -61,7 +39,7 @@ void PlungesToValues(int la, TFillDgValues& v) {
 }
 
 void PlungeFields(TDialogForm& form, const TFillPlungeValues& p, const std::string& page) {
-  for (int m : {0, 2, 3}) form.Fields.push_back({PlungeButtons[m] + page, Flag(p.Method == m)});
+  for (int m : {0, 2, 3}) form.Fields.push_back({PlungeButtons[m] + page, FormFlag(p.Method == m)});
   form.Fields.insert(form.Fields.end(), {{"EditPlungeSpeed" + page, p.Speed},
                                          {"EditRampAngle" + page, p.RampAngle},
                                          {"EditSpiralAngle" + page, p.SpiralAngle}});
@@ -153,23 +131,23 @@ TDialogForm FillDgForm(const TFillDgValues& v) {
   TDialogForm form{"FillDg",
                    {{"EditName", v.Name},
                     {"EditDepth", v.Depth},
-                    {"RBtnMeandr", Flag(v.FillType == 0)},
-                    {"RBtnOffset", Flag(v.FillType == 1)},
-                    {"RBtnSingleTool", Flag(v.Strategy == 0)},
-                    {"RBtnSingleToolErr", Flag(v.Strategy == 1)},
-                    {"RBtnDoubleTool", Flag(v.Strategy == 2)},
+                    {"RBtnMeandr", FormFlag(v.FillType == 0)},
+                    {"RBtnOffset", FormFlag(v.FillType == 1)},
+                    {"RBtnSingleTool", FormFlag(v.Strategy == 0)},
+                    {"RBtnSingleToolErr", FormFlag(v.Strategy == 1)},
+                    {"RBtnDoubleTool", FormFlag(v.Strategy == 2)},
                     {"EditThinError", v.ThinError},
                     {"EditWide", v.AllError},
-                    {"ChBoxCrossing", Flag(v.Crossing)},
+                    {"ChBoxCrossing", FormFlag(v.Crossing)},
                     {"EditAngleMain", v.AngleMain},
                     {"EditOverlapMain", v.OverlapMain},
                     {"EditAdditionMain", v.AdditionMain},
                     {"EditAngleSmall", v.AngleSmall},
                     {"EditOverlapSmall", v.OverlapSmall},
                     {"EditAdditionSmall", v.AdditionSmall},
-                    {"RBtnSousl", Flag(v.Sousledne)},
-                    {"RBtnNesousl", Flag(!v.Sousledne)},
-                    {"ChBox3DCorner", Flag(v.Corner3D)},
+                    {"RBtnSousl", FormFlag(v.Sousledne)},
+                    {"RBtnNesousl", FormFlag(!v.Sousledne)},
+                    {"ChBox3DCorner", FormFlag(v.Corner3D)},
                     {"EditCorner3DUhel", v.Corner3DUhel},
                     {"GrBoxMainTool", std::to_string(v.La1)},
                     {"LabToolNameMain", FillToolNameText(v.La1)},
@@ -185,27 +163,27 @@ TDialogForm FillDgForm(const TFillDgValues& v) {
 void ApplyFillDg(const TDialogForm& form, TFillDgValues& v) {
   // A radio button that became TRUE picks its choice (the first such); one left as it was keeps it.
   const TDialogForm before = FillDgForm(v);
-  auto picked = [&](const std::string& control) { return IsTrue(form, control) && !IsTrue(before, control); };
-  Take(form, "EditName", v.Name);
-  if (Glob.AutoApplyToolOpen) Take(form, "EditDepth", v.Depth);
+  auto picked = [&](const std::string& control) { return FormTrue(form, control) && !FormTrue(before, control); };
+  TakeFormValue(form, "EditName", v.Name);
+  if (Glob.AutoApplyToolOpen) TakeFormValue(form, "EditDepth", v.Depth);
   if (picked("RBtnMeandr")) v.FillType = 0;
   else if (picked("RBtnOffset")) v.FillType = 1;
   if (picked("RBtnSingleTool")) v.Strategy = 0;
   else if (picked("RBtnSingleToolErr")) v.Strategy = 1;
   else if (picked("RBtnDoubleTool")) v.Strategy = 2;
-  Take(form, "EditThinError", v.ThinError);
-  Take(form, "EditWide", v.AllError);
-  TakeFlag(form, "ChBoxCrossing", v.Crossing);
-  Take(form, "EditAngleMain", v.AngleMain);
-  Take(form, "EditOverlapMain", v.OverlapMain);
-  Take(form, "EditAdditionMain", v.AdditionMain);
-  Take(form, "EditAngleSmall", v.AngleSmall);
-  Take(form, "EditOverlapSmall", v.OverlapSmall);
-  Take(form, "EditAdditionSmall", v.AdditionSmall);
+  TakeFormValue(form, "EditThinError", v.ThinError);
+  TakeFormValue(form, "EditWide", v.AllError);
+  TakeFormFlag(form, "ChBoxCrossing", v.Crossing);
+  TakeFormValue(form, "EditAngleMain", v.AngleMain);
+  TakeFormValue(form, "EditOverlapMain", v.OverlapMain);
+  TakeFormValue(form, "EditAdditionMain", v.AdditionMain);
+  TakeFormValue(form, "EditAngleSmall", v.AngleSmall);
+  TakeFormValue(form, "EditOverlapSmall", v.OverlapSmall);
+  TakeFormValue(form, "EditAdditionSmall", v.AdditionSmall);
   if (picked("RBtnSousl")) v.Sousledne = true;
   else if (picked("RBtnNesousl")) v.Sousledne = false;
-  TakeFlag(form, "ChBox3DCorner", v.Corner3D);
-  Take(form, "EditCorner3DUhel", v.Corner3DUhel);
+  TakeFormFlag(form, "ChBox3DCorner", v.Corner3D);
+  TakeFormValue(form, "EditCorner3DUhel", v.Corner3DUhel);
   const int la1 = v.La1;
   TakeLayer(form, "GrBoxMainTool", v.La1);
   TakeLayer(form, "GrBoxSmallTool", v.La2);
@@ -217,9 +195,9 @@ void ApplyFillDg(const TDialogForm& form, TFillDgValues& v) {
         values->Method = m;
         break;
       }
-    Take(form, "EditPlungeSpeed" + page, values->Speed);
-    Take(form, "EditRampAngle" + page, values->RampAngle);
-    Take(form, "EditSpiralAngle" + page, values->SpiralAngle);
+    TakeFormValue(form, "EditPlungeSpeed" + page, values->Speed);
+    TakeFormValue(form, "EditRampAngle" + page, values->RampAngle);
+    TakeFormValue(form, "EditSpiralAngle" + page, values->SpiralAngle);
   }
 }
 
