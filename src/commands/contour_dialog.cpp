@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "cam/tool_geometry.h"
+#include "commands/form_checks.h"
 #include "commands/form_fields.h"
+#include "commands/plunge_fields.h"
 #include "model/state/state.h"
 
 namespace {
 
-constexpr const char* PlungeButtons[] = {"RBtnPlungeVert", "RBtnPlungeTang", "RBtnPlungeRamp", "RBtnPlungeHelix"};
 constexpr Extended SmallestValue = 0.01L;  // speeds, angles and radii below it are refused
 
 std::string Shown(Extended value) {
@@ -21,31 +22,17 @@ TToolPlunge& ContourPlunge(int la) {
 }
 
 void PlungeToValues(int la, TContourDgValues& v) {
-  const TToolPlunge& p = ContourPlunge(la);
-  v.PlungeMethod = p.Method < 4 ? p.Method : 0;
-  v.PlungeSpeed = Shown(p.FeedPercent ? p.FeedPct : p.FeedTime);
-  v.RampAngle = Shown(p.RampAngle);
-  v.SpiralAngle = Shown(p.SpiralAngle);
+  v.Plunge = PlungeValuesOf(ContourPlunge(la), true);
 }
 
 int CurrentToolLayer() {
   return Glob.LayerDraw >= 1 && Glob.LayerDraw <= ToolCount ? Glob.LayerDraw : 1;
 }
 
-// One row of the validation table: a failure logs "Err:" + what + " (" + text + ")" and shows msg.
-bool Check(bool passes, const std::string& log, const std::string& text, const std::string& message) {
-  if (passes) return true;
-  Log("Err:" + log + " (" + text + ")");
-  MainVars.Ports.Dialogs->Message(message);
-  return false;
-}
-
 // Parse, then more than SmallestValue: two rows of the table.
 bool CheckPositive(const std::string& text, const char* wrongLog, const char* wrongMsg, const char* zeroLog,
                    const char* zeroMsg) {
-  Extended value = 0;
-  if (!Check(ParseNumber(text, value), wrongLog, text, wrongMsg)) return false;
-  return Check(value > SmallestValue, zeroLog, text, zeroMsg);
+  return CheckAbove(text, SmallestValue, wrongLog, wrongMsg, zeroLog, zeroMsg);
 }
 
 }  // namespace
@@ -110,11 +97,8 @@ TDialogForm ContourDgForm(const TContourDgValues& v) {
                     {"EditAddition", v.Addition},
                     {"ChBox3DCorner", FormFlag(v.Corner3D)},
                     {"EditCorner3DUhel", v.Corner3DUhel}}};
-  for (int m = 0; m < 4; ++m) form.Fields.push_back({PlungeButtons[m], FormFlag(v.PlungeMethod == m)});
-  form.Fields.insert(form.Fields.end(), {{"EditPlungeSpeed", v.PlungeSpeed},
-                                         {"EditRampAngle", v.RampAngle},
-                                         {"EditSpiralAngle", v.SpiralAngle},
-                                         {"ChBoxTgIn", FormFlag(v.TgIn)},
+  AddPlungeFields(form, v.Plunge, true);
+  form.Fields.insert(form.Fields.end(), {{"ChBoxTgIn", FormFlag(v.TgIn)},
                                          {"ChBoxTgOut", FormFlag(v.TgOut)},
                                          {"EditTgPolomer", v.TgPolomer},
                                          {"EditTgUhel", v.TgUhel}});
@@ -149,14 +133,7 @@ void ApplyContourDg(const TDialogForm& form, TContourDgValues& v) {
   TakeFormValue(form, "EditAddition", v.Addition);
   TakeFormFlag(form, "ChBox3DCorner", v.Corner3D);
   TakeFormValue(form, "EditCorner3DUhel", v.Corner3DUhel);
-  for (int m = 0; m < 4; ++m)
-    if (picked(PlungeButtons[m])) {
-      v.PlungeMethod = m;
-      break;
-    }
-  TakeFormValue(form, "EditPlungeSpeed", v.PlungeSpeed);
-  TakeFormValue(form, "EditRampAngle", v.RampAngle);
-  TakeFormValue(form, "EditSpiralAngle", v.SpiralAngle);
+  TakePlungeFields(form, before, v.Plunge);
   TakeFormFlag(form, "ChBoxTgIn", v.TgIn);
   TakeFormFlag(form, "ChBoxTgOut", v.TgOut);
   TakeFormValue(form, "EditTgPolomer", v.TgPolomer);
@@ -164,24 +141,17 @@ void ApplyContourDg(const TDialogForm& form, TContourDgValues& v) {
 }
 
 bool CheckDgParam(const TContourDgValues& v) {
-  bool ok = CheckPositive(v.PlungeSpeed, "Plunge feed value wrong", "Chyba:Špatně definovaná rychlost zápichu",
-                          "Plunge feed value zero", "Chyba:Rychlost zápichu je příliš malá");
-  if (v.PlungeMethod == 3)
-    ok = CheckPositive(v.SpiralAngle, "Spiral angle value wrong", "Chyba:Špatně definovaný úhel šroubovice zápichu",
-                       "Spiral angle value zero", "Chyba:Úhel zápichu je příliš malý") && ok;
-  if (v.PlungeMethod == 2)
-    ok = CheckPositive(v.RampAngle, "Ramp angle value wrong", "Chyba:Špatně definovaný úhel rampy zápichu",
-                       "Ramp angle value zero", "Chyba:Úhel rampy je příliš malý") && ok;
-  if (v.PlungeMethod == 1) {
+  bool ok = CheckPlungeValues(v.Plunge, SmallestValue);
+  if (v.Plunge.Method == 1) {
     ok = CheckPositive(v.TgPolomer, "Tangent radius value wrong", "Chyba:Špatne definovaný poloměr tangenty",
                        "Tangent radius value zero", "Chyba:Špatně definovaný rádius tangenty") && ok;
     Extended angle = 0;
     // A lead of no angle or of a whole turn is no lead.
     const bool angleOk = ParseNumber(v.TgUhel, angle) && angle > 0 && angle < 360;
-    ok = Check(angleOk, "Tangent angle value wrong", v.TgUhel, "Chyba:Špatne definovaný úhel tangenty") && ok;
+    ok = CheckRow(angleOk, "Tangent angle value wrong", v.TgUhel, "Chyba:Špatne definovaný úhel tangenty") && ok;
   }
   Extended addition = 0;
-  ok = Check(ParseNumber(v.Addition, addition), "Addition value wrong", v.Addition,
+  ok = CheckRow(ParseNumber(v.Addition, addition), "Addition value wrong", v.Addition,
              "Chyba:Špatne definovaný přídavek") && ok;
   if (v.Corner3D)
     ok = CheckPositive(v.Corner3DUhel, "3d angle value wrong", "Chyba:Špatne definovaný limit úhel vytažení rohu",
@@ -197,12 +167,7 @@ int ContourDgLayer(const TContourDgValues& v) {
 
 void ApplyContourPlunge(const TContourDgValues& v, int la) {
   if (la < 1 || la > ToolCount) return;
-  TToolPlunge& p = ContourPlunge(la);
-  p.Method = static_cast<uint8_t>(v.PlungeMethod);
-  Extended value = 0;
-  if (ParseNumber(v.PlungeSpeed, value)) (p.FeedPercent ? p.FeedPct : p.FeedTime) = value;
-  if (ParseNumber(v.RampAngle, value)) p.RampAngle = value;
-  if (ParseNumber(v.SpiralAngle, value)) p.SpiralAngle = value;
+  ApplyPlungeValues(v.Plunge, ContourPlunge(la));
 }
 
 bool RunContourDialog(TContourDgValues& v) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cam/contour_paths.h"
+#include "commands/plunge_fields.h"
 #include "commands/text_dialog.h"
 #include "platform/ports.h"
 
@@ -22,10 +23,7 @@ struct TContourDgValues {
   std::string Addition = "0";
   bool Corner3D = false;
   std::string Corner3DUhel = "170";
-  int PlungeMethod = 0;  // 0 vertical, 1 tangential, 2 ramp, 3 helix
-  std::string PlungeSpeed = "20";
-  std::string RampAngle = "5";
-  std::string SpiralAngle = "5";
+  TPlungeValues Plunge;
   bool TgIn = false;
   bool TgOut = false;
   std::string TgPolomer = "1";

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "commands/command_steps.h"
+#include "commands/form_fields.h"
 #include "model/records/records.h"
 #include "model/state/state.h"
 
@@ -11,21 +12,6 @@ const char* const AlignButtons[9] = {"TopLeft",    "TopCenter",    "TopRight",  
                                      "MiddleRight", "BottomLeft", "BottomCenter", "BottomRight"};
 
 namespace {
-
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control == control) return &field.Value;
-  }
-  return nullptr;
-}
-
-void Take(const TDialogForm& form, const std::string& control, std::string& value) {
-  if (const std::string* v = ValueOf(form, control)) value = *v;
-}
-
-bool IsTrue(const std::string* value) { return value != nullptr && UpCaseText(*value) == "TRUE"; }
 
 // Shows form with the dialog's Open, ok/cancel and Close lines; apply takes an OK's values.
 template <class FApply, class FClose>
@@ -59,35 +45,35 @@ TDialogForm ArrPolarDgForm() {
 TDialogForm AlignDgForm() {
   const TEditDialogValues& v = MainVars.EditDialogs;
   TDialogForm form{"AlignDg", {}};
-  for (int i = 0; i < 9; ++i) form.Fields.push_back({AlignButtons[i], Flag(v.AlignChoice == i)});
-  form.Fields.push_back({"ChBoxAddEnvelope", Flag(v.AddEnvelope)});
+  for (int i = 0; i < 9; ++i) form.Fields.push_back({AlignButtons[i], FormFlag(v.AlignChoice == i)});
+  form.Fields.push_back({"ChBoxAddEnvelope", FormFlag(v.AddEnvelope)});
   return form;
 }
 
 void ApplyArrRectDg(const TDialogForm& form) {
   TEditDialogValues& v = MainVars.EditDialogs;
-  Take(form, "EditColCount", v.ColCount);
-  Take(form, "EditColDist", v.ColDist);
-  Take(form, "EditRowCount", v.RowCount);
-  Take(form, "EditRowDist", v.RowDist);
+  TakeFormValue(form, "EditColCount", v.ColCount);
+  TakeFormValue(form, "EditColDist", v.ColDist);
+  TakeFormValue(form, "EditRowCount", v.RowCount);
+  TakeFormValue(form, "EditRowDist", v.RowDist);
 }
 
 void ApplyArrPolarDg(const TDialogForm& form) {
   TEditDialogValues& v = MainVars.EditDialogs;
-  Take(form, "EditCount", v.PolarCount);
-  Take(form, "EditAngle", v.PolarAngle);
+  TakeFormValue(form, "EditCount", v.PolarCount);
+  TakeFormValue(form, "EditAngle", v.PolarAngle);
 }
 
 void ApplyAlignDg(const TDialogForm& form) {
   TEditDialogValues& v = MainVars.EditDialogs;
   for (int i = 0; i < 9; ++i) {
-    if (i != v.AlignChoice && IsTrue(ValueOf(form, AlignButtons[i]))) {
+    if (i != v.AlignChoice && FormTrue(form, AlignButtons[i])) {
       v.AlignChoice = i;
       Log(std::string("Usr:") + AlignButtons[i]);
       break;
     }
   }
-  v.AddEnvelope = IsTrue(ValueOf(form, "ChBoxAddEnvelope"));
+  v.AddEnvelope = FormTrue(form, "ChBoxAddEnvelope");
 }
 
 bool RunArrRectDialog() {

@@ -1,13 +1,12 @@
 // The first-run wizard's form model.
 #include "commands/first_run_dialog.h"
 
+#include "commands/form_fields.h"
 #include "commands/settings_file.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
 
 namespace {
-
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
 
 std::string ControlName(const TFirstRunPage& page, size_t choice) {
   return "RBtn" + page.Key + std::to_string(choice);
@@ -51,7 +50,7 @@ TDialogForm FirstRunDgForm() {
   TDialogForm form{"FirstRunDg", {}};
   for (const TFirstRunPage& page : FirstRunPages()) {
     for (size_t choice = 0; choice < page.Choices.size(); ++choice) {
-      form.Fields.push_back({ControlName(page, choice), Flag(static_cast<int>(choice) == page.Preselected)});
+      form.Fields.push_back({ControlName(page, choice), FormFlag(static_cast<int>(choice) == page.Preselected)});
     }
   }
   return form;

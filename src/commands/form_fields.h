@@ -25,7 +25,17 @@ inline void TakeFormFlag(const TDialogForm& form, const std::string& control, bo
   if (const std::string* v = FormValue(form, control)) value = UpCaseText(*v) == "TRUE";
 }
 
+// A field's number into value; false (value kept) when the form lacks it or it does not read.
+inline bool TakeFormNumber(const TDialogForm& form, const std::string& control, Extended& value) {
+  const std::string* text = FormValue(form, control);
+  Extended read = 0;
+  if (text == nullptr || !ParseNumber(*text, read)) return false;
+  value = read;
+  return true;
+}
+
 inline bool FormTrue(const TDialogForm& form, const std::string& control) {
   const std::string* v = FormValue(form, control);
   return v != nullptr && UpCaseText(*v) == "TRUE";
 }
+

@@ -5,11 +5,11 @@
 
 #include "cam/tool_geometry.h"
 #include "commands/form_fields.h"
+#include "commands/plunge_fields.h"
 #include "model/state/state.h"
 
 namespace {
 
-constexpr const char* PlungeButtons[] = {"RBtnPlungeVert", "", "RBtnPlungeRamp", "RBtnPlungeHelix"};
 constexpr Extended SmallestStep = 0.01L;  // a step or angle below it is refused: a fill would never end
 
 bool ToolLayer(int la) {
@@ -23,34 +23,10 @@ void TakeLayer(const TDialogForm& form, const std::string& control, int& la) {
     la = static_cast<int>(n);
 }
 
-TFillPlungeValues PlungeValuesOf(const TToolPlunge& p) {
-  TFillPlungeValues v;
-  v.Method = p.Method == 2 || p.Method == 3 ? p.Method : 0;
-  v.Speed = NumText(p.FeedPercent ? p.FeedPct : p.FeedTime);
-  v.RampAngle = NumText(p.RampAngle);
-  v.SpiralAngle = NumText(p.SpiralAngle);
-  return v;
-}
-
 void PlungesToValues(int la, TFillDgValues& v) {
   if (!ToolLayer(la)) return;
-  v.Rough = PlungeValuesOf(Glob.Tool[la].Material.Zapich[3]);
-  v.Fin = PlungeValuesOf(Glob.Tool[la].Material.Zapich[4]);
-}
-
-void PlungeFields(TDialogForm& form, const TFillPlungeValues& p, const std::string& page) {
-  for (int m : {0, 2, 3}) form.Fields.push_back({PlungeButtons[m] + page, FormFlag(p.Method == m)});
-  form.Fields.insert(form.Fields.end(), {{"EditPlungeSpeed" + page, p.Speed},
-                                         {"EditRampAngle" + page, p.RampAngle},
-                                         {"EditSpiralAngle" + page, p.SpiralAngle}});
-}
-
-void ApplyPlungeValues(const TFillPlungeValues& v, TToolPlunge& p) {
-  p.Method = static_cast<uint8_t>(v.Method);
-  Extended value = 0;
-  if (ParseNumber(v.Speed, value)) (p.FeedPercent ? p.FeedPct : p.FeedTime) = value;
-  if (ParseNumber(v.RampAngle, value)) p.RampAngle = value;
-  if (ParseNumber(v.SpiralAngle, value)) p.SpiralAngle = value;
+  v.Rough = PlungeValuesOf(Glob.Tool[la].Material.Zapich[3], false);
+  v.Fin = PlungeValuesOf(Glob.Tool[la].Material.Zapich[4], false);
 }
 
 int RestLayerOf(int la1) {
@@ -155,8 +131,8 @@ TDialogForm FillDgForm(const TFillDgValues& v) {
                     {"GrBoxSmallTool", std::to_string(v.La2)},
                     {"LabToolNameSmall", FillToolNameText(v.La2)},
                     {"LabDistanceSmall", FillToolDistText(v.La2, v.Depth)}}};
-  PlungeFields(form, v.Rough, "Rough");
-  PlungeFields(form, v.Fin, "Fin");
+  AddPlungeFields(form, v.Rough, false, "Rough");
+  AddPlungeFields(form, v.Fin, false, "Fin");
   return form;
 }
 
@@ -189,16 +165,8 @@ void ApplyFillDg(const TDialogForm& form, TFillDgValues& v) {
   TakeLayer(form, "GrBoxSmallTool", v.La2);
   // Another main tool shows its own plunge sets; what the pages were given still applies.
   if (v.La1 != la1) PlungesToValues(v.La1, v);
-  for (auto [page, values] : {std::pair<std::string, TFillPlungeValues*>{"Rough", &v.Rough}, {"Fin", &v.Fin}}) {
-    for (int m : {0, 2, 3})
-      if (picked(PlungeButtons[m] + page)) {
-        values->Method = m;
-        break;
-      }
-    TakeFormValue(form, "EditPlungeSpeed" + page, values->Speed);
-    TakeFormValue(form, "EditRampAngle" + page, values->RampAngle);
-    TakeFormValue(form, "EditSpiralAngle" + page, values->SpiralAngle);
-  }
+  TakePlungeFields(form, before, v.Rough, "Rough");
+  TakePlungeFields(form, before, v.Fin, "Fin");
 }
 
 void ApplyFillPlunges(const TFillDgValues& v, int la) {

@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/plunge_fields.h"
 #include "commands/text_dialog.h"
 #include "model/state/cam_op_records.h"
 #include "platform/ports.h"
 
-// The dialog's values as texts and switches. The plunge pages hold the method (0 vertical, 2 ramp,
-// 3 helix: pockets offer no tangential entry), the speed and the two angles of their set.
-struct TFillPlungeValues {
-  int Method = 0;
-  std::string Speed = "20";
-  std::string RampAngle = "5";
-  std::string SpiralAngle = "5";
-};
+// The dialog's values as texts and switches. The plunge pages offer no tangential entry.
 
 struct TFillDgValues {
   std::string Name = "Výplň1";
@@ -36,8 +30,8 @@ struct TFillDgValues {
   std::string Corner3DUhel = "170";
   int La1 = 1;
   int La2 = 2;
-  TFillPlungeValues Rough;  // plunge set 3 of La1
-  TFillPlungeValues Fin;    // plunge set 4 of La1
+  TPlungeValues Rough;  // plunge set 3 of La1
+  TPlungeValues Fin;    // plunge set 4 of La1
 };
 
 // The values a new pocket starts with: the settings' last values (Glob.Dialogs), the main tool from

@@ -7,6 +7,7 @@
 
 #include "commands/command_procs.h"
 #include "commands/comset_file.h"
+#include "commands/form_fields.h"
 #include "commands/settings_file.h"
 #include "model/editor/undo.h"
 #include "model/state/log.h"
@@ -18,8 +19,6 @@ constexpr int OpacitySteps = 10;  // track-bar positions per unit of opacity
 constexpr int GridColumns = 4;    // "Název v menu", "Zkrácený", "Zkratka", "Opakovat"
 constexpr int ChoiceCount = 3;    // grid types, panel modes and tool locations
 
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
 long double RadToDeg(long double radians) { return radians * 180 / Pi; }
 long double DegToRad(long double degrees) { return degrees * Pi / 180; }
 
@@ -27,31 +26,11 @@ std::string CellName(int column, int row) {
   return "Cell" + std::string(1, static_cast<char>('A' + column)) + std::to_string(row);
 }
 
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control == control) return &field.Value;
-  }
-  return nullptr;
-}
-
-bool FlagOf(const TDialogForm& form, const std::string& control, bool current) {
-  const std::string* value = ValueOf(form, control);
-  return value == nullptr ? current : UpCaseText(*value) == "TRUE";
-}
-
-bool NumberOf(const TDialogForm& form, const std::string& control, long double& value) {
-  const std::string* text = ValueOf(form, control);
-  long double read = 0;
-  if (text == nullptr || !ParseNumber(*text, read)) return false;
-  value = read;
-  return true;
-}
-
 // A whole-number field: rounded, or truncated; false when it does not read or lies outside [lo, hi].
 bool WholeOf(const TDialogForm& form, const std::string& control, long double lo, long double hi, long& value,
              bool truncate = false) {
   long double read = 0;
-  if (!NumberOf(form, control, read)) return false;
+  if (!TakeFormNumber(form, control, read)) return false;
   read = truncate ? std::trunc(read) : std::round(read);
   if (!(read >= lo && read <= hi)) return false;
   value = static_cast<long>(read);
@@ -75,19 +54,16 @@ void TakeColour(const TDialogForm& form, const std::string& control, TColor& set
   TakeWhole(form, control, setting, 0, 0xFFFFFFFFL);
 }
 void TakeReal(const TDialogForm& form, const std::string& control, long double& setting) {
-  NumberOf(form, control, setting);
+  TakeFormNumber(form, control, setting);
 }
 void TakeOpacity(const TDialogForm& form, const std::string& control, float& setting) {
   long position = 0;
   if (WholeOf(form, control, 0, OpacitySteps, position)) setting = static_cast<float>(position) / OpacitySteps;
 }
-void TakeText(const TDialogForm& form, const std::string& control, std::string& setting) {
-  if (const std::string* text = ValueOf(form, control)) setting = *text;
-}
 // A number format "0." and n zeros from a field holding n, held to [lo, hi].
 void TakeDigits(const TDialogForm& form, const std::string& control, std::string& format, int lo, int hi) {
   long double read = 0;
-  if (!NumberOf(form, control, read)) return;
+  if (!TakeFormNumber(form, control, read)) return;
   const long digits = std::lround(std::min<long double>(std::max<long double>(read, lo), hi));
   format = "0." + std::string(static_cast<size_t>(digits), '0');
 }
@@ -96,7 +72,7 @@ void TakeDigits(const TDialogForm& form, const std::string& control, std::string
 template <typename T>
 void TakeChoice(const TDialogForm& form, const std::string& prefix, T& setting) {
   for (int choice = 0; choice < ChoiceCount; ++choice) {
-    if (choice != static_cast<int>(setting) && FlagOf(form, prefix + std::to_string(choice), false)) {
+    if (choice != static_cast<int>(setting) && FormTrue(form, prefix + std::to_string(choice))) {
       setting = static_cast<T>(choice);
       return;
     }
@@ -104,7 +80,7 @@ void TakeChoice(const TDialogForm& form, const std::string& prefix, T& setting) 
 }
 // A pair of radio buttons for one switch, read the same way.
 void TakePair(const TDialogForm& form, const std::string& on, const std::string& off, bool& setting) {
-  if (FlagOf(form, setting ? off : on, false)) setting = !setting;
+  if (FormTrue(form, setting ? off : on)) setting = !setting;
 }
 
 int FormatDigits(const std::string& format) {
@@ -119,7 +95,7 @@ void Add(TDialogForm& form, const std::string& control, const std::string& value
   form.Fields.push_back({control, value});
 }
 void AddChoice(TDialogForm& form, const std::string& prefix, int chosen) {
-  for (int choice = 0; choice < ChoiceCount; ++choice) Add(form, prefix + std::to_string(choice), Flag(chosen == choice));
+  for (int choice = 0; choice < ChoiceCount; ++choice) Add(form, prefix + std::to_string(choice), FormFlag(chosen == choice));
 }
 std::string Real(long double value) { return SettingsRealText(value); }
 std::string Opacity(float value) { return std::to_string(std::lround(value * OpacitySteps)); }
@@ -183,45 +159,45 @@ void FillZoom(TDialogForm& f) {
   Add(f, "EditPanRatio", Real(Glob.PanRatio));
   Add(f, "EditZoomInOutRatio", Real(Glob.ZoomInRatio));
   Add(f, "EditWheelRatio", Real(Glob.WheelRatio));
-  Add(f, "CheckBoxWheel", Flag(Glob.WheelCheck));
-  Add(f, "ChBoxZoomCenter", Flag(Glob.ZoomCenter));
+  Add(f, "CheckBoxWheel", FormFlag(Glob.WheelCheck));
+  Add(f, "ChBoxZoomCenter", FormFlag(Glob.ZoomCenter));
 }
 
 void FillBitMap(TDialogForm& f) {
   Add(f, "EditBitMapFile", Glob.BitmapFile);
   Add(f, "EditLength", Real(Glob.BitmapSize));
-  Add(f, "ChBoxUseBitMap", Flag(Glob.BitmapUse));
+  Add(f, "ChBoxUseBitMap", FormFlag(Glob.BitmapUse));
 }
 
 void FillDim(TDialogForm& f) {
-  Add(f, "RBtnDimLayKoty", Flag(Glob.DimLayerKot));
-  Add(f, "RBtnDimLayActiv", Flag(!Glob.DimLayerKot));
-  Add(f, "RBtnDimGroup", Flag(Glob.DimGroup));
-  Add(f, "RBtnDimObject", Flag(!Glob.DimGroup));
-  Add(f, "RBtnHatchLayKoty", Flag(Glob.HatchLayerKot));
-  Add(f, "RBtnHatchLayActiv", Flag(!Glob.HatchLayerKot));
-  Add(f, "RBtnHatchGroup", Flag(Glob.HatchGroup));
-  Add(f, "RBtnHatchObject", Flag(!Glob.HatchGroup));
+  Add(f, "RBtnDimLayKoty", FormFlag(Glob.DimLayerKot));
+  Add(f, "RBtnDimLayActiv", FormFlag(!Glob.DimLayerKot));
+  Add(f, "RBtnDimGroup", FormFlag(Glob.DimGroup));
+  Add(f, "RBtnDimObject", FormFlag(!Glob.DimGroup));
+  Add(f, "RBtnHatchLayKoty", FormFlag(Glob.HatchLayerKot));
+  Add(f, "RBtnHatchLayActiv", FormFlag(!Glob.HatchLayerKot));
+  Add(f, "RBtnHatchGroup", FormFlag(Glob.HatchGroup));
+  Add(f, "RBtnHatchObject", FormFlag(!Glob.HatchGroup));
   Add(f, "EditDecNum", std::to_string(FormatDigits(Glob.DimDecForm)));
   Add(f, "EditArrowLen", Real(Glob.DimArrowLen));
 }
 
 void FillCam(TDialogForm& f) {
   const TDialogFields& d = Glob.Dialogs;
-  Add(f, "RBtnContGroup", Flag(Glob.ContGroup));
-  Add(f, "RBtnContObject", Flag(!Glob.ContGroup));
-  Add(f, "RBtnRotLeave", Flag(d.RotateLeave));
-  Add(f, "RBtnRotDel", Flag(!d.RotateLeave));
-  Add(f, "RBtnMirLeave", Flag(d.MirrorLeave));
-  Add(f, "RBtnMirDel", Flag(!d.MirrorLeave));
-  Add(f, "RBtnOffLeave", Flag(d.OffsetLeave));
-  Add(f, "RBtnOffDel", Flag(!d.OffsetLeave));
-  Add(f, "ChBoxManipShowObj", Flag(Glob.ManipShowObj));
-  Add(f, "ChBoxAutoLayerNum", Flag(Glob.AutoLayNum));
-  Add(f, "ChBoxAutoRegen", Flag(Glob.AutoRegen));
-  Add(f, "ChBoxAutoLayerRecalc", Flag(Glob.AutoLayRecalc));
-  Add(f, "ChBoxAutoApplyToolOpen", Flag(Glob.AutoApplyToolOpen));
-  Add(f, "ChBoxCopyCamOps", Flag(Glob.CopyCamOps));
+  Add(f, "RBtnContGroup", FormFlag(Glob.ContGroup));
+  Add(f, "RBtnContObject", FormFlag(!Glob.ContGroup));
+  Add(f, "RBtnRotLeave", FormFlag(d.RotateLeave));
+  Add(f, "RBtnRotDel", FormFlag(!d.RotateLeave));
+  Add(f, "RBtnMirLeave", FormFlag(d.MirrorLeave));
+  Add(f, "RBtnMirDel", FormFlag(!d.MirrorLeave));
+  Add(f, "RBtnOffLeave", FormFlag(d.OffsetLeave));
+  Add(f, "RBtnOffDel", FormFlag(!d.OffsetLeave));
+  Add(f, "ChBoxManipShowObj", FormFlag(Glob.ManipShowObj));
+  Add(f, "ChBoxAutoLayerNum", FormFlag(Glob.AutoLayNum));
+  Add(f, "ChBoxAutoRegen", FormFlag(Glob.AutoRegen));
+  Add(f, "ChBoxAutoLayerRecalc", FormFlag(Glob.AutoLayRecalc));
+  Add(f, "ChBoxAutoApplyToolOpen", FormFlag(Glob.AutoApplyToolOpen));
+  Add(f, "ChBoxCopyCamOps", FormFlag(Glob.CopyCamOps));
   Add(f, "EditGCodeEdit", Glob.GCodeEd);
 }
 
@@ -240,11 +216,11 @@ void FillSystem(TDialogForm& f) {
   Add(f, "EditMaxShowLogCount", std::to_string(Glob.MaxShowLogCount));
   Add(f, "EditProgramFontSize", std::to_string(Glob.ProgramFontSize));
   Add(f, "EditProgramFont", Glob.ProgramFont);
-  Add(f, "CheckBoxEnvText", Flag(Glob.TextEnv));
-  Add(f, "ChBoxShowNewFileDg", Flag(Glob.ShowNewFileDg));
-  Add(f, "ChBoxReadKdfCfg", Flag(Glob.ReadKdfCfg));
-  Add(f, "ChBoxCheckUpdates", Flag(Glob.CheckUpdates));
-  Add(f, "ChBoxSaveBakFiles", Flag(Glob.SaveBakFiles));
+  Add(f, "CheckBoxEnvText", FormFlag(Glob.TextEnv));
+  Add(f, "ChBoxShowNewFileDg", FormFlag(Glob.ShowNewFileDg));
+  Add(f, "ChBoxReadKdfCfg", FormFlag(Glob.ReadKdfCfg));
+  Add(f, "ChBoxCheckUpdates", FormFlag(Glob.CheckUpdates));
+  Add(f, "ChBoxSaveBakFiles", FormFlag(Glob.SaveBakFiles));
   Add(f, "EditBakFilesDir", Glob.BakFilesDir);
 }
 
@@ -257,7 +233,7 @@ void FillPanels(TDialogForm& f) {
 
 void FillLibrary(TDialogForm& f) {
   AddChoice(f, "RBtnToolLocation", Glob.ToolLoc);
-  Add(f, "ChBoxDefmatToNewTool", Flag(Glob.DefMatToNewTool));
+  Add(f, "ChBoxDefmatToNewTool", FormFlag(Glob.DefMatToNewTool));
 }
 
 void FillCommands(TDialogForm& f) {
@@ -319,7 +295,7 @@ void TakeFields(const TDialogForm& f) {
   TakeInt(f, "EditCrossHairWidth", Glob.CrossHairWidth);
   TakeInt(f, "EditRasterWidth", Glob.RasterWidth);
   TakeInt(f, "EditPrevSelContWidth", Glob.PrevSelContWidth);
-  if (const std::string* look = ValueOf(f, "EditGuiStyle"); look != nullptr && !look->empty()) Glob.GuiStyle = *look;
+  if (const std::string* look = FormValue(f, "EditGuiStyle"); look != nullptr && !look->empty()) Glob.GuiStyle = *look;
 
   TakeReal(f, "EditStartGridX", Glob.GridStart.x);
   TakeReal(f, "EditStartGridY", Glob.GridStart.y);
@@ -335,7 +311,7 @@ void TakeFields(const TDialogForm& f) {
   TakeByte(f, "EditBoxSize", Glob.SelectSize);
   TakeByte(f, "EditObjSnapBox", Glob.OsnapSize);
   TakeByte(f, "EditOsnapSymbSize", Glob.OsnapSymbSize);
-  if (const std::string* cursor = ValueOf(f, "EditCursorType")) {
+  if (const std::string* cursor = FormValue(f, "EditCursorType")) {
     const std::vector<std::string>& names = CursorTypeNames();
     for (size_t i = 0; i < names.size(); ++i) {
       if (*cursor == names[i]) Glob.CursorType = static_cast<uint8_t>(i);
@@ -345,12 +321,12 @@ void TakeFields(const TDialogForm& f) {
   TakeReal(f, "EditPanRatio", Glob.PanRatio);
   TakeReal(f, "EditZoomInOutRatio", Glob.ZoomInRatio);
   TakeReal(f, "EditWheelRatio", Glob.WheelRatio);
-  Glob.WheelCheck = FlagOf(f, "CheckBoxWheel", Glob.WheelCheck);
-  Glob.ZoomCenter = FlagOf(f, "ChBoxZoomCenter", Glob.ZoomCenter);
+  TakeFormFlag(f, "CheckBoxWheel", Glob.WheelCheck);
+  TakeFormFlag(f, "ChBoxZoomCenter", Glob.ZoomCenter);
 
-  TakeText(f, "EditBitMapFile", Glob.BitmapFile);
+  TakeFormValue(f, "EditBitMapFile", Glob.BitmapFile);
   TakeReal(f, "EditLength", Glob.BitmapSize);
-  Glob.BitmapUse = FlagOf(f, "ChBoxUseBitMap", Glob.BitmapUse);
+  TakeFormFlag(f, "ChBoxUseBitMap", Glob.BitmapUse);
 
   TakePair(f, "RBtnDimLayKoty", "RBtnDimLayActiv", Glob.DimLayerKot);
   TakePair(f, "RBtnDimGroup", "RBtnDimObject", Glob.DimGroup);
@@ -364,42 +340,42 @@ void TakeFields(const TDialogForm& f) {
   TakePair(f, "RBtnRotLeave", "RBtnRotDel", d.RotateLeave);
   TakePair(f, "RBtnMirLeave", "RBtnMirDel", d.MirrorLeave);
   TakePair(f, "RBtnOffLeave", "RBtnOffDel", d.OffsetLeave);
-  Glob.ManipShowObj = FlagOf(f, "ChBoxManipShowObj", Glob.ManipShowObj);
-  Glob.AutoLayNum = FlagOf(f, "ChBoxAutoLayerNum", Glob.AutoLayNum);
-  Glob.AutoRegen = FlagOf(f, "ChBoxAutoRegen", Glob.AutoRegen);
-  Glob.AutoLayRecalc = FlagOf(f, "ChBoxAutoLayerRecalc", Glob.AutoLayRecalc);
-  Glob.AutoApplyToolOpen = FlagOf(f, "ChBoxAutoApplyToolOpen", Glob.AutoApplyToolOpen);
-  Glob.CopyCamOps = FlagOf(f, "ChBoxCopyCamOps", Glob.CopyCamOps);
-  TakeText(f, "EditGCodeEdit", Glob.GCodeEd);
+  TakeFormFlag(f, "ChBoxManipShowObj", Glob.ManipShowObj);
+  TakeFormFlag(f, "ChBoxAutoLayerNum", Glob.AutoLayNum);
+  TakeFormFlag(f, "ChBoxAutoRegen", Glob.AutoRegen);
+  TakeFormFlag(f, "ChBoxAutoLayerRecalc", Glob.AutoLayRecalc);
+  TakeFormFlag(f, "ChBoxAutoApplyToolOpen", Glob.AutoApplyToolOpen);
+  TakeFormFlag(f, "ChBoxCopyCamOps", Glob.CopyCamOps);
+  TakeFormValue(f, "EditGCodeEdit", Glob.GCodeEd);
 
   TakeDigits(f, "EditDecimalNum", Glob.DecNum, 1, 6);
   TakeReal(f, "EditJoinTolerance", Glob.JoinTol);
   TakeReal(f, "EditErrTextExplode1", Glob.OSExplode);
   TakeReal(f, "EditFilterFile", Glob.InputFiltr);
   long double degrees = 0;
-  if (NumberOf(f, "EditOffsetAngle", degrees)) Glob.MinOffsArc = DegToRad(degrees);
+  if (TakeFormNumber(f, "EditOffsetAngle", degrees)) Glob.MinOffsArc = DegToRad(degrees);
 
   TakeInt(f, "EditAutoSaveTime", Glob.AutoSave);
   TakeInt(f, "EditMaxUndo", Glob.MaxUndo);
   TakeInt(f, "EditMaxFileHist", Glob.MaxFileHist);
   TakeInt(f, "EditMaxShowLogCount", Glob.MaxShowLogCount, true);
   TakeInt(f, "EditProgramFontSize", Glob.ProgramFontSize, true);
-  if (const std::string* face = ValueOf(f, "EditProgramFont"); face != nullptr && !face->empty()) {
+  if (const std::string* face = FormValue(f, "EditProgramFont"); face != nullptr && !face->empty()) {
     Glob.ProgramFont = *face;
   }
-  Glob.TextEnv = FlagOf(f, "CheckBoxEnvText", Glob.TextEnv);
-  Glob.ShowNewFileDg = FlagOf(f, "ChBoxShowNewFileDg", Glob.ShowNewFileDg);
-  Glob.ReadKdfCfg = FlagOf(f, "ChBoxReadKdfCfg", Glob.ReadKdfCfg);
-  Glob.CheckUpdates = FlagOf(f, "ChBoxCheckUpdates", Glob.CheckUpdates);
-  Glob.SaveBakFiles = FlagOf(f, "ChBoxSaveBakFiles", Glob.SaveBakFiles);
-  TakeText(f, "EditBakFilesDir", Glob.BakFilesDir);
+  TakeFormFlag(f, "CheckBoxEnvText", Glob.TextEnv);
+  TakeFormFlag(f, "ChBoxShowNewFileDg", Glob.ShowNewFileDg);
+  TakeFormFlag(f, "ChBoxReadKdfCfg", Glob.ReadKdfCfg);
+  TakeFormFlag(f, "ChBoxCheckUpdates", Glob.CheckUpdates);
+  TakeFormFlag(f, "ChBoxSaveBakFiles", Glob.SaveBakFiles);
+  TakeFormValue(f, "EditBakFilesDir", Glob.BakFilesDir);
 
   TakeChoice(f, "RBtnViewPanelOps", Glob.ViewPanelOps);
   TakeChoice(f, "RBtnViewPanelLays", Glob.ViewPanelLays);
   TakeChoice(f, "RBtnViewPanelIcons", Glob.ViewPanelIcons);
   TakeChoice(f, "RBtnViewPanelMenu", Glob.ViewPanelMenu);
   TakeChoice(f, "RBtnToolLocation", Glob.ToolLoc);
-  Glob.DefMatToNewTool = FlagOf(f, "ChBoxDefmatToNewTool", Glob.DefMatToNewTool);
+  TakeFormFlag(f, "ChBoxDefmatToNewTool", Glob.DefMatToNewTool);
 }
 
 // The dialog's two buttons; BtnLoad closes the dialog.
@@ -450,7 +426,7 @@ std::vector<std::string> SetDgPageControls(int page) {
 
 TDialogForm SetDgForm(int page) {
   TDialogForm form{"SetDg", {}, PressSetDgButton};
-  for (size_t i = 0; i < PageDefs().size(); ++i) Add(form, PageDefs()[i].Page.Tab, Flag(static_cast<int>(i) == page));
+  for (size_t i = 0; i < PageDefs().size(); ++i) Add(form, PageDefs()[i].Page.Tab, FormFlag(static_cast<int>(i) == page));
   for (const TPageDef& def : PageDefs()) def.Fill(form);
   Add(form, "BtnSave", "FALSE");
   Add(form, "BtnLoad", "FALSE");
@@ -465,10 +441,10 @@ void EditToGlobal(const TDialogForm& form) {
 void CommandGridToTable(const TDialogForm& form) {
   for (int row = 1; row <= BuiltInComCount; ++row) {
     TPrikaz& p = MainVars.Prikaz[row];
-    TakeText(form, CellName(0, row), p.MenuName);
-    TakeText(form, CellName(1, row), p.User);
-    TakeText(form, CellName(2, row), p.Short);
-    if (const std::string* repeat = ValueOf(form, CellName(3, row))) p.RBtnRep = *repeat == "A";
+    TakeFormValue(form, CellName(0, row), p.MenuName);
+    TakeFormValue(form, CellName(1, row), p.User);
+    TakeFormValue(form, CellName(2, row), p.Short);
+    if (const std::string* repeat = FormValue(form, CellName(3, row))) p.RBtnRep = *repeat == "A";
   }
 }
 

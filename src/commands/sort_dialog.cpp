@@ -5,6 +5,7 @@
 
 #include "commands/command_steps.h"
 #include "commands/edit_report.h"
+#include "commands/form_fields.h"
 #include "commands/length_dialog.h"
 #include "commands/pline_edit_steps.h"
 #include "model/editor/layers.h"
@@ -19,19 +20,6 @@ const char* const SortHelp =
     "Dělení skupin: skupiny s objekty v několika hladinách se nejdříve rozdělí na skupiny po hladinách.\r\n"
     "Spojování pline: navazující polyline se spojí (jen polyline stejných operací).\r\n"
     "Změny směrů polylin: polyline se obrátí, je-li blíže její konec.";
-
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
-bool FieldTrue(const TDialogForm& form, const std::string& control, bool fallback) {
-  const std::string* value = ValueOf(form, control);
-  return value == nullptr ? fallback : UpCaseText(*value) == "TRUE";
-}
 
 void SetField(TDialogForm& form, const std::string& control, const std::string& value) {
   for (TFormField& field : form.Fields)
@@ -74,17 +62,17 @@ TDialogForm SortDgForm(const TSortChoice& c) {
                      {{"EditLayer", CheckedLayersText(c)},
                       {"BtnNone", "FALSE"},
                       {"BtnAll", "FALSE"},
-                      {"ChBoxSortGroup", Flag(c.SortGroups)},
-                      {"ChBoxDivGroup", Flag(c.DivGroups)},
-                      {"ChBoxJoin", Flag(c.JoinPlines)},
-                      {"ChBoxPlineSwap1", Flag(c.ChDirPlines)},
+                      {"ChBoxSortGroup", FormFlag(c.SortGroups)},
+                      {"ChBoxDivGroup", FormFlag(c.DivGroups)},
+                      {"ChBoxJoin", FormFlag(c.JoinPlines)},
+                      {"ChBoxPlineSwap1", FormFlag(c.ChDirPlines)},
                       {"BitBtnStart", "FALSE"},
                       {"BtnStatistika", "FALSE"},
                       {"MemoHelp", SortHelp}}};
 }
 
 void ApplySortDg(const TDialogForm& form, TSortChoice& c) {
-  if (const std::string* layers = ValueOf(form, "EditLayer")) {
+  if (const std::string* layers = FormValue(form, "EditLayer")) {
     c.Layers = {};
     std::istringstream words(*layers);
     for (std::string word; words >> word;) {
@@ -95,10 +83,10 @@ void ApplySortDg(const TDialogForm& form, TSortChoice& c) {
       if (layer >= 1 && layer <= ToolLayerCount) c.Layers[size_t(layer)] = true;
     }
   }
-  c.SortGroups = FieldTrue(form, "ChBoxSortGroup", c.SortGroups);
-  c.DivGroups = FieldTrue(form, "ChBoxDivGroup", c.DivGroups);
-  c.JoinPlines = FieldTrue(form, "ChBoxJoin", c.JoinPlines);
-  c.ChDirPlines = FieldTrue(form, "ChBoxPlineSwap1", c.ChDirPlines);
+  TakeFormFlag(form, "ChBoxSortGroup", c.SortGroups);
+  TakeFormFlag(form, "ChBoxDivGroup", c.DivGroups);
+  TakeFormFlag(form, "ChBoxJoin", c.JoinPlines);
+  TakeFormFlag(form, "ChBoxPlineSwap1", c.ChDirPlines);
 }
 
 void RunSortChoice(const TSortChoice& c) {

@@ -5,13 +5,14 @@
 
 #include "cam/tool_geometry.h"
 #include "commands/contour_dialog.h"
+#include "commands/form_checks.h"
 #include "commands/form_fields.h"
+#include "commands/plunge_fields.h"
 #include "commands/tool_dialog.h"
 #include "model/state/state.h"
 
 namespace {
 
-constexpr const char* PlungeButtons[] = {"RBtnPlungeVert", "RBtnPlungeTang", "RBtnPlungeRamp", "RBtnPlungeHelix"};
 constexpr const char* EdgeButtons[] = {"RBtnInside", "RBtnOnEdge", "RBtnOutside"};
 constexpr Extended SmallestValue = 0.01L;  // speeds, angles, lengths and steps below it are refused
 constexpr int SurfacePlungeSet = 5;
@@ -23,11 +24,8 @@ bool ToolLayer(int la) {
 void PlungeToValues(int la, TSurfaceDgValues& v) {
   if (!ToolLayer(la)) return;
   const TToolPlunge& p = Glob.Tool[la].Material.Zapich[SurfacePlungeSet];
-  v.PlungeMethod = p.Method < 4 ? p.Method : 0;
-  v.PlungeSpeed = NumText(p.FeedPercent ? p.FeedPct : p.FeedTime);
-  v.RampAngle = NumText(p.RampAngle);
+  v.Plunge = PlungeValuesOf(p, true);
   v.RampLength = NumText(p.RampLength);
-  v.SpiralAngle = NumText(p.SpiralAngle);
   v.TgPolomer = NumText(p.TangRad);
   v.TgUhel = NumText(p.TangAngle);
 }
@@ -42,22 +40,6 @@ void TakeLayer(int la, TSurfaceDgValues& v) {
   const TToolTech& tech = Glob.Tool[la].Material.Tech;
   if (tech.Method == 1 || tech.Method == 2) v.Sousledne = tech.Method == 1;
   if (tech.Edge <= 2) v.EdgeMode = tech.Edge;
-}
-
-// One row of the validation table: a failure logs "Err:" + what + " (" + text + ")" and shows msg.
-bool Check(bool passes, const std::string& log, const std::string& text, const std::string& message) {
-  if (passes) return true;
-  Log("Err:" + log + " (" + text + ")");
-  MainVars.Ports.Dialogs->Message(message);
-  return false;
-}
-
-// Parse, then above a bound: two rows of the table.
-bool CheckAbove(const std::string& text, Extended bound, const char* wrongLog, const char* wrongMsg,
-                const char* lowLog, const char* lowMsg) {
-  Extended value = 0;
-  if (!Check(ParseNumber(text, value), wrongLog, text, wrongMsg)) return false;
-  return Check(value > bound, lowLog, text, lowMsg);
 }
 
 }  // namespace
@@ -114,11 +96,8 @@ TDialogForm SurfaceDgForm(const TSurfaceDgValues& v) {
                                          {"RBtnNesousledne", FormFlag(!v.Sousledne)},
                                          {"RBtnAlongX", FormFlag(!v.AlongY)},
                                          {"RBtnAlongY", FormFlag(v.AlongY)}});
-  for (int m = 0; m < 4; ++m) form.Fields.push_back({PlungeButtons[m], FormFlag(v.PlungeMethod == m)});
-  form.Fields.insert(form.Fields.end(), {{"EditPlungeSpeed", v.PlungeSpeed},
-                                         {"EditRampAngle", v.RampAngle},
-                                         {"EditRampLength", v.RampLength},
-                                         {"EditSpiralAngle", v.SpiralAngle},
+  AddPlungeFields(form, v.Plunge, true);
+  form.Fields.insert(form.Fields.end(), {{"EditRampLength", v.RampLength},
                                          {"EditTgPolomer", v.TgPolomer},
                                          {"EditTgUhel", v.TgUhel}});
   return form;
@@ -150,58 +129,40 @@ void ApplySurfaceDg(const TDialogForm& form, TSurfaceDgValues& v) {
   else if (picked("RBtnNesousledne")) v.Sousledne = false;
   if (picked("RBtnAlongX")) v.AlongY = false;
   else if (picked("RBtnAlongY")) v.AlongY = true;
-  for (int m = 0; m < 4; ++m)
-    if (picked(PlungeButtons[m])) {
-      v.PlungeMethod = m;
-      break;
-    }
-  TakeFormValue(form, "EditPlungeSpeed", v.PlungeSpeed);
-  TakeFormValue(form, "EditRampAngle", v.RampAngle);
+  TakePlungeFields(form, before, v.Plunge);
   TakeFormValue(form, "EditRampLength", v.RampLength);
-  TakeFormValue(form, "EditSpiralAngle", v.SpiralAngle);
   TakeFormValue(form, "EditTgPolomer", v.TgPolomer);
   TakeFormValue(form, "EditTgUhel", v.TgUhel);
 }
 
 bool CheckDgParam(const TSurfaceDgValues& v) {
-  bool ok = CheckAbove(v.PlungeSpeed, SmallestValue, "Plunge feed value wrong", "Chyba:Špatně definovaná rychlost zápichu",
-                       "Plunge feed value zero", "Chyba:Rychlost zápichu je příliš malá");
-  if (v.PlungeMethod == 3)
-    ok = CheckAbove(v.SpiralAngle, SmallestValue, "Spiral angle value wrong",
-                    "Chyba:Špatně definovaný úhel šroubovice zápichu", "Spiral angle value zero",
-                    "Chyba:Úhel zápichu je příliš malý") && ok;
-  if (v.PlungeMethod == 2) {
-    ok = CheckAbove(v.RampAngle, SmallestValue, "Ramp angle value wrong", "Chyba:Špatně definovaný úhel rampy zápichu",
-                    "Ramp angle value zero", "Chyba:Úhel rampy je příliš malý") && ok;
+  bool ok = CheckPlungeValues(v.Plunge, SmallestValue);
+  if (v.Plunge.Method == 2)
     ok = CheckAbove(v.RampLength, SmallestValue, "Ramp length value wrong", "Chyba:Špatně definovaná délka rampy",
                     "Ramp length value zero", "Chyba:Délka rampy je příliš malá") && ok;
-  }
-  if (v.PlungeMethod == 1) {
+  if (v.Plunge.Method == 1) {
     ok = CheckAbove(v.TgPolomer, SmallestValue, "Tangent radius value wrong", "Chyba:Špatně definovaný rádius tangenty",
                     "Tangent radius value zero", "Chyba:Špatne definovaný poloměr tangenty") && ok;
     Extended angle = 0;
-    ok = Check(ParseNumber(v.TgUhel, angle), "Tangent angle value wrong", v.TgUhel,
+    ok = CheckRow(ParseNumber(v.TgUhel, angle), "Tangent angle value wrong", v.TgUhel,
                "Chyba:Špatne definovaný úhel tangenty") && ok;
   }
   Extended overlap = 0;
-  if (Check(ParseNumber(v.Overlap, overlap), "Fill overhang value wrong", v.Overlap, "Chyba:Špatně definovaný přesah"))
-    ok = Check(overlap >= 0, "Fill overhang value zero", v.Overlap, "Chyba:Přesah je příliš malý") && ok;
+  if (CheckRow(ParseNumber(v.Overlap, overlap), "Fill overhang value wrong", v.Overlap, "Chyba:Špatně definovaný přesah"))
+    ok = CheckRow(overlap >= 0, "Fill overhang value zero", v.Overlap, "Chyba:Přesah je příliš malý") && ok;
   else
     ok = false;
   Extended dist = 0;
-  ok = Check(ParseNumber(v.EdgeDist, dist), "Edge dist value wrong", v.EdgeDist, "Chyba:Špatne definovaný přídavek") && ok;
+  ok = CheckRow(ParseNumber(v.EdgeDist, dist), "Edge dist value wrong", v.EdgeDist, "Chyba:Špatne definovaný přídavek") && ok;
   return ok;
 }
 
 void ApplySurfacePlunge(const TSurfaceDgValues& v, int la) {
   if (!ToolLayer(la)) return;
   TToolPlunge& p = Glob.Tool[la].Material.Zapich[SurfacePlungeSet];
-  p.Method = static_cast<uint8_t>(v.PlungeMethod);
+  ApplyPlungeValues(v.Plunge, p);
   Extended value = 0;
-  if (ParseNumber(v.PlungeSpeed, value)) (p.FeedPercent ? p.FeedPct : p.FeedTime) = value;
-  if (ParseNumber(v.RampAngle, value)) p.RampAngle = value;
   if (ParseNumber(v.RampLength, value)) p.RampLength = value;
-  if (ParseNumber(v.SpiralAngle, value)) p.SpiralAngle = value;
   if (ParseNumber(v.TgPolomer, value)) p.TangRad = value;
   if (ParseNumber(v.TgUhel, value)) p.TangAngle = value;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/plunge_fields.h"
 #include "commands/text_dialog.h"
 #include "model/state/cam_op_records.h"
 #include "platform/ports.h"
@@ -19,11 +20,8 @@ struct TSurfaceDgValues {
   std::string Overlap = "0";
   bool Sousledne = true;
   bool AlongY = false;
-  int PlungeMethod = 0;  // 0 vertical, 1 tangential, 2 ramp, 3 helix
-  std::string PlungeSpeed = "20";
-  std::string RampAngle = "5";
+  TPlungeValues Plunge;
   std::string RampLength = "5";
-  std::string SpiralAngle = "5";
   std::string TgPolomer = "5";
   std::string TgUhel = "45";
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "commands/command_steps.h"
+#include "commands/form_fields.h"
 #include "model/geom/ext_trig.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
@@ -21,29 +22,6 @@ Extended RadToDeg(Extended radians) { return radians * 180 / Pi; }
 Extended DegToRad(Extended degrees) { return degrees * Pi / 180; }
 
 std::string Shown(Extended value) { return GeneralNumText(std::fabs(value) < Eps ? 0 : value); }
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control == control) return &field.Value;
-  }
-  return nullptr;
-}
-
-bool FlagOf(const TDialogForm& form, const std::string& control) {
-  const std::string* value = ValueOf(form, control);
-  return value != nullptr && UpCaseText(*value) == "TRUE";
-}
-
-// The number of a field; false (value kept) when it is missing or does not read.
-bool NumberOf(const TDialogForm& form, const std::string& control, Extended& value) {
-  const std::string* text = ValueOf(form, control);
-  Extended read = 0;
-  if (text == nullptr || !ParseNumber(*text, read)) return false;
-  value = read;
-  return true;
-}
-
 // Counts the polylines building a text would make: runs from a pen-down point with a stroke.
 class TPlineCountSink : public TStrokeSink {
  public:
@@ -157,43 +135,43 @@ TDialogForm TextDgForm(const ParText& t) {
   add("EditWidthFactor", Shown(t.WidthFactor));
   add("EditAngle", Shown(face ? t.Zkos : RadToDeg(t.Zkos)));
   add("EditRotate", Shown(RadToDeg(t.Rotate)));
-  add("ChBoxMirror", Flag(t.MirrorY));
+  add("ChBoxMirror", FormFlag(t.MirrorY));
   add("EditBetweenRows", Shown(t.MeziRadky));
   add("EditInsertPointX", Shown(t.Origin.x));
   add("EditInsertPointY", Shown(t.Origin.y));
   for (int code = 0; code < JustifyCodes; ++code) {
-    add("RBtnJustify" + std::to_string(code), Flag((t.Justify & JustifyCodeMask) == code));
+    add("RBtnJustify" + std::to_string(code), FormFlag((t.Justify & JustifyCodeMask) == code));
   }
-  add("ChBoxBold", Flag(face && (t.Justify & JustifyBold)));
-  add("ChBoxItalic", Flag(face && (t.Justify & JustifyItalic)));
+  add("ChBoxBold", FormFlag(face && (t.Justify & JustifyBold)));
+  add("ChBoxItalic", FormFlag(face && (t.Justify & JustifyItalic)));
   return form;
 }
 
 void ApplyTextDg(const TDialogForm& form, ParText& t) {
-  if (const std::string* text = ValueOf(form, "EditText")) t.Text = Utf8ToCp1250(*text).substr(0, MaxTextLength);
-  if (const std::string* font = ValueOf(form, "EditFont")) {
+  if (const std::string* text = FormValue(form, "EditText")) t.Text = Utf8ToCp1250(*text).substr(0, MaxTextLength);
+  if (const std::string* font = FormValue(form, "EditFont")) {
     const std::string name = Utf8ToCp1250(*font).substr(0, MaxFontNameLength);
     if (!name.empty()) t.JmFontu = name;
   }
   const bool face = !IsShpFontName(t.JmFontu);
   Extended v = 0;
-  if (NumberOf(form, "EditHeight", v) && v > 0) t.Vyska = v;
-  if (NumberOf(form, "EditWidthFactor", v) && v > 0) t.WidthFactor = v;
-  if (NumberOf(form, "EditAngle", v)) {
+  if (TakeFormNumber(form, "EditHeight", v) && v > 0) t.Vyska = v;
+  if (TakeFormNumber(form, "EditWidthFactor", v) && v > 0) t.WidthFactor = v;
+  if (TakeFormNumber(form, "EditAngle", v)) {
     if (face) {
       t.Zkos = v;
     } else if (std::fabs(v) < MaxSlantDegrees) {
       t.Zkos = DegToRad(v);
     }
   }
-  if (NumberOf(form, "EditRotate", v)) t.Rotate = DegToRad(v);
-  t.MirrorY = FlagOf(form, "ChBoxMirror");
-  if (NumberOf(form, "EditBetweenRows", v)) t.MeziRadky = v;
-  if (NumberOf(form, "EditInsertPointX", v)) t.Origin.x = v;
-  if (NumberOf(form, "EditInsertPointY", v)) t.Origin.y = v;
+  if (TakeFormNumber(form, "EditRotate", v)) t.Rotate = DegToRad(v);
+  t.MirrorY = FormTrue(form, "ChBoxMirror");
+  if (TakeFormNumber(form, "EditBetweenRows", v)) t.MeziRadky = v;
+  if (TakeFormNumber(form, "EditInsertPointX", v)) t.Origin.x = v;
+  if (TakeFormNumber(form, "EditInsertPointY", v)) t.Origin.y = v;
   uint8_t code = t.Justify & JustifyCodeMask;
   for (int c = 0; c < JustifyCodes; ++c) {
-    if (FlagOf(form, "RBtnJustify" + std::to_string(c))) {
+    if (FormTrue(form, "RBtnJustify" + std::to_string(c))) {
       code = uint8_t(c);
       break;
     }
@@ -201,8 +179,8 @@ void ApplyTextDg(const TDialogForm& form, ParText& t) {
   uint8_t justify = code;
   if (face) {
     justify |= JustifyTrueType;
-    if (FlagOf(form, "ChBoxBold")) justify |= JustifyBold;
-    if (FlagOf(form, "ChBoxItalic")) justify |= JustifyItalic;
+    if (FormTrue(form, "ChBoxBold")) justify |= JustifyBold;
+    if (FormTrue(form, "ChBoxItalic")) justify |= JustifyItalic;
   }
   t.Justify = justify;
 }

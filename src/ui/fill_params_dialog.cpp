@@ -2,15 +2,12 @@
 #include "ui/fill_params_dialog.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QDialogButtonBox>
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,74 +15,24 @@
 #include "commands/pocket_dialog.h"
 #include "model/state/state.h"
 
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
-
-TFillParamsDialog::TFillParamsDialog(const TDialogForm& form, QWidget* parent) : QDialog(parent), Form(form) {
-  setWindowTitle("Výplně objektů");
-  setObjectName("FillDg");
-  auto* layout = new QVBoxLayout(this);
-  auto* tabs = new QTabWidget(this);
+TFillParamsDialog::TFillParamsDialog(const TDialogForm& form, QWidget* parent)
+    : TFormWindow(form, "Výplně objektů", parent) {
+  QTabWidget* tabs = AddTabsAndButtons();
   tabs->addTab(BuildMainPage(), "Obrábění");
   tabs->addTab(BuildPlungePage("Rough"), "Zápich hrubování");
   tabs->addTab(BuildPlungePage("Fin"), "Zápich finish");
-  layout->addWidget(tabs);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
-  for (const TFormField& field : Form.Fields) {
-    if (auto edit = Edits.find(field.Control); edit != Edits.end()) edit->second->setText(Q(field.Value));
-    if (auto box = Switches.find(field.Control); box != Switches.end()) box->second->setChecked(field.Value == "TRUE");
-    if (auto layer = Layers.find(field.Control); layer != Layers.end()) layer->second->setValue(std::atoi(field.Value.c_str()));
-  }
+  ShowFields(Form);
   ShowTools();
   for (auto& [control, spin] : Layers) connect(spin, &QSpinBox::valueChanged, this, &TFillParamsDialog::ShowTools);
   connect(Edits["EditDepth"], &QLineEdit::textChanged, this, &TFillParamsDialog::ShowTools);
-}
-
-QLineEdit* TFillParamsDialog::Edit(const std::string& control, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(Q(control));
-  Edits[control] = edit;
-  return edit;
-}
-
-QAbstractButton* TFillParamsDialog::Check(const std::string& control, const char* caption, QWidget* parent) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(Q(control));
-  Switches[control] = box;
-  return box;
-}
-
-QAbstractButton* TFillParamsDialog::Radio(const std::string& control, const char* caption, QWidget* parent) {
-  auto* button = new QRadioButton(caption, parent);
-  button->setObjectName(Q(control));
-  Switches[control] = button;
-  return button;
 }
 
 QWidget* TFillParamsDialog::ToolGroup(const char* caption, const char* control, const char* name, const char* dist,
                                       QWidget* parent) {
   auto* group = new QGroupBox(caption, parent);
   auto* layout = new QFormLayout(group);
-  auto* spin = new QSpinBox(group);
-  spin->setRange(1, ToolCount);
-  spin->setObjectName(control);
-  Layers[control] = spin;
-  layout->addRow("Hladina", spin);
-  for (const char* label : {name, dist}) {
-    auto* text = new QLabel(group);
-    text->setObjectName(label);
-    Labels[label] = text;
-    layout->addRow(text);
-  }
+  layout->addRow("Hladina", LayerSpin(control, group));
+  for (const char* label : {name, dist}) layout->addRow(Label(label, group));
   return group;
 }
 
@@ -103,12 +50,7 @@ QWidget* TFillParamsDialog::BuildMainPage() {
   auto* left = new QVBoxLayout;
   auto* type = new QGroupBox(" Typ výplní ", page);
   auto* typeLayout = new QHBoxLayout(type);
-  auto* types = new QButtonGroup(type);
-  for (auto [control, caption] : {std::pair{"RBtnMeandr", "Meandry"}, std::pair{"RBtnOffset", "Offsety"}}) {
-    QAbstractButton* b = Radio(control, caption, type);
-    types->addButton(b);
-    typeLayout->addWidget(b);
-  }
+  RadioGroup({{"RBtnMeandr", "Meandry"}, {"RBtnOffset", "Offsety"}}, typeLayout, type);
   left->addWidget(type);
   auto* strategy = new QGroupBox(" Strategie ", page);
   auto* strategyLayout = new QFormLayout(strategy);
@@ -156,14 +98,7 @@ QWidget* TFillParamsDialog::BuildMainPage() {
 QWidget* TFillParamsDialog::BuildPlungePage(const std::string& suffix) {
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
-  auto* methods = new QButtonGroup(page);
-  for (auto [control, caption] : {std::pair{"RBtnPlungeVert", "Vertikálně (zápich v ose Z)"},
-                                  std::pair{"RBtnPlungeRamp", "Po rampě (sestup v ose Z)"},
-                                  std::pair{"RBtnPlungeHelix", "Po šroubovici (sestup v ose Z)"}}) {
-    QAbstractButton* b = Radio(control + suffix, caption, page);
-    methods->addButton(b);
-    layout->addWidget(b);
-  }
+  PlungeMethods(layout, page, false, suffix);
   auto* values = new QFormLayout;
   values->addRow("Rychlost", Edit("EditPlungeSpeed" + suffix, page));
   values->addRow("Úhel rampy (°)", Edit("EditRampAngle" + suffix, page));
@@ -177,25 +112,7 @@ void TFillParamsDialog::ShowTools() {
   const std::string depth = Edits["EditDepth"]->text().toStdString();
   for (auto [control, suffix] : {std::pair{"GrBoxMainTool", "Main"}, std::pair{"GrBoxSmallTool", "Small"}}) {
     const int la = Layers[control]->value();
-    Labels[std::string("LabToolName") + suffix]->setText(Q(FillToolNameText(la)));
-    Labels[std::string("LabDistance") + suffix]->setText(Q(FillToolDistText(la, depth)));
+    Labels[std::string("LabToolName") + suffix]->setText(QString::fromStdString(FillToolNameText(la)));
+    Labels[std::string("LabDistance") + suffix]->setText(QString::fromStdString(FillToolDistText(la, depth)));
   }
-}
-
-void TFillParamsDialog::Collect(TDialogForm& form) const {
-  for (TFormField& field : form.Fields) {
-    if (auto edit = Edits.find(field.Control); edit != Edits.end()) field.Value = edit->second->text().toStdString();
-    if (auto box = Switches.find(field.Control); box != Switches.end())
-      field.Value = box->second->isChecked() ? "TRUE" : "FALSE";
-    if (auto layer = Layers.find(field.Control); layer != Layers.end())
-      field.Value = std::to_string(layer->second->value());
-    if (auto label = Labels.find(field.Control); label != Labels.end()) field.Value = label->second->text().toStdString();
-  }
-}
-
-bool ShowFillParamsDialog(TDialogForm& form, QWidget* parent) {
-  TFillParamsDialog dialog(form, parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.Collect(form);
-  return true;
 }

@@ -156,10 +156,10 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "ToolDg") return ShowToolDialog(form, Parent);
   if (form.Name == "GenParamDg") return ShowGenParamDialog(form, Parent);
   if (form.Name == "CopyFromToolDg") return ShowCopyFromToolDialog(form, Parent);
-  if (form.Name == "ContourDg") return ShowContourParamsDialog(form, Parent);
+  if (form.Name == "ContourDg") return ShowFormWindow<TContourParamsDialog>(form, Parent);
   if (form.Name == "SortDg") return ShowSortWindow(form, Parent);
-  if (form.Name == "FillDg") return ShowFillParamsDialog(form, Parent);
-  if (form.Name == "SurfaceDg") return ShowSurfaceParamsDialog(form, Parent);
+  if (form.Name == "FillDg") return ShowFormWindow<TFillParamsDialog>(form, Parent);
+  if (form.Name == "SurfaceDg") return ShowFormWindow<TSurfaceParamsDialog>(form, Parent);
   if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
   if (form.Name == "PostDg") return ShowPostDialog(form, Parent);
   return ShowFormDialog(form, Parent);

@@ -1,17 +1,14 @@
 // The surface dialog's window.
 #include "ui/surface_params_dialog.h"
 
-#include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QEvent>
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,19 +28,11 @@ QPixmap Picture(const std::string& name) {
 
 }  // namespace
 
-TSurfaceParamsDialog::TSurfaceParamsDialog(const TDialogForm& form, QWidget* parent) : QDialog(parent), Form(form) {
-  setWindowTitle("SurfacingDialog");
-  setObjectName("SurfaceDg");
-  auto* layout = new QVBoxLayout(this);
-  auto* tabs = new QTabWidget(this);
+TSurfaceParamsDialog::TSurfaceParamsDialog(const TDialogForm& form, QWidget* parent)
+    : TFormWindow(form, "SurfacingDialog", parent) {
+  QTabWidget* tabs = AddTabsAndButtons();
   tabs->addTab(BuildMainPage(), "Obrábění");
   tabs->addTab(BuildPlungePage(), "Zápich");
-  layout->addWidget(tabs);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
   Fill(Form);
   for (const char* control : {"RBtnInside", "RBtnOnEdge", "RBtnOutside"})
     connect(Switches[control], &QAbstractButton::toggled, this, &TSurfaceParamsDialog::Switch);
@@ -53,20 +42,6 @@ TSurfaceParamsDialog::TSurfaceParamsDialog(const TDialogForm& form, QWidget* par
     const std::string* la = FormValue(Form, "GrBoxTool");
     Labels["LabOdstup"]->setText(Q(SurfaceOffsetText(la ? std::atoi(la->c_str()) : 0, Edits["EditDepth"]->text().toStdString())));
   });
-}
-
-QLineEdit* TSurfaceParamsDialog::Edit(const char* control, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(control);
-  Edits[control] = edit;
-  return edit;
-}
-
-QAbstractButton* TSurfaceParamsDialog::Radio(const char* control, const char* caption, QWidget* parent) {
-  auto* button = new QRadioButton(caption, parent);
-  button->setObjectName(control);
-  Switches[control] = button;
-  return button;
 }
 
 QWidget* TSurfaceParamsDialog::BuildMainPage() {
@@ -81,12 +56,8 @@ QWidget* TSurfaceParamsDialog::BuildMainPage() {
   ToolGroup->setCursor(Qt::PointingHandCursor);
   ToolGroup->installEventFilter(this);
   auto* toolLayout = new QFormLayout(ToolGroup);
-  for (auto [control, caption] : {std::pair{"LabToolName", "Aktuální nástroj:"}, std::pair{"LabOdstup", ""}}) {
-    auto* label = new QLabel(ToolGroup);
-    label->setObjectName(control);
-    Labels[control] = label;
-    toolLayout->addRow(caption, label);
-  }
+  toolLayout->addRow("Aktuální nástroj:", Label("LabToolName", ToolGroup));
+  toolLayout->addRow("", Label("LabOdstup", ToolGroup));
   toolLayout->addRow("Hloubka", Edit("EditDepth", ToolGroup));
   toolLayout->addRow("Posuv", Edit("EditFeed", ToolGroup));
   // Depth and feed rebuild the layer's passes, which only AutoApplyToolOpen allows.
@@ -97,13 +68,9 @@ QWidget* TSurfaceParamsDialog::BuildMainPage() {
   auto* middle = new QHBoxLayout;
   auto* where = new QGroupBox(" Kde obrábět ", page);
   auto* whereLayout = new QFormLayout(where);
-  auto* sides = new QButtonGroup(where);
-  for (auto [control, caption] : {std::pair{"RBtnInside", "Uvnitř"}, std::pair{"RBtnOnEdge", "Na hraně"},
-                                  std::pair{"RBtnOutside", "Zvenčí"}}) {
-    QAbstractButton* b = Radio(control, caption, where);
-    sides->addButton(b);
-    whereLayout->addRow(b);
-  }
+  auto* sides = new QVBoxLayout;
+  RadioGroup({{"RBtnInside", "Uvnitř"}, {"RBtnOnEdge", "Na hraně"}, {"RBtnOutside", "Zvenčí"}}, sides, where);
+  whereLayout->addRow(sides);
   whereLayout->addRow("Od hrany (mm)", Edit("EditEdgeDist", where));
   middle->addWidget(where);
   EdgePicture = new QLabel(page);
@@ -114,19 +81,12 @@ QWidget* TSurfaceParamsDialog::BuildMainPage() {
   auto* overlap = new QFormLayout;
   overlap->addRow("Přesah (mm)", Edit("EditOverlap", page));
   layout->addLayout(overlap);
-  for (auto [caption, first, second] :
-       {std::tuple{" Jak obrábět ", std::pair{"RBtnSousledne", "Sousledně"}, std::pair{"RBtnNesousledne", "Nesousledně"}},
-        std::tuple{"Směr obrábění", std::pair{"RBtnAlongX", "Podél X"}, std::pair{"RBtnAlongY", "Podél Y"}}}) {
-    auto* group = new QGroupBox(caption, page);
-    auto* groupLayout = new QHBoxLayout(group);
-    auto* buttons = new QButtonGroup(group);
-    for (auto [control, text] : {first, second}) {
-      QAbstractButton* b = Radio(control, text, group);
-      buttons->addButton(b);
-      groupLayout->addWidget(b);
-    }
-    layout->addWidget(group);
-  }
+  auto* how = new QGroupBox(" Jak obrábět ", page);
+  RadioGroup({{"RBtnSousledne", "Sousledně"}, {"RBtnNesousledne", "Nesousledně"}}, new QHBoxLayout(how), how);
+  layout->addWidget(how);
+  auto* along = new QGroupBox("Směr obrábění", page);
+  RadioGroup({{"RBtnAlongX", "Podél X"}, {"RBtnAlongY", "Podél Y"}}, new QHBoxLayout(along), along);
+  layout->addWidget(along);
   return page;
 }
 
@@ -134,15 +94,7 @@ QWidget* TSurfaceParamsDialog::BuildPlungePage() {
   auto* page = new QWidget(this);
   auto* layout = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  auto* methods = new QButtonGroup(page);
-  for (auto [control, caption] : {std::pair{"RBtnPlungeVert", "Vertikálně (zápich v ose Z)"},
-                                  std::pair{"RBtnPlungeTang", "Tangencialně (příjezd v osách XY)"},
-                                  std::pair{"RBtnPlungeRamp", "Po rampě (sestup v ose Z)"},
-                                  std::pair{"RBtnPlungeHelix", "Po šroubovici (sestup v ose Z)"}}) {
-    QAbstractButton* b = Radio(control, caption, page);
-    methods->addButton(b);
-    left->addWidget(b);
-  }
+  PlungeMethods(left, page, true);
   auto* values = new QFormLayout;
   values->addRow("Rychlost", Edit("EditPlungeSpeed", page));
   values->addRow("Úhel rampy (°)", Edit("EditRampAngle", page));
@@ -161,11 +113,7 @@ QWidget* TSurfaceParamsDialog::BuildPlungePage() {
 
 void TSurfaceParamsDialog::Fill(const TDialogForm& form) {
   Form = form;
-  for (const TFormField& field : Form.Fields) {
-    if (auto edit = Edits.find(field.Control); edit != Edits.end()) edit->second->setText(Q(field.Value));
-    if (auto box = Switches.find(field.Control); box != Switches.end()) box->second->setChecked(field.Value == "TRUE");
-    if (auto label = Labels.find(field.Control); label != Labels.end()) label->second->setText(Q(field.Value));
-  }
+  ShowFields(Form);
   KeptEdgeDist = Edits["EditEdgeDist"]->text().toStdString();
   Switch();
   SetPlungeType();
@@ -219,21 +167,9 @@ void TSurfaceParamsDialog::ChooseTool() {
 }
 
 void TSurfaceParamsDialog::Collect(TDialogForm& form) const {
-  for (TFormField& field : form.Fields) {
-    if (field.Control == "EditEdgeDist" && !Edits.at("EditEdgeDist")->isEnabled()) {
-      field.Value = KeptEdgeDist;
-      continue;
-    }
-    if (auto edit = Edits.find(field.Control); edit != Edits.end()) field.Value = edit->second->text().toStdString();
-    if (auto box = Switches.find(field.Control); box != Switches.end())
-      field.Value = box->second->isChecked() ? "TRUE" : "FALSE";
-    if (auto label = Labels.find(field.Control); label != Labels.end()) field.Value = label->second->text().toStdString();
-  }
-}
-
-bool ShowSurfaceParamsDialog(TDialogForm& form, QWidget* parent) {
-  TSurfaceParamsDialog dialog(form, parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.Collect(form);
-  return true;
+  TFormWindow::Collect(form);
+  // Disabled on the edge, the field answers with the text it keeps for when it is enabled again.
+  if (!Edits.at("EditEdgeDist")->isEnabled())
+    for (TFormField& field : form.Fields)
+      if (field.Control == "EditEdgeDist") field.Value = KeptEdgeDist;
 }

@@ -73,7 +73,7 @@ TEST_P(CheckDgParamRows, FailsLogsShowsAndAsksAgain) {
   TContourDgValues v = NewContourDgValues(0);
   // The second answer keeps the failing text unless it is corrected: give it the defaults again.
   const TContourDgValues defaults = v;
-  Queued.Answers.back() = {{"EditPlungeSpeed", defaults.PlungeSpeed}, {"EditRampAngle", "5"},
+  Queued.Answers.back() = {{"EditPlungeSpeed", defaults.Plunge.Speed}, {"EditRampAngle", "5"},
                            {"EditSpiralAngle", "5"},     {"EditTgPolomer", "1"},
                            {"EditTgUhel", "45"},         {"EditAddition", "0"},
                            {"EditCorner3DUhel", "170"}};

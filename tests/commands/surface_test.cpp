@@ -148,7 +148,7 @@ TEST_F(SurfaceDialogTest, ChoicesCarryOverToTheNextRun) {
   EXPECT_EQ(next.EdgeMode, 2);
   EXPECT_FALSE(next.Sousledne);
   EXPECT_TRUE(next.AlongY);
-  EXPECT_EQ(next.PlungeMethod, 2);
+  EXPECT_EQ(next.Plunge.Method, 2);
 
   TCamOp op;
   op.Name = "Povrch2";
