@@ -55,25 +55,11 @@ void JoinAndClose(Adr& workStart, Adr& workEnd, void (*copies)(Adr&, Adr&)) {
   }
   // Only what was glued or closed is replaced; the operations of a selected source are regenerated
   // either way.
-  std::vector<TEditAdr> replaced;
-  std::vector<Adr> results;
-  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
-    TEditAdr& entry = Glob.OpEditAdr[e];
-    Adr result = finalOf(entry.Orig);
-    if (const auto it = closed.find(result); it != closed.end()) result = it->second;
-    results.push_back(result);
-    if (result != entry.Orig) {
-      entry.New = {result};
-      replaced.push_back(entry);
-    } else {
-      ForEachOp(entry.Relations, [](int op, uint8_t relation) {
-        if (relation == orParent) PutOnRegen(op);
-      });
-    }
-  }
-  Glob.OpEditAdr = std::move(replaced);
-  Glob.OpEditAdrCnt = static_cast<int>(Glob.OpEditAdr.size());
-  ApplyEditReport();
+  const std::vector<Adr> results = ApplyReplacementReport([&](Adr orig) {
+    const Adr result = finalOf(orig);
+    const auto it = closed.find(result);
+    return it != closed.end() ? it->second : result;
+  });
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   for (Adr rec : results) SetRecFlags(rec, RecFlags(rec) | FlagSelected);
   RecalcLayerUse();

@@ -73,22 +73,10 @@ void ComJoin() {
   std::unordered_map<Adr, Adr> into;
   for (const TJoinEnd& end : JoinReporting(0, MainVars.DataStart, MainVars.DataEnd)) into[end.Rec] = end.Into;
   // Only what was glued is replaced; the operations of a selected source are regenerated either way.
-  std::vector<TEditAdr> replaced;
-  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
-    TEditAdr& entry = Glob.OpEditAdr[e];
-    const auto joined = into.find(entry.Orig);
-    if (joined != into.end() && joined->second != entry.Orig) {
-      entry.New = {joined->second};
-      replaced.push_back(entry);
-    } else {
-      ForEachOp(entry.Relations, [](int op, uint8_t relation) {
-        if (relation == orParent) PutOnRegen(op);
-      });
-    }
-  }
-  Glob.OpEditAdr = std::move(replaced);
-  Glob.OpEditAdrCnt = static_cast<int>(Glob.OpEditAdr.size());
-  ApplyEditReport();
+  ApplyReplacementReport([&](Adr orig) {
+    const auto joined = into.find(orig);
+    return joined != into.end() ? joined->second : orig;
+  });
   DeselectAll(MainVars.DataStart, MainVars.DataEnd);
   RecalcLayerUse();
   MainVars.Ports.Ui->Redraw();

@@ -92,6 +92,28 @@ void RemoveFromOperations(const std::vector<Adr>& doomed) {
 
 void ApplyEditReport() { ApplyStandardEditReport(Ops()); }
 
+std::vector<Adr> ApplyReplacementReport(const std::function<Adr(Adr)>& resultOf) {
+  std::vector<TEditAdr> replaced;
+  std::vector<Adr> results;
+  for (int e = 0; e < Glob.OpEditAdrCnt; ++e) {
+    TEditAdr& entry = Glob.OpEditAdr[e];
+    const Adr result = resultOf(entry.Orig);
+    results.push_back(result);
+    if (result != entry.Orig) {
+      entry.New = {result};
+      replaced.push_back(entry);
+    } else {
+      ForEachOp(entry.Relations, [](int op, uint8_t relation) {
+        if (relation == orParent) PutOnRegen(op);
+      });
+    }
+  }
+  Glob.OpEditAdr = std::move(replaced);
+  Glob.OpEditAdrCnt = static_cast<int>(Glob.OpEditAdr.size());
+  ApplyEditReport();
+  return results;
+}
+
 void ReportMovedRecords(const std::vector<Adr>& moved, bool childStatus) {
   if (Ops().CamCnt() > 0) {
     for (Adr rec : moved) {

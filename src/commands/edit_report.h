@@ -3,6 +3,7 @@
 // toolpaths.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "model/records/arena.h"
@@ -40,6 +41,11 @@ void SolveOpsToReg();
 // place; operations whose sources changed go on the regeneration list, those whose toolpaths changed
 // get status 4 (unless AutoRegen regenerates them anyway). Then SolveOpsToReg.
 void ApplyEditReport();
+// The standard form for edits that replace some of the reported records by one result each (JOIN,
+// the consented join and closing of the region generators): resultOf gives an entry's result, its
+// own Orig when it was left as it was. A replaced entry gets the result as its New; the operations
+// an unchanged one is a parent of are regenerated. Returns the results in the report's order.
+std::vector<Adr> ApplyReplacementReport(const std::function<Adr(Adr)>& resultOf);
 // Records moved in place (MOVE, ALIGN, MOVETOCEN): every operation they are a parent of goes on
 // the regeneration list; with childStatus an operation they are a child of gets the status rule of
 // the standard form. Then SolveOpsToReg.

@@ -11,6 +11,10 @@ class TProgress {
   virtual void Begin(int /*total*/) {}
   // done objects of the run are finished; called as often as is convenient, the host throttles.
   virtual void Step(int /*done*/) {}
+  // The run is still at work on its current object: a long kernel (the offset of one outline of a
+  // hundred thousand segments) says so every few thousand steps, so that the host's cursor and count
+  // stay alive although done has not moved.
+  virtual void Busy() {}
   // The run ended, however it ended.
   virtual void End() {}
   // Whether the user asked to stop the run (the desktop program's "Storno"); a run that can stop

@@ -20,6 +20,7 @@ class QtProgress : public TProgress {
   ~QtProgress() override;
   void Begin(int total) override;
   void Step(int done) override;
+  void Busy() override { Step(Done); }
   void End() override;
   bool Cancelled() override;
   // The bar while it is shown (tests).

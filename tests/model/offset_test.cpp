@@ -301,6 +301,19 @@ TEST_F(OffsetTest, GearOffsetsKeepTheirDistanceAndSide) {
   }
 }
 
+// One outline of many thousand segments keeps the run's progress alive from inside the offset.
+TEST_F(OffsetTest, HugeOutlineOffsetBeatsTheProgress) {
+  struct TBeats : TProgress {
+    int Count = 0;
+    void Busy() override { ++Count; }
+  } beats;
+  MainVars.Ports.Progress = &beats;
+  Adr src = MakeGear({0, 0}, 3000, 2000, 2, S, E);  // 12,000 segments
+  EnPline.GenOffsetClose(src, 0.5L, true, true, OS, OE, 5);
+  EXPECT_GE(ListLength(OS), 1);
+  EXPECT_GE(beats.Count, 2);
+}
+
 TEST_F(OffsetTest, TextOutlineOffsetsKeepTheirDistanceAndSide) {
   Glob.MinOffsArc = 0;
   const std::vector<Adr> loops = LoadOutlineFile(std::string(QM_TEST_DATA_DIR) + "/outlines/pocket_text.txt", S, E);

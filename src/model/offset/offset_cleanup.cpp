@@ -12,6 +12,7 @@
 #include "model/pline_ops/segment_index.h"
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
+#include "model/state/state.h"
 
 namespace {
 
@@ -388,6 +389,13 @@ std::vector<std::vector<TCut>> SelfCuts(Adr rec) {
 
 namespace {
 
+constexpr int32_t BusyEvery = 4096;  // segments between two heartbeats to the progress port
+
+// A heartbeat to the run's progress every BusyEvery segments: one outline can take a second.
+void BusyPulse(int32_t i) {
+  if (i % BusyEvery == BusyEvery - 1 && MainVars.Ports.Progress != nullptr) MainVars.Ports.Progress->Busy();
+}
+
 // SplitAtCrossings, writing only the pieces keep(piece) accepts: a piece is judged by itself alone,
 // so the pieces that a later step would delete need not be written at all.
 template <class FKeep>
@@ -427,6 +435,7 @@ void SplitKeeping(Adr rec, Adr& startAdr, Adr& endAdr, FKeep keep) {
       if (!piece.Segs.empty()) finish(at.P);
     }
     piece.Seg(seg.E, IsArc(seg.Alfa) ? seg.Alfa - done : 0);
+    BusyPulse(i);
   }
   finish(Osy{});
   if (!cut) return;
