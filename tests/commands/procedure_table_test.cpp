@@ -91,3 +91,27 @@ TEST_F(ProcedureCallsTest, EntriesOfEachTableCalledThroughIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plug-in built against records of another layout must never match: every figure of the layout
+// handed over enters the interface version.
+TEST(PlugInInterfaceTest, TheVersionChangesWithEveryFigureOfTheLayout) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  const std::vector<uint64_t> layout{QM_INTERFACE_LAYOUT};
+#pragma GCC diagnostic pop
+  auto hash = [](const std::vector<uint64_t>& figures) {
+    uint64_t h = QmLayoutHash();
+    for (uint64_t f : figures) h = QmMixLayout(h, f);
+    return h;
+  };
+  EXPECT_EQ(hash(layout), QmInterfaceVersion);
+  for (size_t k = 0; k < layout.size(); k++) {
+    std::vector<uint64_t> other = layout;
+    other[k]++;
+    EXPECT_NE(hash(other), QmInterfaceVersion) << k;
+  }
+}
+
+}  // namespace
