@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "commands/command_procs.h"
 #include "commands/command_table.h"
@@ -60,7 +61,17 @@ void RunUserCommand() {
     MainVars.ComCnt = -1;
     return;
   }
-  MainVars.UserCmd();
+  // Whatever the plug-in did to the records is unknown here: the drawing counts as changed.
+  try {
+    MainVars.UserCmd();
+  } catch (const std::exception& e) {
+    Log("Err:Plug-in command " + MainVars.Command[0] + " failed: " + e.what());
+    MainVars.ComCnt = -1;
+  } catch (...) {
+    Log("Err:Plug-in command " + MainVars.Command[0] + " failed");
+    MainVars.ComCnt = -1;
+  }
+  MainVars.FileSaved = false;
   RecalcLayerUse();
 }
 

@@ -1,14 +1,19 @@
-// The procedure table of the geometry library that a plug-in receives: the free procedures in the
-// plug-in order, each by name and code address.
+// The seven procedure tables a plug-in receives (plugin_api/quillmark_plugin.h gives their orders
+// and the type of every entry): plain function pointers, null where the program has no procedure.
 #pragma once
 #include <array>
 
-struct TProcEntry {
-  const char* Name;  // the procedure's name; null for an entry the program does not fill
-  void* Adr;         // its code address; null for an entry the program does not fill
+#include "plugin_api/quillmark_plugin.h"
+
+struct TProcTables {
+  std::array<void*, QmGlobal::Count> Global{};
+  std::array<void*, QmPoint::Count> Point{};
+  std::array<void*, QmPline::Count> Pline{};
+  std::array<void*, QmMain::Count> Main{};
+  std::array<void*, QmSpace::Count> Space{};
+  std::array<void*, QmText::Count> Text{};
+  std::array<void*, QmGroup::Count> Group{};
 };
 
-constexpr int GlobalProcCount = 66;
-
-// The table, index 0 NumText ... index 65 HasKindOnLayer.
-const std::array<TProcEntry, GlobalProcCount>& GlobalProcTable();
+// The tables, filled once.
+const TProcTables& ProcTables();

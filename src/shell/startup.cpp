@@ -29,6 +29,7 @@
 #include "model/records/record_lists.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
+#include "shell/plugin_loader.h"
 #include "shell/program_folder.h"
 #include "text/font_table.h"
 #include "text/text_entity.h"
@@ -193,6 +194,7 @@ void FirstShow(const std::string& parameter, bool offerRecovery) {
   }
   MainVars.Ports.Ui->RefreshLayerPanel();
   MainVars.Ports.Ui->ApplyPanels();
+  LoadPlugIn();
   Log("Sys:System init End");
 }
 
@@ -214,6 +216,7 @@ void ShowVersionNews() {
 }
 
 bool ShutDown() {
+  ReleasePlugIn();
   ClearUndo();
   FreeList(MainVars.DataStart, MainVars.DataEnd);
   FreeList(MainVars.SaveStart, MainVars.SaveEnd);

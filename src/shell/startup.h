@@ -17,15 +17,15 @@ bool StartUp(const std::string& homeOption, std::string& error);
 // by parameter (the first program parameter, empty when none) is opened after it, so that the
 // drawing's settings win; otherwise the file history is read (unless parameter is exactly "debug"),
 // the marker "firstrun" is deleted and the first-run wizard shown when the marker exists, with
-// offerRecovery (the desktop program) the recovery files are offered back, and the limits framed. The start-up
-// ends with "System init End" and the log stops being flushed after every entry.
+// offerRecovery (the desktop program) the recovery files are offered back, and the limits framed; last the
+// plug-in is loaded (shell/plugin_loader.h). The start-up ends with "System init End" and the log stops being flushed after every entry.
 void FirstShow(const std::string& parameter, bool offerRecovery = false);
 
 // The start-up timer's last step: the program folder's "vernews.txt", when there is one, shown once
 // as read-only text and then removed.
 void ShowVersionNews();
 
-// Frees the undo ring, the drawing, the scratch lists and the builder buffer, writes the file
+// Releases the plug-in, frees the undo ring, the drawing, the scratch lists and the builder buffer, writes the file
 // history (after the file's own entries when it was not read at start-up), removes this run's
 // recovery file (a clean exit), logs "Quillmark END" and saves the log. False when the log file could not be written (LastLogLine says why).
 bool ShutDown();

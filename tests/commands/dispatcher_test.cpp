@@ -2,6 +2,7 @@
 #include "commands/dispatcher.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "command_fixture.h"
 #include "commands/command_steps.h"
@@ -223,6 +224,21 @@ TEST_F(CommandTest, PluginCommandWithoutPluginEnds) {
   Type("USER5");
   EXPECT_EQ(Logged, (Lines{"Usr:USER5", "Err:No plug-in loaded for USER5"}));
   EXPECT_EQ(MainVars.ComCnt, -1);
+}
+
+void ThrowingPlugin() {
+  throw std::runtime_error("bad step");
+}
+
+// What escapes a plug-in ends its command; the drawing counts as changed, since the plug-in may have
+// changed it before it failed.
+TEST_F(CommandTest, AnExceptionFromAPluginCommandEndsIt) {
+  MainVars.UserCmd = ThrowingPlugin;
+  Type("USER3");
+  EXPECT_EQ(Logged.back(), "Err:Plug-in command USER3 failed: bad step");
+  EXPECT_EQ(MainVars.ComCnt, -1);
+  EXPECT_FALSE(MainVars.FileSaved);
+  EXPECT_EQ(MainVars.ComLine2, "?>");
 }
 
 // Every way of starting LINE must look exactly like typing it.

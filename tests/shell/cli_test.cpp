@@ -222,7 +222,7 @@ TEST_F(CliTest, HomeFromTheEnvironmentAndDefaultsInstalledOnce) {
 // byte for byte, so a session is judged by what it made and not only by what it logged. A golden
 // file the session did not write fails too.
 // A file NAME.input.FILE beside the script is copied into the folder as FILE first (the files a
-// session imports).
+// session imports); a script named plugin_* runs with the sample plug-in in the folder.
 class ScriptGoldenTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 namespace {
@@ -292,6 +292,9 @@ TEST_P(ScriptGoldenTest, SessionLogMatches) {
     if (file.rfind(inputPrefix, 0) != 0) continue;
     inputs.push_back(file.substr(inputPrefix.size()));
     std::ofstream(Home + "/" + inputs.back(), std::ios::binary) << ReadBytes(ScriptsDir + "/" + file);
+  }
+  if (GetParam().rfind("plugin_", 0) == 0) {
+    std::filesystem::copy_file(QM_LIB_libuser_sample, Home + "/libuser_sample.so");
   }
   const CliRun run = RunCli(HomeArg() + " --script '" + base + ".qms'");
   EXPECT_EQ(run.Status, 0) << run.Err;

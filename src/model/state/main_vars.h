@@ -17,6 +17,7 @@
 #include "platform/font_service.h"
 #include "platform/ports.h"
 #include "platform/progress.h"
+#include "platform/shared_library.h"
 
 enum TMouseMove {
   mmNone, mmSel, mmCross, mmWin, mmLine, mmLineTg, mmArc, mmArcTg, mmCircle, mmRect,
@@ -216,6 +217,8 @@ struct TMainVars {
   std::string PrSelObject;  // the prompt of every selection step
   // The plug-in's command entry ("UserCmd"); null while no plug-in is loaded.
   void (*UserCmd)() = nullptr;
+  // The loaded plug-in library, from the first show to shutdown.
+  TSharedLibrary PlugIn;
   // The drawing file's sections of other subsystems, in the order they are written.
   std::array<TKdfSectionHooks, KdfSectionCount> KdfSections;
   // The drawing file being written or read while the sections' hooks run (their log lines name it).
