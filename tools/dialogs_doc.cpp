@@ -14,6 +14,8 @@
 #include "commands/filter_dialog.h"
 #include "commands/first_run_dialog.h"
 #include "commands/length_dialog.h"
+#include "commands/eps_dialog.h"
+#include "commands/hpgl_dialogs.h"
 #include "commands/import_dialog.h"
 #include "commands/set_dialog.h"
 #include "commands/sort_dialog.h"
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
       {PostDgForm({}, Glob.Dialogs.ExportPost), "\"Postprocesor\": EXPORT, EXPORTSEL for a G-code file",
        PostDgMeanings()},
       {DxfOutDgForm(false, false), "\"Výstup DXF\": EXPORT, EXPORTSEL for a DXF file", DxfOutDgMeanings()},
+      {EpsInDgForm(), "\"Parametry vstupu EPS\": IMPORT of an EPS, PRN or AI file", EpsInDgMeanings()},
+      {HpInDgForm(), "\"Parametry vstupu HPGL\": IMPORT of a plot file (.plt)", HpInDgMeanings()},
+      {HpOutDgForm(), "\"HPGL výstup\": EXPORT, EXPORTSEL for a plot file (.plt)", HpOutDgMeanings()},
   };
   for (const auto& dialog : dialogs) WriteForm(out, dialog.Form, dialog.Caption, dialog.Meanings);
   InitMaterial();

@@ -5,6 +5,7 @@
 
 #include "commands/drawing_steps.h"
 #include "commands/edit_steps.h"
+#include "commands/hpgl_dialogs.h"
 #include "exchange/dxf_export.h"
 #include "exchange/nc_export.h"
 #include "model/editor/selection.h"
@@ -100,6 +101,7 @@ void Export(bool selectedOnly) {
     Log("Usr:cancel");
     return;
   }
+  if (!std::filesystem::path(chosen).has_extension()) chosen += ".plt";
   const std::string path = TargetPath(chosen);
   TExportKind kind;
   if (!ExportKindOf(path, kind)) {
@@ -115,6 +117,11 @@ void Export(bool selectedOnly) {
     Log("Usr:Yes");
   }
   TExportResult result;
+  if (kind == TExportKind::Hpgl) {
+    if (!RunHpOutDialog()) return;
+    if (!SaveHpgl(MainVars.DataStart, path, HpOutOptions(selectedOnly), result)) Dialogs().Message(result.Message);
+    return;
+  }
   if (kind == TExportKind::Dxf) {
     TDxfOptions options;
     options.SelectedOnly = selectedOnly;

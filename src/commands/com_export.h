@@ -10,7 +10,7 @@
 
 // The file types the export dialog offers.
 constexpr const char* ExportFileFilter =
-    "G-code (*.nc;*.gcode;*.tap)|*.nc;*.gcode;*.tap|Isel NCP (*.ncp)|*.ncp|DXF (*.dxf)|*.dxf";
+    "HPGL (*.plt)|*.plt|G-code (*.nc;*.gcode;*.tap)|*.nc;*.gcode;*.tap|Isel NCP (*.ncp)|*.ncp|DXF (*.dxf)|*.dxf";
 
 // PostDg ("Postprocesor"): EditPost, the name of a post; ListPosts, read-only, the names it may
 // take, one a line.
@@ -26,7 +26,8 @@ const std::vector<TControlMeaning>& DxfOutDgMeanings();
 // with its members), asked for as the edits ask; an empty selection is refused by the export.
 // After the file dialog, a G-code target asks for the post (PostDg, the last one used offered,
 // kept in the settings as "ExportPost"); Isel NCP takes the post "isel"; a DXF target asks
-// DxfOutDg and writes every record (EXPORTSEL the selected ones) on any layer. The programs are
+// DxfOutDg and writes every record (EXPORTSEL the selected ones) on any layer; a plot file (".plt",
+// which a name without an extension gets) asks HpOutDg and writes the layers of its pen table. The programs are
 // checked whole before a byte is written; the export report, or the reason nothing was written, is
 // shown at the end.
 void ComExport();

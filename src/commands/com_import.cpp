@@ -4,6 +4,8 @@
 #include <string>
 
 #include "commands/command_procs.h"
+#include "commands/eps_dialog.h"
+#include "commands/hpgl_dialogs.h"
 #include "commands/import_dialog.h"
 #include "exchange/import_readers.h"
 #include "model/editor/edit_transforms.h"
@@ -77,6 +79,18 @@ void ShowReport(const TImportReport& report) {
   MainVars.Ports.Dialogs->ShowText("Import", text);
 }
 
+// The reader's dialog, when it has one; false when the import stops there.
+bool AskReaderDialog(TImportDialog dialog) {
+  switch (dialog) {
+    case TImportDialog::None: return true;
+    case TImportDialog::Placement: return RunDxfInDialog(false);
+    case TImportDialog::PlacementWithTools: return RunDxfInDialog(true);
+    case TImportDialog::Hpgl: return RunHpInDialog();
+    case TImportDialog::Eps: return RunEpsInDialog();
+  }
+  return false;
+}
+
 void RunImport() {
   const Adr lastBefore = MainVars.DataEnd;
   std::string path = Glob.IniDirImport.empty() ? "" : Glob.IniDirImport + "/";
@@ -94,11 +108,16 @@ void RunImport() {
     Log("Err:Import of this file type not supported (" + path + ")");
     return;
   }
-  if (reader->Dialog != TImportDialog::None &&
-      !RunDxfInDialog(reader->Dialog == TImportDialog::PlacementWithTools))
-    return;
+  if (!AskReaderDialog(reader->Dialog)) return;
   if (reader->Placement == TImportPlacement::FileOrigin) Glob.Dest = Osy{0, 0};
   TImportRequest request{path, reader->Dialog == TImportDialog::PlacementWithTools && Glob.DxfInTools};
+  if (reader->Dialog == TImportDialog::Hpgl) {
+    THpglScale scale;
+    HpInScale(scale);
+    request.StepsX = scale.StepsX;
+    request.StepsY = scale.StepsY;
+  }
+  request.CurvesToArcs = Glob.Dialogs.EpsToArcs;
   TImportReport report;
   Osy min{1e6L, 1e6L}, max{-1e6L, -1e6L};
   const bool read = reader->Read(request, min, max, report);
@@ -111,8 +130,9 @@ void RunImport() {
     const Extended midY = (min.y + max.y) / 2;
     TransformNew(lastBefore, TEditTransform{TEditOp::Mirror, {min.x, midY}, {max.x, midY}, 0});
   }
+  const bool chosenZero = reader->Dialog == TImportDialog::Hpgl ? Glob.Dialogs.HpInZero : Glob.DxfInZero;
   const bool fromOrigin = reader->Placement == TImportPlacement::FileOrigin ||
-                          (reader->Placement == TImportPlacement::AsChosen && Glob.DxfInZero);
+                          (reader->Placement == TImportPlacement::AsChosen && chosenZero);
   const Osy shift = fromOrigin ? Glob.Dest : Osy{Glob.Dest.x - min.x, Glob.Dest.y - min.y};
   if (shift.x != 0 || shift.y != 0) TransformNew(lastBefore, TEditTransform{TEditOp::Move, shift, {}, 0});
   FindDirNew(lastBefore);

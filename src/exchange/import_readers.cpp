@@ -1,10 +1,14 @@
-// IMPORT's readers: drawings, DXF, SVG, and the refusal of PCB files.
+// IMPORT's readers: drawings, DXF, SVG, HPGL, EPS and AI, G-code, drill files, and the refusal of
+// PCB files.
 #include "exchange/import_readers.h"
 
 #include <array>
 
 #include "document/kdf_reader.h"
 #include "exchange/dxf_reader.h"
+#include "exchange/eps_reader.h"
+#include "exchange/hpgl_reader.h"
+#include "exchange/nc_import.h"
 #include "exchange/svg_reader.h"
 #include "model/records/records.h"
 #include "model/state/log.h"
@@ -60,6 +64,27 @@ bool ReadSvgImport(const TImportRequest& request, Osy& min, Osy& max, TImportRep
   return ImportSvg(request.Path, min, max, report) == TSvgOutcome::Imported;
 }
 
+// The dialog's steps per mm were checked when it closed.
+bool ReadHpglImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  THpglScale scale;
+  scale.StepsX = request.StepsX;
+  scale.StepsY = request.StepsY;
+  const THpglOutcome outcome = LoadHpgl(request.Path, scale, min, max, report);
+  return outcome == THpglOutcome::Imported || outcome == THpglOutcome::Stopped;
+}
+
+bool ReadEpsImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  return ImportEps(request.Path, request.CurvesToArcs, min, max, report);
+}
+
+bool ReadNcImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  return ImportNc(request.Path, min, max, report);
+}
+
+bool ReadDrlImport(const TImportRequest& request, Osy& min, Osy& max, TImportReport& report) {
+  return ImportDrl(request.Path, min, max, report);
+}
+
 // No PCB format is known to read: the file is refused with a reason.
 bool ReadPcbImport(const TImportRequest& request, Osy& /*min*/, Osy& /*max*/, TImportReport& /*report*/) {
   if (!FileExists(request.Path)) {
@@ -72,12 +97,19 @@ bool ReadPcbImport(const TImportRequest& request, Osy& /*min*/, Osy& /*max*/, TI
   return false;
 }
 
-constexpr std::array<TImportReader, 5> Readers = {{
+constexpr std::array<TImportReader, 12> Readers = {{
     {".kdf", TImportDialog::PlacementWithTools, TImportPlacement::AsChosen, ReadKdfImport},
     {".dxf", TImportDialog::Placement, TImportPlacement::AsChosen, ReadDxfImport},
     {".pcb", TImportDialog::None, TImportPlacement::LowerLeft, ReadPcbImport},
     {".svg", TImportDialog::Placement, TImportPlacement::AsChosen, ReadSvgImport},
     {".svgz", TImportDialog::Placement, TImportPlacement::AsChosen, ReadSvgImport},
+    {".plt", TImportDialog::Hpgl, TImportPlacement::AsChosen, ReadHpglImport},
+    {".eps", TImportDialog::Eps, TImportPlacement::LowerLeft, ReadEpsImport},
+    {".prn", TImportDialog::Eps, TImportPlacement::LowerLeft, ReadEpsImport},
+    {".ai", TImportDialog::Eps, TImportPlacement::LowerLeft, ReadEpsImport},
+    {".nc", TImportDialog::None, TImportPlacement::FileOrigin, ReadNcImport},
+    {".gnc", TImportDialog::None, TImportPlacement::FileOrigin, ReadNcImport},
+    {".drl", TImportDialog::None, TImportPlacement::FileOrigin, ReadDrlImport},
 }};
 
 }  // namespace

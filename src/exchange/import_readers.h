@@ -11,11 +11,14 @@ enum class TImportDialog {
   None,
   Placement,           // DxfInDg
   PlacementWithTools,  // DxfInDg with ChBoxTools (drawings)
+  Hpgl,                // HpInDg: steps per mm and the placement
+  Eps,                 // EpsInDg: the lower-left corner's place and the curve conversion
 };
 
 // Where the records read go.
 enum class TImportPlacement {
   AsChosen,    // as the placement dialog chose: the file's origin or the lower-left corner to Glob.Dest
+               // (Glob.DxfInZero, for HPGL Glob.Dialogs.HpInZero)
   LowerLeft,   // the lower-left corner of what was read to Glob.Dest
   FileOrigin,  // the file's origin to (0, 0): Glob.Dest is set to (0, 0)
 };
@@ -23,6 +26,8 @@ enum class TImportPlacement {
 struct TImportRequest {
   std::string Path;
   bool Tools = false;  // a drawing's tool sections are read too
+  Extended StepsX = 80, StepsY = 80;  // HPGL: plotter units per millimetre, above 0
+  bool CurvesToArcs = true;           // EPS: curves become arcs, else straight segments
 };
 
 // Appends what the file holds to the end of the drawing list, leaving the drawing as it was when it

@@ -52,6 +52,7 @@ bool ExportKindOf(const std::string& path, TExportKind& kind) {
   if (ext == ".nc" || ext == ".gcode" || ext == ".tap") kind = TExportKind::GCode;
   else if (ext == ".ncp") kind = TExportKind::IselNcp;
   else if (ext == ".dxf") kind = TExportKind::Dxf;
+  else if (ext == ".plt") kind = TExportKind::Hpgl;
   else return false;
   return true;
 }

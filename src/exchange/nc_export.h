@@ -7,10 +7,10 @@
 #include "exchange/nc_writer.h"
 #include "platform/text_files.h"
 
-enum class TExportKind { GCode, IselNcp, Dxf };
+enum class TExportKind { GCode, IselNcp, Dxf, Hpgl };
 
 // By the target's extension, any case: ".nc", ".gcode", ".tap" G-code; ".ncp" Isel NCP; ".dxf"
-// DXF. False for any other.
+// DXF; ".plt" HPGL. False for any other.
 bool ExportKindOf(const std::string& path, TExportKind& kind);
 
 // The safety limits of the job: its travel height, each layer's rapid floor, the post's least feed.

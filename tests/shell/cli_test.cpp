@@ -218,7 +218,7 @@ TEST_F(CliTest, HomeFromTheEnvironmentAndDefaultsInstalledOnce) {
 // Every tests/scripts/NAME.qms runs in a fresh program folder; the log entries after start-up (time
 // stamps removed, the folder shown as <home>) must equal NAME.log.expected, and each drawing FILE.kdf
 // the script saved must equal NAME.FILE.kdf.expected (build, date and time of the save masked), and
-// each exported file (".nc", ".ncp", ".dxf") or text (".txt", the clipboard saved) NAME.FILE.expected
+// each exported file (".nc", ".ncp", ".dxf", ".plt") or text (".txt", the clipboard saved) NAME.FILE.expected
 // byte for byte, so a session is judged by what it made and not only by what it logged. A golden
 // file the session did not write fails too.
 // A file NAME.input.FILE beside the script is copied into the folder as FILE first (the files a
@@ -271,7 +271,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // The files a session makes that are compared with goldens: drawings and exports.
 bool IsMadeFile(const std::string& file) {
-  for (const char* ext : {".kdf", ".nc", ".ncp", ".dxf", ".txt"})
+  for (const char* ext : {".kdf", ".nc", ".ncp", ".dxf", ".plt", ".txt"})
     if (EndsWith(file, ext)) return true;
   return false;
 }

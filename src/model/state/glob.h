@@ -67,6 +67,15 @@ struct TDialogFields {
   // HPGL input and output dialogs: steps per millimetre.
   std::string HpImpX = "80", HpImpY = "80";
   std::string HpExpX = "80.000", HpExpY = "80.000";
+  // Choices of the EPS and HPGL dialogs kept for the run (not stored).
+  bool EpsToArcs = true;        // "Na oblouky" (else "Na úsečky")
+  bool HpInZero = true;         // "0,0 HPGL souřadnic" (else "Levý,spodní roh")
+  bool HpOutChords = false;     // arcs as chords
+  bool HpOutStepInfo = false;   // step information into the file
+  bool HpOutOneFile = true;     // only File_A, no letter added to the name
+  // The pen table: cell [file * 8 + pen] (file A..H, pen 1..8) names a layer "T1".."T64" or is
+  // empty; File_A starts with T1..T8.
+  std::array<std::string, 64> HpOutPens = {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"};
 
   // Keep the original objects ("Původní objekt zachovat") or delete them ("... smazat").
   bool RotateLeave = false;

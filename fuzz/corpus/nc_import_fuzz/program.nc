@@ -1,0 +1,6 @@
+G90 G17
+T3 G0 X0 Y0 (start)
+G1 X10 ; cut
+G2 X20 Y0 I5 J0
+G91 G3 X-10 Y0 I-5 J0
+G41 X5
