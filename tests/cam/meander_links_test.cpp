@@ -15,6 +15,7 @@
 #include "model/entities/pline.h"
 #include "model/records/record_lists.h"
 #include "../model/entity_fixture.h"
+#include "random_region.h"
 
 namespace {
 
@@ -114,20 +115,9 @@ TEST_F(MeanderLinksTest, RandomPiecesWithTiesLikeOracle) {
 // pocket and surface fills use.
 TEST_F(MeanderLinksTest, RandomRegionsLikeOracle) {
   std::mt19937 rng(23);
-  std::uniform_real_distribution<double> u(0, 1);
   for (int shape = 0; shape < 8; ++shape) {
     SCOPED_TRACE(shape);
-    std::vector<Osy> corners;
-    const int n = 5 + shape % 4;
-    for (int i = 0; i < n; ++i) {
-      const Extended a = 2 * Pi * (i + 0.3L * u(rng)) / n, rad = 9 + 4 * u(rng);
-      corners.push_back({12 + rad * std::cos(a), 12 + rad * std::sin(a)});
-    }
-    MakePolygon(corners, S, E);
-    for (int k = 0; k < shape % 4; ++k) {
-      const Extended a = 2 * Pi * k / (shape % 4) + u(rng);
-      EnPline.CircleAdd({12 + 4.5L * std::cos(a), 12 + 4.5L * std::sin(a)}, 1 + u(rng), LayerOrig, S, E);
-    }
+    AddRandomRegion(rng, shape, S, E);
     for (Extended deg : {0.0L, 37.0L, 90.0L, 135.0L})
       for (Extended step : {1.9L, 0.3L}) ExpectRegionsLikeOracle(S, deg * Pi / 180, step);
     FreeList(S, E);
