@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cam/toolpath_sort.h"
+#include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
 #include "model/geom/box.h"
+#include "model/geom/seg_cross.h"
 #include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/pline_edits.h"
@@ -46,7 +48,12 @@ struct TLoop {
   std::vector<TSeg> Segs;
   std::vector<TArcGeom> Geo;
   std::vector<Extended> Cum;  // length from the start to each segment's start; last: the whole
+  Osy Min, Max;               // its envelope, as PointInside measures it
   Extended Len() const { return Cum.back(); }
+  // PointInside, without measuring the envelope again for every point.
+  bool Holds(const Osy& p) const {
+    return Min.x <= p.x && p.x <= Max.x && Min.y <= p.y && p.y <= Max.y && EnPline.PointInside(Rec, p);
+  }
 };
 
 TLoop LoopOf(Adr rec) {
@@ -54,9 +61,17 @@ TLoop LoopOf(Adr rec) {
   loop.Rec = rec;
   loop.Segs = SegsOf(rec);
   loop.Cum.push_back(0);
+  loop.Min = loop.Max = EnPline.StartPt(rec);
   for (const TSeg& seg : loop.Segs) {
     loop.Geo.push_back(IsArc(seg.Alfa) ? ArcGeom(seg.S, seg.E, seg.Alfa) : TArcGeom{});
     loop.Cum.push_back(loop.Cum.back() + SegLength(seg));
+    UniteBox(loop.Min, loop.Max, seg.E, seg.E);
+  }
+  for (const TSeg& seg : loop.Segs) {
+    if (!IsArc(seg.Alfa)) continue;
+    Osy min, max;
+    ArcBox(seg.S, seg.E, seg.Alfa, min, max);
+    UniteBox(loop.Min, loop.Max, min, max);
   }
   return loop;
 }
@@ -132,7 +147,7 @@ void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, lon
     for (size_t k = 0; k < loop.Segs.size(); ++k) {
       const TSeg& seg = loop.Segs[k];
       Osy p[2];
-      const int n = SegCross(a, b, 0, seg.S, seg.E, seg.Alfa, p[0], p[1]);
+      const int n = SegCrossOf(a, b, 0, TArcGeom{}, seg.S, seg.E, seg.Alfa, loop.Geo[k], p[0], p[1]);
       for (int i = 0; i < n; ++i) {
         const Extended t = ((p[i].x - a.x) * (b.x - a.x) + (p[i].y - a.y) * (b.y - a.y)) / len;
         cuts.push_back({t, int(l), loop.Cum[k] + AlongSeg(loop, k, p[i]), p[i]});
@@ -145,8 +160,8 @@ void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, lon
     const TCut& c1 = cuts[i + 1];
     if (c1.T - c0.T < 1e-7L) continue;
     const Osy mid{(c0.P.x + c1.P.x) / 2, (c0.P.y + c1.P.y) / 2};
-    bool inside = EnPline.PointInside(loops[0].Rec, mid);
-    for (size_t l = 1; inside && l < loops.size(); ++l) inside = !EnPline.PointInside(loops[l].Rec, mid);
+    bool inside = loops[0].Holds(mid);
+    for (size_t l = 1; inside && l < loops.size(); ++l) inside = !loops[l].Holds(mid);
     if (inside) out.push_back({c0, c1, line});
   }
 }
