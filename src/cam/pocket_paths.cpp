@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cam/toolpath_sort.h"
+#include "model/entities/entity_common.h"
 #include "model/entities/pline.h"
 #include "model/entities/pline_walk.h"
 #include "model/geom/box.h"
+#include "model/geom/seg_cross.h"
 #include "model/geom/tolerances.h"
 #include "model/offset/pline_offset.h"
 #include "model/pline_ops/pline_edits.h"
@@ -46,7 +48,12 @@ struct TLoop {
   std::vector<TSeg> Segs;
   std::vector<TArcGeom> Geo;
   std::vector<Extended> Cum;  // length from the start to each segment's start; last: the whole
+  Osy Min, Max;               // its envelope, as PointInside measures it
   Extended Len() const { return Cum.back(); }
+  // PointInside, without measuring the envelope again for every point.
+  bool Holds(const Osy& p) const {
+    return Min.x <= p.x && p.x <= Max.x && Min.y <= p.y && p.y <= Max.y && EnPline.PointInside(Rec, p);
+  }
 };
 
 TLoop LoopOf(Adr rec) {
@@ -54,9 +61,17 @@ TLoop LoopOf(Adr rec) {
   loop.Rec = rec;
   loop.Segs = SegsOf(rec);
   loop.Cum.push_back(0);
+  loop.Min = loop.Max = EnPline.StartPt(rec);
   for (const TSeg& seg : loop.Segs) {
     loop.Geo.push_back(IsArc(seg.Alfa) ? ArcGeom(seg.S, seg.E, seg.Alfa) : TArcGeom{});
     loop.Cum.push_back(loop.Cum.back() + SegLength(seg));
+    UniteBox(loop.Min, loop.Max, seg.E, seg.E);
+  }
+  for (const TSeg& seg : loop.Segs) {
+    if (!IsArc(seg.Alfa)) continue;
+    Osy min, max;
+    ArcBox(seg.S, seg.E, seg.Alfa, min, max);
+    UniteBox(loop.Min, loop.Max, min, max);
   }
   return loop;
 }
@@ -119,12 +134,12 @@ struct TCut {
 
 struct TFillPiece {
   TCut A, B;
-  bool Used = false;
+  long Line = 0;
 };
 
 // The pieces of line a->b inside the boundary: cut at every crossing, a piece kept when its middle
 // lies inside the outer loop and outside every island.
-void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, std::vector<TFillPiece>& out) {
+void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, long line, std::vector<TFillPiece>& out) {
   const Extended len = Dist2D(a, b);
   std::vector<TCut> cuts;
   for (size_t l = 0; l < loops.size(); ++l) {
@@ -132,7 +147,7 @@ void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, std
     for (size_t k = 0; k < loop.Segs.size(); ++k) {
       const TSeg& seg = loop.Segs[k];
       Osy p[2];
-      const int n = SegCross(a, b, 0, seg.S, seg.E, seg.Alfa, p[0], p[1]);
+      const int n = SegCrossOf(a, b, 0, TArcGeom{}, seg.S, seg.E, seg.Alfa, loop.Geo[k], p[0], p[1]);
       for (int i = 0; i < n; ++i) {
         const Extended t = ((p[i].x - a.x) * (b.x - a.x) + (p[i].y - a.y) * (b.y - a.y)) / len;
         cuts.push_back({t, int(l), loop.Cum[k] + AlongSeg(loop, k, p[i]), p[i]});
@@ -145,9 +160,9 @@ void LinePieces(const std::vector<TLoop>& loops, const Osy& a, const Osy& b, std
     const TCut& c1 = cuts[i + 1];
     if (c1.T - c0.T < 1e-7L) continue;
     const Osy mid{(c0.P.x + c1.P.x) / 2, (c0.P.y + c1.P.y) / 2};
-    bool inside = EnPline.PointInside(loops[0].Rec, mid);
-    for (size_t l = 1; inside && l < loops.size(); ++l) inside = !EnPline.PointInside(loops[l].Rec, mid);
-    if (inside) out.push_back({c0, c1});
+    bool inside = loops[0].Holds(mid);
+    for (size_t l = 1; inside && l < loops.size(); ++l) inside = !loops[l].Holds(mid);
+    if (inside) out.push_back({c0, c1, line});
   }
 }
 
@@ -428,12 +443,13 @@ std::vector<std::vector<Adr>> NestRegions(Adr startAdr) {
   return regions;
 }
 
-void MeanderFill(const std::vector<Adr>& boundary, Extended phi, Extended s, uint8_t la, Adr& startAdr, Adr& endAdr) {
-  Log("CAM:Creating meander path Start " + LaText(la));
-  std::vector<TLoop> loops;
-  for (Adr rec : boundary) loops.push_back(LoopOf(rec));
+namespace {
+
+// The fill lines at angle phi and step s across the boundary's box, cut into their pieces inside
+// it, line by line; every other line runs backwards so that neighbours meet end to start.
+std::vector<TFillPiece> FillLinePieces(const std::vector<TLoop>& loops, Adr outer, Extended phi, Extended s) {
   Osy min, max;
-  EnPline.Envelope(boundary[0], min, max);
+  EnPline.Envelope(outer, min, max);
   min = Osy{min.x - 1, min.y - 1};
   max = Osy{max.x + 1, max.y + 1};
   const Extended l = Dist2D(min, max);
@@ -448,35 +464,47 @@ void MeanderFill(const std::vector<Adr>& boundary, Extended phi, Extended s, uin
     const Osy p{start.x + s * i * across.x, start.y + s * i * across.y};
     Osy a{p.x - l * along.x, p.y - l * along.y}, b{p.x + l * along.x, p.y + l * along.y};
     if (i % 2 == 1) std::swap(a, b);
-    LinePieces(loops, a, b, pieces);
+    LinePieces(loops, a, b, i, pieces);
   }
+  return pieces;
+}
+
+std::vector<TMeanderPiece> LinkPieces(const std::vector<TFillPiece>& fill) {
+  std::vector<TMeanderPiece> pieces;
+  pieces.reserve(fill.size());
+  for (const TFillPiece& f : fill) pieces.push_back({f.A.P, f.B.P, f.A.Loop, f.B.Loop, f.Line});
+  return pieces;
+}
+
+std::vector<TLoop> LoopsOf(const std::vector<Adr>& boundary) {
+  std::vector<TLoop> loops;
+  for (Adr rec : boundary) loops.push_back(LoopOf(rec));
+  return loops;
+}
+
+}  // namespace
+
+std::vector<TMeanderPiece> MeanderPieces(const std::vector<Adr>& boundary, Extended phi, Extended s) {
+  return LinkPieces(FillLinePieces(LoopsOf(boundary), boundary[0], phi, s));
+}
+
+void MeanderFill(const std::vector<Adr>& boundary, Extended phi, Extended s, uint8_t la, Adr& startAdr, Adr& endAdr) {
+  Log("CAM:Creating meander path Start " + LaText(la));
+  const std::vector<TLoop> loops = LoopsOf(boundary);
+  const std::vector<TFillPiece> pieces = FillLinePieces(loops, boundary[0], phi, s);
   Log("CAM:Mea join Start");
-  for (size_t first = 0; first < pieces.size(); ++first) {
-    if (pieces[first].Used) continue;
+  for (const std::vector<size_t>& zigzag : MeanderChains(LinkPieces(pieces), phi)) {
     TOffsChain chain;
-    chain.Begin(pieces[first].A.P);
-    chain.Seg(pieces[first].B.P, 0);
-    pieces[first].Used = true;
-    TCut end = pieces[first].B;
-    for (;;) {
-      Extended best = 1e6L;
-      size_t next = pieces.size();
-      for (size_t j = 0; j < pieces.size(); ++j) {
-        if (pieces[j].Used) continue;
-        const Extended d = Dist2D(end.P, pieces[j].A.P);
-        if (d < best) {
-          best = d;
-          next = j;
-        }
-      }
-      if (next == pieces.size() || pieces[next].A.Loop != end.Loop) break;
+    chain.Begin(pieces[zigzag[0]].A.P);
+    chain.Seg(pieces[zigzag[0]].B.P, 0);
+    for (size_t k = 1; k < zigzag.size(); ++k) {
+      const TCut& end = pieces[zigzag[k - 1]].B;
+      const TFillPiece& next = pieces[zigzag[k]];
       const TLoop& loop = loops[end.Loop];
-      Extended forward = std::fmod(pieces[next].A.Along - end.Along, loop.Len());
+      Extended forward = std::fmod(next.A.Along - end.Along, loop.Len());
       if (forward < 0) forward += loop.Len();
-      AppendStretch(loop, end.Along, pieces[next].A.Along, forward <= loop.Len() - forward, chain);
-      chain.Seg(pieces[next].B.P, 0);
-      pieces[next].Used = true;
-      end = pieces[next].B;
+      AppendStretch(loop, end.Along, next.A.Along, forward <= loop.Len() - forward, chain);
+      chain.Seg(next.B.P, 0);
     }
     if (Adr rec = ChainRecord(chain, la); rec != 0) {
       EnPline.OpenPline(rec);

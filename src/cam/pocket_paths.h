@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cam/meander_links.h"
 #include "model/geom/geometry.h"
 #include "model/records/arena.h"
 
@@ -51,8 +52,11 @@ void NarrowCentreLines(const std::vector<Adr>& region, Extended dist, Extended t
 std::vector<std::vector<Adr>> NestRegions(Adr startAdr);
 
 // The meander fill inside a boundary region at angle phi and step s: lines cut at the boundary
-// and linked into zig-zags along the shorter stretch of boundary between their ends.
+// and linked into zig-zags (MeanderChains) along the shorter stretch of boundary between their ends.
 void MeanderFill(const std::vector<Adr>& boundary, Extended phi, Extended s, uint8_t la, Adr& startAdr, Adr& endAdr);
+// The pieces the meander fill links, in its order: the fill lines' pieces inside the boundary
+// region (outer outline first), line by line, each in its direction of travel.
+std::vector<TMeanderPiece> MeanderPieces(const std::vector<Adr>& boundary, Extended phi, Extended s);
 
 // Joins each path of the list to the next by a straight link where the link crosses no polyline of
 // the limit list, in the list's order.

@@ -13,6 +13,7 @@
 #include "model/records/record_lists.h"
 #include "model/records/records.h"
 #include "../model/entity_fixture.h"
+#include "random_region.h"
 
 namespace {
 
@@ -212,21 +213,9 @@ TEST_F(PocketTest, NarrowPlacesGetCentreLines) {
 // Random polygons with 0-3 circular islands, some near the walls.
 TEST_F(PocketTest, RandomRegionsCoveredWithoutGouge) {
   std::mt19937 rng(23);
-  std::uniform_real_distribution<double> u(0, 1);
   for (int shape = 0; shape < 6; ++shape) {
     SCOPED_TRACE(shape);
-    std::vector<Osy> corners;
-    const int n = 5 + shape % 4;
-    for (int i = 0; i < n; ++i) {
-      const Extended a = 2 * Pi * (i + 0.3L * u(rng)) / n, rad = 9 + 4 * u(rng);
-      corners.push_back({12 + rad * std::cos(a), 12 + rad * std::sin(a)});
-    }
-    MakePolygon(corners, SS, SE);
-    const int islands = shape % 4;
-    for (int k = 0; k < islands; ++k) {
-      const Extended a = 2 * Pi * k / std::max(islands, 1) + u(rng);
-      Circle({12 + 4.5L * std::cos(a), 12 + 4.5L * std::sin(a)}, 1 + u(rng));
-    }
+    AddRandomRegion(rng, shape, SS, SE);
     for (uint8_t fill : {uint8_t(0), uint8_t(1)}) {
       SCOPED_TRACE(fill);
       TPocketResult result = Run(Par(fill, (37 + 40 * shape) % 180));

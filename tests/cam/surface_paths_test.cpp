@@ -185,6 +185,30 @@ TEST_F(SurfaceTest, PlateBoundaryForEachWayOfWorking) {
   }
 }
 
+// A 1,000 x 600 plate without islands at step 0.02: one zig-zag of 30,001 passes linked by
+// stretches of the boundary no longer than the step (a path of about 60,000 segments), then the
+// boundary.
+TEST_F(SurfaceTest, FinestStepOnABigPlateIsOneZigZag) {
+  Rect(0, 0, 1000, 600);
+  TSurfaceResult result = Run(Par(1, 1, 0.98L));
+  ASSERT_EQ(result.Groups.size(), 1u);
+  const std::vector<TPath> members = Members(result.Groups[0]);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_FALSE(members[0].Closed);
+  EXPECT_TRUE(members[1].Closed);
+  size_t passes = 0;
+  for (const TSeg& seg : members[0].Segs) {
+    if (std::fabs(seg.S.y - seg.E.y) < 1e-9L && Dist2D(seg.S, seg.E) > 999) {
+      ++passes;
+      continue;
+    }
+    ASSERT_LE(Dist2D(seg.S, seg.E), 0.02L + 1e-9L) << seg.S.x << " " << seg.S.y;
+    ASSERT_LT(DistToPline(RefSegPoint(seg, 0.5L), members[1].Rec), 1e-7L) << seg.S.x << " " << seg.S.y;
+  }
+  EXPECT_EQ(passes, 30001u);
+  EXPECT_GE(members[0].Segs.size(), 2 * passes - 1);
+}
+
 // Random outlines of lines and arcs with 0-3 circular islands, some near the outline, in the three
 // ways of working, along X and Y, at overlaps from 0 to just below the diameter (that one in a
 // different way of working for each shape).
