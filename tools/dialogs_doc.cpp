@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     const char* Caption;
     const std::vector<TControlMeaning>& Meanings;
   } dialogs[] = {
-      {TextDgForm(Glob.TextStyle), "\"Parametry textu\": STYLE, EDITTEXT", TextDgMeanings()},
+      {TextDgForm(Glob.TextStyle), "\"Parametry textu\": STYLE, EDITTEXT, DIMSTYLE", TextDgMeanings()},
       {ArrRectDgForm(), "\"Pravoúhlé pole\": RECTARR", ArrRectDgMeanings()},
       {ArrPolarDgForm(), "\"Rotační pole\": POLARARR", ArrPolarDgMeanings()},
       {AlignDgForm(), "\"Zarovnání\": ALIGN", AlignDgMeanings()},

@@ -24,6 +24,12 @@ void ComPointToCircle();
 void ComNewText();
 void ComTextToPline();
 void ComStyle();
+void ComDimStyle();   // commands/com_dim.cpp
+void ComDimLinear();
+void ComDimAngle();
+void ComDimLeader();
+void ComHatch();  // commands/com_hatch.cpp
+void ComInteliHatch();
 void ComTool();  // commands/tool_dialog.cpp
 void ComContour();  // commands/com_contour.cpp
 void ComMeandr();  // commands/com_pocket.cpp

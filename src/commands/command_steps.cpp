@@ -20,6 +20,14 @@ void AskPoint(const std::string& prompt, TMouseMove move) {
   MainVars.Ports.Ui->Redraw();
 }
 
+void AskTyped(const std::string& prompt) {
+  MainVars.Mouse.NextMove = mmNone;
+  MainVars.Mouse.NextDown = mdNone;
+  MainVars.Mouse.OsnapAuto.Search = false;
+  ShowPrompt(prompt);
+  MainVars.Ports.Ui->Redraw();
+}
+
 void AskSelection(const std::string& prompt) {
   MainVars.Mouse.NextMove = mmSel;
   MainVars.Mouse.NextDown = mdSel;

@@ -13,6 +13,9 @@ void ShowPrompt(const std::string& text);
 // A step that asks for a point: prompt, pointer move (mmCross or a rubber band), left click types
 // coordinates, object snap searching; redraw.
 void AskPoint(const std::string& prompt, TMouseMove move = mmCross);
+// A step that asks for typed input: no pointer input, object snap off; the prompt shown (a value
+// after it stands as if typed, ready to be confirmed or edited); redraw.
+void AskTyped(const std::string& prompt);
 // A step that asks for a selection: the selection prompt, pick box, selection window, no object snap;
 // redraw.
 void AskSelection(const std::string& prompt);

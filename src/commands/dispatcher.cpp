@@ -218,6 +218,13 @@ void LastComToAlias() {
   if (no != 0) MainVars.LastCom = MainVars.Prikaz[no].User;
 }
 
+// DIMHOR, DIMVERT and DIMROT run one procedure that reads which of them started it.
+void SetDimLinearMode(const std::string& orig) {
+  if (orig == "DIMHOR") MainVars.DimLinearMode = TDimLinMode::Horizontal;
+  if (orig == "DIMVERT") MainVars.DimLinearMode = TDimLinMode::Vertical;
+  if (orig == "DIMROT") MainVars.DimLinearMode = TDimLinMode::Rotated;
+}
+
 // Step 4 of Enter with no command running: false when the input names no command.
 bool StartCommand(const std::string& input) {
   const int no = FindComByInput(input);
@@ -226,6 +233,7 @@ bool StartCommand(const std::string& input) {
   Log("Usr:" + p.Orig);
   MainVars.ComCnt = 0;
   MainVars.Command[0] = p.Orig;
+  SetDimLinearMode(p.Orig);
   if (p.RBtnRep) MainVars.LastCom = p.Orig;
   // The echo shows the alias; a command without one shows its name.
   MainVars.ComLine2 = IdleLine + (p.User.empty() ? p.Orig : p.User);

@@ -186,6 +186,13 @@ TEST_F(UndoCommandTest, EveryUndoableCommandIsUndoneToTheByte) {
       {"ONETOEND", {"ONETOEND", "P", ""}, true},
       {"TOPOS", {"TOPOS", "P", "", "2"}, true},
       {"BRIDGE", {"BRIDGE", "1", "5 0", ""}, true},  // the seed's T7 triangle, cut on its first side
+      {"DIMHOR", {"DIMHOR", "0 0", "10 0", "5 5", ""}, true},
+      {"DIMVERT", {"DIMVERT", "0 0", "0 10", "5 5", ""}, true},
+      {"DIMROT", {"DIMROT", "0 0", "10 10", "0 10", ""}, true},
+      {"DIMANGLE", {"DIMANGLE", "0 0", "10 0", "0 10", "5 5", ""}, true},
+      {"DIMLEADER", {"DIMLEADER", "0 0", "10 10", "", "A"}, true},
+      {"HATCH", {"HATCH", "P", "", "1", "0"}, true},              // the seed's point: no outline
+      {"INTELIHATCH", {"INTELIHATCH", "1", "0", "-500 -500", ""}, false},  // no area there
   };
   for (int no = 1; no <= BuiltInComCount; ++no) {
     const TComProcRow* row = FindComProc(BuiltInCom[no].Name);

@@ -142,6 +142,9 @@ struct TEditDialogValues {
   bool AddEnvelope = false;
 };
 
+// Which linear dimension DIMHOR, DIMVERT and DIMROT make (the dispatcher sets it as they start).
+enum class TDimLinMode : uint8_t { Horizontal, Vertical, Rotated };
+
 struct TMainVars {
   // Lists (StartAdr, EndAdr): the drawing and the scratch lists of commands.
   Adr DataStart = 0, DataEnd = 0;
@@ -258,4 +261,7 @@ struct TMainVars {
   // that gave them; its faces are listed again after RELOADFONTS, which empties it.
   TGlyphCache GlyphCache;
   TTextHooks TextHooks;
+
+  // Dimensions.
+  TDimLinMode DimLinearMode = TDimLinMode::Horizontal;
 };
