@@ -231,7 +231,12 @@ void FillGroup(TProcTables& t) {
   QM_METHOD(Group, TEnGroup, NpropScale);
   QM_METHOD(Group, TEnGroup, Mirror);
   QM_METHOD(Group, TEnGroup, ChangeLayer);
-  // DimHor .. Hatch join with the dimension and hatch groups.
+  QM_FREE(Group, DimHor, &DimHor);
+  QM_FREE(Group, DimVert, &DimVert);
+  QM_FREE(Group, DimRot, &DimRot);
+  QM_FREE(Group, DimAngle, &DimAngle);
+  QM_FREE(Group, DimLeader, &DimLeader);
+  QM_FREE(Group, Hatch, &Hatch);
 }
 
 TProcTables MakeTables() {

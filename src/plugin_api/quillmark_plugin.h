@@ -18,6 +18,7 @@
 #include <string>
 
 #include "commands/command_steps.h"
+#include "commands/dimensions.h"
 #include "model/editor/layers.h"
 #include "model/editor/selection.h"
 #include "model/editor/selection_window.h"
@@ -27,6 +28,7 @@
 #include "model/entities/space.h"
 #include "model/geom/geometry.h"
 #include "model/geom/seg_cross.h"
+#include "model/pline_ops/hatch.h"
 #include "model/pline_ops/nest_islands.h"
 #include "model/records/pline_builder.h"
 #include "model/records/record_lists.h"
@@ -284,7 +286,7 @@ using TStartEndPt = QM_METHOD_TYPE(TEnText, StartEndPt);
 
 namespace QmGroup {
 constexpr int Count = 22;
-// 3 is null; 16..21 (dimensions and hatches) are null until the program has them.
+// 3 is null.
 enum : int {
   StartPt = 0, EndPt, Contents, Draw = 4, Select, Envelope, Delete, Move, Copy, CopyIdent, Rotate, Scale,
   NpropScale, Mirror, ChangeLayer, DimHor, DimVert, DimRot, DimAngle, DimLeader, Hatch
@@ -304,6 +306,12 @@ using TScale = QM_METHOD_TYPE(TEnGroup, Scale);
 using TNpropScale = QM_METHOD_TYPE(TEnGroup, NpropScale);
 using TMirror = QM_METHOD_TYPE(TEnGroup, Mirror);
 using TChangeLayer = QM_METHOD_TYPE(TEnGroup, ChangeLayer);
+using TDimHor = decltype(&::DimHor);
+using TDimVert = decltype(&::DimVert);
+using TDimRot = decltype(&::DimRot);
+using TDimAngle = decltype(&::DimAngle);
+using TDimLeader = decltype(&::DimLeader);
+using THatch = decltype(&::Hatch);
 }  // namespace QmGroup
 
 // The exports.

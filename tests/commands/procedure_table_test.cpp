@@ -29,7 +29,7 @@ TEST(ProcedureTablesTest, LengthsAndTheEntriesTheProgramLeavesNull) {
   ExpectNullExactly(t.Main, {2, 3, 4, 5, 6, 7, 8, 9}, "Main");
   ExpectNullExactly(t.Space, {0}, "Space");
   ExpectNullExactly(t.Text, {5}, "Text");
-  ExpectNullExactly(t.Group, {3, 16, 17, 18, 19, 20, 21}, "Group");
+  ExpectNullExactly(t.Group, {3}, "Group");
 }
 
 TEST(ProcedureTablesTest, TheOrderOfEveryTable) {

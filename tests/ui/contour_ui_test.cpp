@@ -61,6 +61,11 @@ class TContourUiTest : public QObject {
     QVERIFY(bar.currentMessage().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QTest::qWait(QtProgress::ShowAfterMs + 100);
+    // One huge object: only the kernel's heartbeat comes, and the count it shows stays.
+    progress.Busy();
+    QCOMPARE(bar.currentMessage(), QString("Objekty: 1 z 10"));
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QTest::qWait(QtProgress::RepaintMs + 50);
     progress.Step(4);
     QCOMPARE(bar.currentMessage(), QString("Objekty: 4 z 10"));
     QVERIFY(QApplication::overrideCursor() != nullptr);
