@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cam/tool_defaults.h"
+#include "commands/new_file_dialog.h"
 #include "commands/com_cam_ops.h"
 #include "commands/com_export.h"
 #include "commands/contour_dialog.h"
@@ -150,5 +151,9 @@ int main(int argc, char** argv) {
   for (const TFormField& field : FirstRunDgForm().Fields) wizard.push_back(field.Control);
   WriteGrouped(out, "\"Quillmark první spuštění\": once, in a new program folder", FirstRunDgMeanings(),
                FirstRunDgForm(), {{"Preselected", wizard}});
+  WriteForm(out, NewFileDgForm(TNewFileWizard{}),
+            "\"Nový soubor\": at start-up and NEW when \"Zobrazovat okno nového souboru\" is on; one answer runs "
+            "\"Další\" through to \"Ok\", a refused stock page is shown again",
+            NewFileDgMeanings());
   return out ? 0 : 1;
 }

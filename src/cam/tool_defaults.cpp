@@ -41,6 +41,34 @@ void InitToolType() {
     Glob.MillToolType.push_back(type);
   }
   Glob.LatheToolType.clear();
+  Glob.MillTypesLast = static_cast<int>(Glob.MillToolType.size()) - 1;
+  Glob.LatheTypesLast = -1;
+}
+
+void InitToolLib() {
+  Log("Sys:Init ToolLib");
+  Glob.ToolLib.clear();
+  for (int n = 2; n <= 6; ++n) {
+    TToolLib entry;
+    TTool& t = entry.Tool;
+    t.JmNastroje = "Fréza válc. " + std::to_string(n) + "mm";
+    t.MatNastroje = "Slinutý karbid";
+    t.SpodniPrumer = n;
+    t.HorniPrumer = n;
+    t.Radius = 0;
+    t.UhelSpicky = 0;
+    t.VyskaKuzele = 8;
+    t.DelkaBritu = 8;
+    t.PocetBritu = 2;
+    // Numbered as if added one by one, so that each library tool has its own identity.
+    t.TID = n - 2;
+    ClearPasses(t);
+    if (!Glob.Material.empty()) {
+      t.Material = Glob.Material.front();
+      entry.Material = {Glob.Material.front()};
+    }
+    Glob.ToolLib.push_back(entry);
+  }
 }
 
 void ClearPasses(TTool& tool) {

@@ -10,6 +10,7 @@
 #include "cam/op_sections.h"
 #include "commands/auto_save.h"
 #include "commands/command_procs.h"
+#include "commands/new_file_dialog.h"
 #include "commands/file_history.h"
 #include "document/kdf_reader.h"
 #include "document/kdf_writer.h"
@@ -287,6 +288,7 @@ void ComNew() {
   MainVars.ComCnt = -1;
   if (OfferToSave()) {
     ClearDrawing();
+    if (Glob.ShowNewFileDg) RunNewFileDialog();
     ComZoomObj();
   }
   Log("Sys:ComNew End");

@@ -306,6 +306,13 @@ bool RunScriptCommand(TScriptSession& session, int number, const std::string& li
   if (command == "KEY") {
     return WantWords(words, 1, 1, ":key NAME", error) && RunKey(session, words[1], error);
   }
+  if (command == "MENU") {
+    // A menu item by its name, also the items that are not commands (TOOLLIB, OSNAP, HELP ...).
+    if (!WantWords(words, 1, 1, ":menu NAME", error)) return false;
+    if (MenuItem(words[1])) return true;
+    error = "no menu item " + words[1];
+    return false;
+  }
   if (command == "CLICK") {
     TMouseButton button = TMouseButton::Left;
     Osy point;

@@ -11,6 +11,7 @@
 #include "cam/op_regen.h"
 #include "cam/op_sections.h"
 #include "cam/tool_defaults.h"
+#include "cam/tool_library.h"
 #include "cam/tool_sections.h"
 #include "commands/auto_save.h"
 #include "commands/com_contour.h"
@@ -23,6 +24,7 @@
 #include "document/kdf_sections.h"
 #include "commands/file_history.h"
 #include "commands/first_run_dialog.h"
+#include "commands/new_file_dialog.h"
 #include "commands/settings_file.h"
 #include "model/editor/undo.h"
 #include "model/records/pline_builder.h"
@@ -151,7 +153,11 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 
   if (!InitPlineBuilder()) Log("Err:Init polyline builder FAILED, out of record memory");
 
+  // The library comes up with the library window: materials, library tools and their file, then the
+  // layer tools, which copy the first material.
   InitMaterial();
+  InitToolLib();
+  FileToToolLib(ProgramFilePath(Glob.ProgramDir, ToolLibFileName));
   InitToolType();
   InitTool();
   RegisterDrawingSections();
@@ -170,8 +176,9 @@ bool StartUp(const std::string& homeOption, std::string& error) {
 }
 
 void FirstShow(const std::string& parameter, bool offerRecovery) {
-  // The language file (LoadLanguage) and the tool types (TTypeDef.ktf) come here once
-  // their subsystems exist.
+  // The language file (LoadLanguage) comes here once its subsystem exists.
+  InitToolType();
+  FileToToolType(ProgramFilePath(Glob.ProgramDir, ToolTypeFileName));
   FileToGlobalCfg(DefaultCfgPath());
   ApplyFont(Glob.ProgramFont, Glob.ProgramFontSize);
   Glob.DebugRun = !EndsWithKdf(parameter) && parameter.find("debug") != std::string::npos;
@@ -188,7 +195,7 @@ void FirstShow(const std::string& parameter, bool offerRecovery) {
       std::filesystem::remove(marker, ec);
       RunFirstRunWizard();
     }
-    // The new-drawing dialog (Glob.ShowNewFileDg) comes here once it exists.
+    if (Glob.ShowNewFileDg) RunNewFileDialog();
     if (offerRecovery) OfferRecovery();
     ComZoomLim();
   }
@@ -226,6 +233,8 @@ bool ShutDown() {
   MainVars.AdrBasePline = 0;
   MainVars.AdrPline = 0;
   FontFreeMem();
+  ToolLibToFile(ProgramFilePath(Glob.ProgramDir, ToolLibFileName));
+  ToolTypeToFile(ProgramFilePath(Glob.ProgramDir, ToolTypeFileName));
   SaveFileHist(MainVars.FileHistRead);
   RemoveRecoveryFile();
   Log("Quillmark END");

@@ -27,6 +27,7 @@
 #include "ui/settings_dialogs.h"
 #include "ui/tool_dialogs.h"
 #include "ui/view_window.h"
+#include "ui/new_file_window.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ bool QtDialogHost::ShowForm(TDialogForm& form) {
   if (form.Name == "SurfaceDg") return ShowFormWindow<TSurfaceParamsDialog>(form, Parent);
   if (form.Name == "ViewDg") return ShowViewWindow(form, Parent);
   if (form.Name == "PostDg") return ShowPostDialog(form, Parent);
+  if (form.Name == "NewFileDg") return ShowNewFileWindow(form, Parent);
   return ShowFormDialog(form, Parent);
 }
 

@@ -571,3 +571,32 @@ TEST_F(OpScriptTest, LayerOperationsTellTheOperationList) {
   EXPECT_FALSE(Has(three, "Pocket fin"));
   EXPECT_TRUE(InOrder(SavedLog(), {"Usr:delete layer", "Usr:UNDO", "Err:nothing to undo", "Usr:NEW"}));
 }
+
+// The tool library and the tool types come back whole at every start: an empty program folder
+// gets the default files at EXIT, which read back unchanged; types the workshop added stay; a
+// damaged library is kept aside before the partial one is written over it.
+TEST_F(CliTest, ToolLibraryFilesSurviveEveryStart) {
+  const std::string data = std::string(QM_TEST_DATA_DIR) + "/tool_library/";
+  ASSERT_EQ(RunCli(HomeArg(), "EXIT\n").Status, 0);
+  const std::string library = ReadBytes(Home + "/ToolLib.klf");
+  ExpectGoldenBytes(data + "ToolLib.klf", library);
+  ExpectGoldenBytes(data + "TTypeDef.ktf", ReadBytes(Home + "/TTypeDef.ktf"));
+  ASSERT_EQ(RunCli(HomeArg(), "EXIT\n").Status, 0);
+  EXPECT_EQ(ReadBytes(Home + "/ToolLib.klf"), library);
+
+  std::ofstream(Home + "/TTypeDef.ktf", std::ios::binary)
+      << "MillTypesCount=10\r\n[MillTypesDef]\r\n[MTType]=10\r\n  TypeName=Rytec\r\n[EndMTType]\r\n";
+  const std::string damaged = library.substr(0, library.find("[LibRecord]=2")) + "[LibRecord]=9\r\n";
+  std::ofstream(Home + "/ToolLib.klf", std::ios::binary) << damaged;
+  const CliRun run = RunCli("--log " + HomeArg(), "EXIT\n");
+  ASSERT_EQ(run.Status, 0);
+  const std::string types = ReadBytes(Home + "/TTypeDef.ktf");
+  EXPECT_NE(types.find("MillTypesCount=10\r\n"), std::string::npos);
+  EXPECT_NE(types.find("[MTType]=10\r\n  TypeName=Rytec\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Home + "/ToolLib.klf.bak"), damaged);
+  const std::string rewritten = ReadBytes(Home + "/ToolLib.klf");
+  EXPECT_NE(rewritten.find("[ToolLib]=5\r\n"), std::string::npos);
+  EXPECT_NE(rewritten.find(Utf8ToCp1250("    ToolName=Fréza válc. 3mm\r\n")), std::string::npos);
+  const std::string log = Joined(SavedLog());
+  EXPECT_NE(log.find("Soubor databáze nástrojů je poškozen"), std::string::npos);
+}

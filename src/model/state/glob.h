@@ -324,6 +324,11 @@ struct TGlob {
   std::vector<TMaterial> Material;
   std::vector<TToolType> MillToolType;
   std::vector<TToolType> LatheToolType;
+  // The tool and material library (cam/tool_library.h) and the tool types' last indexes as
+  // "TTypeDef.ktf" keeps them (count - 1; -1 for an empty list).
+  std::vector<TToolLib> ToolLib;
+  int MillTypesLast = -1;
+  int LatheTypesLast = -1;
 };
 
 // The layer table's start-up defaults (tool layers T1..T64 with their cycling colours).

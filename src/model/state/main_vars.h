@@ -231,6 +231,8 @@ struct TMainVars {
   TToolArr ToolCopy;
   // The layers whose tool, plunges or final depth the editor's last OK changed ([1..64]).
   std::array<bool, ToolCount + 1> ToolLayersChanged{};
+  // The stock sizes last entered in the new-drawing wizard while the program runs (0 before any).
+  Osy3D NewFileSizes{};
 
   // Texts of the command-line controls and panels.
   std::string ComLine1;

@@ -157,6 +157,13 @@ struct TSpolParObr {
   std::string Poznamka;
 };
 
+// One library tool: its tool (whose own Material is the one in use) and the materials it has
+// cutting data for.
+struct TToolLib {
+  TTool Tool;
+  std::vector<TMaterial> Material;
+};
+
 // Plunge switch objects and methods of a tool type.
 constexpr int PlungeMethodCount = 4;
 
