@@ -314,7 +314,8 @@ bool RunNewFileDialog() {
       if (button == "BtnNext") PressNewFileNext(wizard);
       else if (button == "BtnBack") PressNewFileBack(wizard);
       else if (button == "BtnOpenHistory") SelectHistory(wizard, wizard.History < 0 ? 0 : wizard.History, true);
-      shown = NewFileDgForm(wizard);
+      // Only the fields: shown.Press is this very function, still running.
+      shown.Fields = NewFileDgForm(wizard).Fields;
       return wizard.Closed;
     };
     if (!host.ShowForm(form)) {

@@ -486,9 +486,11 @@ bool TScriptDialogHost::ShowForm(TDialogForm& form) {
       return false;
     }
     field->Value = value.Value;
-    LastAnswered.push_back(field->Control);
+    // A copy: Press may rebuild the fields the name lives in.
+    const std::string control = field->Control;
+    LastAnswered.push_back(control);
     // A button that acts inside the dialog is pressed where the answer names it.
-    if (IsPressedButton(value) && filled.Press && filled.Press(field->Control, filled)) {
+    if (IsPressedButton(value) && filled.Press && filled.Press(control, filled)) {
       form = std::move(filled);
       return false;
     }
