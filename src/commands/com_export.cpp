@@ -5,6 +5,7 @@
 
 #include "commands/drawing_steps.h"
 #include "commands/edit_steps.h"
+#include "commands/form_fields.h"
 #include "commands/hpgl_dialogs.h"
 #include "exchange/dxf_export.h"
 #include "exchange/nc_export.h"
@@ -65,10 +66,6 @@ const TPost* AskPost(const std::vector<TPost>& posts) {
   const TPost* post = UsablePost(posts, name);
   if (post != nullptr) Glob.Dialogs.ExportPost = post->Name;
   return post;
-}
-
-std::string Flag(bool on) {
-  return on ? "TRUE" : "FALSE";
 }
 
 // DxfOutDg with its log lines; its choices are kept for the next export of the run.
@@ -166,7 +163,7 @@ const std::vector<TControlMeaning>& PostDgMeanings() {
 }
 
 TDialogForm DxfOutDgForm(bool blocks, bool texts) {
-  return TDialogForm{"DxfOutDg", {{"ChBoxBlocks", Flag(blocks)}, {"ChBoxTexts", Flag(texts)}}};
+  return TDialogForm{"DxfOutDg", {{"ChBoxBlocks", FormFlag(blocks)}, {"ChBoxTexts", FormFlag(texts)}}};
 }
 
 void ApplyDxfOutDg(const TDialogForm& form, bool& blocks, bool& texts) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands/command_steps.h"
+#include "commands/form_fields.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
 
@@ -11,41 +12,33 @@ namespace {
 
 constexpr Extended MinErrorConv = 0.000001L, MaxErrorConv = 1;
 
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-std::string Text(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return field.Value;
-  return "";
-}
-
 }  // namespace
 
 TDialogForm EpsInDgForm() {
   return TDialogForm{"EpsInDg",
                      {{"EditAxisX", NumText(Glob.Dest.x)},
                       {"EditAxisY", NumText(Glob.Dest.y)},
-                      {"RBtnToLine", Flag(!Glob.Dialogs.EpsToArcs)},
-                      {"RBtnToArc", Flag(Glob.Dialogs.EpsToArcs)},
+                      {"RBtnToLine", FormFlag(!Glob.Dialogs.EpsToArcs)},
+                      {"RBtnToArc", FormFlag(Glob.Dialogs.EpsToArcs)},
                       {"EditErrConv", NumText(Glob.ErrorConv)}}};
 }
 
 void ApplyEpsInDg(const TDialogForm& form) {
   // The radio button that became TRUE is the new choice (the other may still read TRUE).
   bool& arcs = Glob.Dialogs.EpsToArcs;
-  if (UpCaseText(Text(form, arcs ? "RBtnToLine" : "RBtnToArc")) == "TRUE") arcs = !arcs;
+  if (FormTrue(form, arcs ? "RBtnToLine" : "RBtnToArc")) arcs = !arcs;
   Extended error = 0;
   Osy dest;
-  if (!ParseNumberReported(Text(form, "EditErrConv"), error, true)) {
-    Log("Err:Wrong number Error (" + Text(form, "EditErrConv") + ")");
+  if (!ParseNumberReported(FormText(form, "EditErrConv"), error, true)) {
+    Log("Err:Wrong number Error (" + FormText(form, "EditErrConv") + ")");
     return;
   }
-  if (!ParseNumberReported(Text(form, "EditAxisX"), dest.x, true) || !CoordinateInRange({dest.x, 0})) {
-    Log("Err:Wrong number X pos (" + Text(form, "EditAxisX") + ")");
+  if (!ParseNumberReported(FormText(form, "EditAxisX"), dest.x, true) || !CoordinateInRange({dest.x, 0})) {
+    Log("Err:Wrong number X pos (" + FormText(form, "EditAxisX") + ")");
     return;
   }
-  if (!ParseNumberReported(Text(form, "EditAxisY"), dest.y, true) || !CoordinateInRange({0, dest.y})) {
-    Log("Err:Wrong number Y pos (" + Text(form, "EditAxisY") + ")");
+  if (!ParseNumberReported(FormText(form, "EditAxisY"), dest.y, true) || !CoordinateInRange({0, dest.y})) {
+    Log("Err:Wrong number Y pos (" + FormText(form, "EditAxisY") + ")");
     return;
   }
   Glob.ErrorConv = std::clamp(error, MinErrorConv, MaxErrorConv);
@@ -62,8 +55,8 @@ bool RunEpsInDialog() {
   } else {
     Log("Usr:cancel");
   }
-  Log("Sys:EpsInDg Close (Xpos:" + Text(form, "EditAxisX") + ", Ypos:" + Text(form, "EditAxisY") + ", Err;" +
-      Text(form, "EditErrConv") + ", Curves:" + (Glob.Dialogs.EpsToArcs ? "Arcs" : "Lines"));
+  Log("Sys:EpsInDg Close (Xpos:" + FormText(form, "EditAxisX") + ", Ypos:" + FormText(form, "EditAxisY") + ", Err;" +
+      FormText(form, "EditErrConv") + ", Curves:" + (Glob.Dialogs.EpsToArcs ? "Arcs" : "Lines"));
   return ok;
 }
 

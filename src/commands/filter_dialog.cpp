@@ -2,6 +2,7 @@
 #include "commands/filter_dialog.h"
 
 #include "commands/command_steps.h"
+#include "commands/form_fields.h"
 #include "model/state/state.h"
 
 namespace {
@@ -12,15 +13,6 @@ const char* const FilterHelp =
     "nebo opačným směrem), jen ve stejné hladině nebo v jakékoli.\r\n"
     "Oblouky s \"loukotěmi\": smaže samostatné oblouky a úsečky vedoucí z jejich středu na délku "
     "poloměru, jak je mívají importované výkresy.";
-
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-bool FieldTrue(const TDialogForm& form, const std::string& control, bool fallback) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control == control) return UpCaseText(field.Value) == "TRUE";
-  }
-  return fallback;
-}
 
 std::string ParamLine(const TFilterChoice& c) {
   return std::string("Sys:Filter param:") + (c.Short ? "FilterShort:true" : "FilterShort:false") +
@@ -33,25 +25,25 @@ std::string ParamLine(const TFilterChoice& c) {
 
 TDialogForm FiltrDgForm(const TFilterChoice& c) {
   return TDialogForm{"FiltrDg",
-                     {{"ChBoxSmall", Flag(c.Short)},
+                     {{"ChBoxSmall", FormFlag(c.Short)},
                       {"EditSmall", c.ShortLen},
-                      {"ChBoxDuplicity", Flag(c.Duplicity)},
-                      {"RBtnEqLayer", Flag(!c.AnyLayer)},
-                      {"RBtnAnyLayer", Flag(c.AnyLayer)},
-                      {"ChBoxArc", Flag(c.Arcs)},
+                      {"ChBoxDuplicity", FormFlag(c.Duplicity)},
+                      {"RBtnEqLayer", FormFlag(!c.AnyLayer)},
+                      {"RBtnAnyLayer", FormFlag(c.AnyLayer)},
+                      {"ChBoxArc", FormFlag(c.Arcs)},
                       {"MemoHelp", FilterHelp}}};
 }
 
 void ApplyFiltrDg(const TDialogForm& form, TFilterChoice& c) {
-  c.Short = FieldTrue(form, "ChBoxSmall", c.Short);
+  TakeFormFlag(form, "ChBoxSmall", c.Short);
   for (const TFormField& field : form.Fields) {
     if (field.Control == "EditSmall") c.ShortLen = field.Value;
   }
-  c.Duplicity = FieldTrue(form, "ChBoxDuplicity", c.Duplicity);
+  TakeFormFlag(form, "ChBoxDuplicity", c.Duplicity);
   // The radio button that became TRUE is the new choice (the other may still read TRUE).
-  if (c.AnyLayer ? FieldTrue(form, "RBtnEqLayer", false) : FieldTrue(form, "RBtnAnyLayer", false))
+  if (c.AnyLayer ? FormTrue(form, "RBtnEqLayer") : FormTrue(form, "RBtnAnyLayer"))
     c.AnyLayer = !c.AnyLayer;
-  c.Arcs = FieldTrue(form, "ChBoxArc", c.Arcs);
+  TakeFormFlag(form, "ChBoxArc", c.Arcs);
 }
 
 bool RunFilterDialog(TFilterChoice& choice) {

@@ -9,10 +9,21 @@ inline std::string FormFlag(bool on) {
   return on ? "TRUE" : "FALSE";
 }
 
+// A check box's or radio button's value: TRUE in any case.
+inline bool TrueText(const std::string& value) {
+  return UpCaseText(value) == "TRUE";
+}
+
 inline const std::string* FormValue(const TDialogForm& form, const std::string& control) {
   for (const TFormField& field : form.Fields)
     if (field.Control == control) return &field.Value;
   return nullptr;
+}
+
+// The control's text; empty when the form lacks it.
+inline std::string FormText(const TDialogForm& form, const std::string& control) {
+  const std::string* v = FormValue(form, control);
+  return v != nullptr ? *v : std::string();
 }
 
 // The control's value into value; a control the form lacks keeps it.
@@ -22,7 +33,7 @@ inline void TakeFormValue(const TDialogForm& form, const std::string& control, s
 
 // A check box's value into value (TRUE or not); a control the form lacks keeps it.
 inline void TakeFormFlag(const TDialogForm& form, const std::string& control, bool& value) {
-  if (const std::string* v = FormValue(form, control)) value = UpCaseText(*v) == "TRUE";
+  if (const std::string* v = FormValue(form, control)) value = TrueText(*v);
 }
 
 // A field's number into value; false (value kept) when the form lacks it or it does not read.
@@ -36,6 +47,6 @@ inline bool TakeFormNumber(const TDialogForm& form, const std::string& control, 
 
 inline bool FormTrue(const TDialogForm& form, const std::string& control) {
   const std::string* v = FormValue(form, control);
-  return v != nullptr && UpCaseText(*v) == "TRUE";
+  return v != nullptr && TrueText(*v);
 }
 

@@ -1,20 +1,11 @@
 // The HPGL input and output dialogs as form models.
 #include "commands/hpgl_dialogs.h"
 
+#include "commands/form_fields.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
 
 namespace {
-
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-const std::string* Field(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
-bool IsTrue(const std::string& value) { return UpCaseText(value) == "TRUE"; }
 
 // Steps per mm: a number above 0 (they divide).
 bool ReadSteps(const std::string& text, Extended& steps) {
@@ -41,8 +32,8 @@ TDialogForm HpInDgForm() {
                       {"EditScY", d.HpImpY},
                       {"EditPosX", NumText(Glob.Dest.x)},
                       {"EditPosY", NumText(Glob.Dest.y)},
-                      {"RBtnZeroHpCoord", Flag(d.HpInZero)},
-                      {"RBtnLeftBottom", Flag(!d.HpInZero)}}};
+                      {"RBtnZeroHpCoord", FormFlag(d.HpInZero)},
+                      {"RBtnLeftBottom", FormFlag(!d.HpInZero)}}};
 }
 
 bool HpInScale(THpglScale& scale) {
@@ -55,14 +46,14 @@ bool RunHpInDialog() {
   const bool ok = MainVars.Ports.Dialogs->ShowForm(form);
   TDialogFields& d = Glob.Dialogs;
   const auto text = [&](const char* control) {
-    const std::string* v = Field(form, control);
+    const std::string* v = FormValue(form, control);
     return v ? *v : std::string();
   };
   bool valid = ok;
   if (ok) {
     Log("Usr:ok");
     // The radio button that became TRUE is the new choice (the other may still read TRUE).
-    if (d.HpInZero ? IsTrue(text("RBtnLeftBottom")) : IsTrue(text("RBtnZeroHpCoord"))) d.HpInZero = !d.HpInZero;
+    if (d.HpInZero ? TrueText(text("RBtnLeftBottom")) : TrueText(text("RBtnZeroHpCoord"))) d.HpInZero = !d.HpInZero;
     Extended steps = 0;
     Osy dest;
     if (!ReadSteps(text("EditScX"), steps)) valid = Wrong("Err:Wrong scale X (" + text("EditScX") + ")");
@@ -102,9 +93,9 @@ TDialogForm HpOutDgForm() {
   TDialogForm form{"HpOutDg",
                    {{"EditStepX", d.HpExpX},
                     {"EditStepY", d.HpExpY},
-                    {"ChBoxExplodeArc", Flag(d.HpOutChords)},
-                    {"ChBoxInfoToPlt", Flag(d.HpOutStepInfo)},
-                    {"ChBoxOnlyOne", Flag(d.HpOutOneFile)}}};
+                    {"ChBoxExplodeArc", FormFlag(d.HpOutChords)},
+                    {"ChBoxInfoToPlt", FormFlag(d.HpOutStepInfo)},
+                    {"ChBoxOnlyOne", FormFlag(d.HpOutOneFile)}}};
   for (int file = 0; file < 8; ++file)
     for (int pen = 0; pen < 8; ++pen) form.Fields.push_back({CellName(file, pen), d.HpOutPens[size_t(file * 8 + pen)]});
   form.Fields.push_back({"BtnDelTab", "FALSE"});
@@ -117,13 +108,13 @@ void ApplyHpOutDg(const TDialogForm& form, const std::vector<std::string>& answe
   const auto apply = [&](const std::string& control, const std::string& value) {
     if (control == "EditStepX") d.HpExpX = value;
     else if (control == "EditStepY") d.HpExpY = value;
-    else if (control == "ChBoxExplodeArc") d.HpOutChords = IsTrue(value);
-    else if (control == "ChBoxInfoToPlt") d.HpOutStepInfo = IsTrue(value);
-    else if (control == "ChBoxOnlyOne") d.HpOutOneFile = IsTrue(value);
-    else if (control == "BtnDelTab" && IsTrue(value)) {
+    else if (control == "ChBoxExplodeArc") d.HpOutChords = TrueText(value);
+    else if (control == "ChBoxInfoToPlt") d.HpOutStepInfo = TrueText(value);
+    else if (control == "ChBoxOnlyOne") d.HpOutOneFile = TrueText(value);
+    else if (control == "BtnDelTab" && TrueText(value)) {
       Log("Usr:Delete table");
       d.HpOutPens.fill("");
-    } else if (control == "BtnFillTab" && IsTrue(value)) {
+    } else if (control == "BtnFillTab" && TrueText(value)) {
       Log("Usr:AutoFill table");
       for (size_t i = 0; i < d.HpOutPens.size(); ++i) d.HpOutPens[i] = "T" + std::to_string(i + 1);
     } else if (control.size() == 6 && control.starts_with("Cell") && control[4] >= 'A' && control[4] <= 'H' &&
@@ -136,7 +127,7 @@ void ApplyHpOutDg(const TDialogForm& form, const std::vector<std::string>& answe
     return;
   }
   for (const std::string& control : answered)
-    if (const std::string* v = Field(form, control)) apply(control, *v);
+    if (const std::string* v = FormValue(form, control)) apply(control, *v);
 }
 
 bool RunHpOutDialog() {

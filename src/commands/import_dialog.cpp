@@ -1,43 +1,31 @@
 // IMPORT's placement dialog as a form model.
 #include "commands/import_dialog.h"
 
+#include "commands/form_fields.h"
 #include "model/state/log.h"
 #include "model/state/state.h"
 
 namespace {
 
-std::string Flag(bool on) { return on ? "TRUE" : "FALSE"; }
-
-const std::string* Field(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields)
-    if (field.Control == control) return &field.Value;
-  return nullptr;
-}
-
-bool FieldTrue(const TDialogForm& form, const std::string& control, bool fallback) {
-  const std::string* v = Field(form, control);
-  return v == nullptr ? fallback : UpCaseText(*v) == "TRUE";
-}
-
 }  // namespace
 
 TDialogForm DxfInDgForm(bool tools) {
   TDialogForm form{"DxfInDg",
-                   {{"RBtnZeroDxfCoord", Flag(Glob.DxfInZero)},
-                    {"RBtnLeftBottom", Flag(!Glob.DxfInZero)},
+                   {{"RBtnZeroDxfCoord", FormFlag(Glob.DxfInZero)},
+                    {"RBtnLeftBottom", FormFlag(!Glob.DxfInZero)},
                     {"EditDestX", NumText(Glob.Dest.x)},
                     {"EditDestY", NumText(Glob.Dest.y)}}};
-  if (tools) form.Fields.push_back({"ChBoxTools", Flag(Glob.DxfInTools)});
+  if (tools) form.Fields.push_back({"ChBoxTools", FormFlag(Glob.DxfInTools)});
   return form;
 }
 
 void ApplyDxfInDg(const TDialogForm& form) {
   // The radio button that became TRUE is the new choice (the other may still read TRUE).
-  if (Glob.DxfInZero ? FieldTrue(form, "RBtnLeftBottom", false) : FieldTrue(form, "RBtnZeroDxfCoord", false))
+  if (Glob.DxfInZero ? FormTrue(form, "RBtnLeftBottom") : FormTrue(form, "RBtnZeroDxfCoord"))
     Glob.DxfInZero = !Glob.DxfInZero;
-  Glob.DxfInTools = FieldTrue(form, "ChBoxTools", Glob.DxfInTools);
-  const std::string* xText = Field(form, "EditDestX");
-  const std::string* yText = Field(form, "EditDestY");
+  TakeFormFlag(form, "ChBoxTools", Glob.DxfInTools);
+  const std::string* xText = FormValue(form, "EditDestX");
+  const std::string* yText = FormValue(form, "EditDestY");
   Osy dest;
   if (xText == nullptr || !ParseNumber(*xText, dest.x) || !CoordinateInRange({dest.x, 0})) {
     Log("Err:Wrong number X pos (" + (xText ? *xText : std::string()) + ")");

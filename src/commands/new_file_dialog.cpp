@@ -6,6 +6,7 @@
 #include "commands/com_file.h"
 #include "commands/command_steps.h"
 #include "commands/file_history.h"
+#include "commands/form_fields.h"
 #include "model/editor/layers.h"
 #include "model/entities/pline.h"
 #include "model/state/state.h"
@@ -24,14 +25,6 @@ constexpr const char* JobLogs[JobCount] = {"2.5D", "2.5D + 4 axis index", "2.5D 
 constexpr const char* ShapeLogs[] = {"none", "box", "cylinder"};
 constexpr const char* OriginLogs[OriginCount] = {"left-down", "mid-down",  "right-down", "left-mid", "center",
                                                  "right-mid", "left-top", "mid-top",    "right-top"};
-
-std::string Flag(bool on) {
-  return on ? "TRUE" : "FALSE";
-}
-
-bool IsTrue(const std::string& value) {
-  return UpCaseText(value) == "TRUE";
-}
 
 // The history's entries, newest first.
 std::vector<std::string> HistoryNewestFirst() {
@@ -176,21 +169,21 @@ std::vector<std::string> NewFileToolsOf(int m) {
 
 TDialogForm NewFileDgForm(const TNewFileWizard& w) {
   TDialogForm form{"NewFileDg", {}};
-  for (int j = 0; j < JobCount; ++j) form.Fields.push_back({"RBtnJob" + std::to_string(j), Flag(w.JobType == j)});
+  for (int j = 0; j < JobCount; ++j) form.Fields.push_back({"RBtnJob" + std::to_string(j), FormFlag(w.JobType == j)});
   const std::vector<std::string> history = FileHistToEdit(w.FullPath);
   form.Fields.push_back(
       {"EditHistory", w.History >= 0 && w.History < static_cast<int>(history.size()) ? history[static_cast<size_t>(w.History)] : ""});
-  form.Fields.push_back({"ChBoxFullPath", Flag(w.FullPath)});
+  form.Fields.push_back({"ChBoxFullPath", FormFlag(w.FullPath)});
   const bool hasMaterial = w.Material >= 0 && w.Material < static_cast<int>(Glob.Material.size());
   form.Fields.push_back({"EditMaterial", hasMaterial ? Glob.Material[static_cast<size_t>(w.Material)].Jmeno : ""});
   std::string memo;
   for (const std::string& line : NewFileToolsOf(w.Material)) memo += (memo.empty() ? "" : "\n") + line;
   form.Fields.push_back({"MemoTools", memo});
-  for (int s = 0; s < StockShapeCount; ++s) form.Fields.push_back({"RBtnShape" + std::to_string(s), Flag(w.Shape == s)});
+  for (int s = 0; s < StockShapeCount; ++s) form.Fields.push_back({"RBtnShape" + std::to_string(s), FormFlag(w.Shape == s)});
   form.Fields.push_back({"EditX", w.X});
   form.Fields.push_back({"EditY", w.Y});
   form.Fields.push_back({"EditZ", w.Z});
-  for (int o = 1; o <= OriginCount; ++o) form.Fields.push_back({"RBtnOrigin" + std::to_string(o), Flag(w.Origin == o)});
+  for (int o = 1; o <= OriginCount; ++o) form.Fields.push_back({"RBtnOrigin" + std::to_string(o), FormFlag(w.Origin == o)});
   form.Fields.push_back({"PageIndex", std::to_string(w.Page)});
   for (const char* button : {"BtnBack", "BtnNext", "BtnOpenHistory"}) form.Fields.push_back({button, "FALSE"});
   return form;
@@ -224,15 +217,15 @@ void ApplyNewFileDg(const TDialogForm& form, const std::vector<std::string>& ans
     };
     int n = 0;
     if (numbered("RBtnJob", n)) {
-      if (IsTrue(value) && n >= 0 && n < JobCount) SelectJob(w, n);
+      if (TrueText(value) && n >= 0 && n < JobCount) SelectJob(w, n);
     } else if (numbered("RBtnShape", n)) {
-      if (IsTrue(value) && n >= 0 && n < StockShapeCount) SelectShape(w, n);
+      if (TrueText(value) && n >= 0 && n < StockShapeCount) SelectShape(w, n);
     } else if (numbered("RBtnOrigin", n)) {
-      if (IsTrue(value) && n >= 1 && n <= OriginCount) SelectOrigin(w, n);
+      if (TrueText(value) && n >= 1 && n <= OriginCount) SelectOrigin(w, n);
     } else if (control == "EditHistory") {
       SelectHistory(w, ItemOf(FileHistToEdit(w.FullPath), value), false);
     } else if (control == "ChBoxFullPath") {
-      w.FullPath = IsTrue(value);
+      w.FullPath = TrueText(value);
     } else if (control == "EditMaterial") {
       SelectMaterial(w, ItemOf(MaterialNames(), value));
     } else if (control == "EditX") {
@@ -241,11 +234,11 @@ void ApplyNewFileDg(const TDialogForm& form, const std::vector<std::string>& ans
       w.Y = value;
     } else if (control == "EditZ") {
       w.Z = value;
-    } else if (control == "BtnNext" && IsTrue(value)) {
+    } else if (control == "BtnNext" && TrueText(value)) {
       PressNewFileNext(w);
-    } else if (control == "BtnBack" && IsTrue(value)) {
+    } else if (control == "BtnBack" && TrueText(value)) {
       PressNewFileBack(w);
-    } else if (control == "BtnOpenHistory" && IsTrue(value)) {
+    } else if (control == "BtnOpenHistory" && TrueText(value)) {
       SelectHistory(w, w.History < 0 ? 0 : w.History, true);
     }
   }

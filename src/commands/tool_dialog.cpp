@@ -10,6 +10,7 @@
 #include "cam/tool_numbers.h"
 #include "commands/com_cam_ops.h"
 #include "commands/command_procs.h"
+#include "commands/form_fields.h"
 #include "model/state/state.h"
 #include "platform/text_files.h"
 
@@ -25,23 +26,8 @@ TDialogHost& Dialogs() {
   return *MainVars.Ports.Dialogs;
 }
 
-std::string Flag(bool on) {
-  return on ? "TRUE" : "FALSE";
-}
-
 std::string Shown(Extended value) {
   return GeneralFileNumText(value);
-}
-
-const std::string* ValueOf(const TDialogForm& form, const std::string& control) {
-  for (const TFormField& field : form.Fields) {
-    if (field.Control == control) return &field.Value;
-  }
-  return nullptr;
-}
-
-bool IsTrue(const std::string& value) {
-  return UpCaseText(value) == "TRUE";
 }
 
 // What a typed number must be to be taken.
@@ -227,7 +213,7 @@ std::string ControlValue(TKind kind, void* ref) {
     case TKind::Text:
       return *static_cast<std::string*>(ref);
     case TKind::Flag:
-      return Flag(*static_cast<bool*>(ref));
+      return FormFlag(*static_cast<bool*>(ref));
   }
   return "";
 }
@@ -239,7 +225,7 @@ bool TypeInto(TKind kind, void* ref, const std::string& value, TCheck check) {
       *static_cast<std::string*>(ref) = value;
       return true;
     case TKind::Flag:
-      *static_cast<bool*>(ref) = IsTrue(value);
+      *static_cast<bool*>(ref) = TrueText(value);
       return true;
     case TKind::Int: {
       int v = 0;
@@ -305,7 +291,7 @@ template <class E, size_t N>
 bool TypeRadio(const std::string& control, const std::string& value, const char* const (&buttons)[N], E& field) {
   for (size_t i = 0; i < N; ++i) {
     if (control == buttons[i]) {
-      if (IsTrue(value)) field = static_cast<E>(i);
+      if (TrueText(value)) field = static_cast<E>(i);
       return true;
     }
   }
@@ -341,7 +327,7 @@ void TypeToolControl(const std::string& control, const std::string& value, TTool
     return;
   }
   if (IsButton(control)) {
-    if (IsTrue(value)) PressButton(control, editor);
+    if (TrueText(value)) PressButton(control, editor);
     return;
   }
   if (control == "EditToolType") {
@@ -378,7 +364,7 @@ void TypeToolControl(const std::string& control, const std::string& value, TTool
     TToolPlunge& p = t.Material.Zapich[static_cast<size_t>(set)];
     for (int m = 0; m < PlungeMethodCount; ++m) {
       if (control == PlungeMethodControl(set, m)) {
-        if (IsTrue(value)) p.Method = static_cast<uint8_t>(m);
+        if (TrueText(value)) p.Method = static_cast<uint8_t>(m);
         return;
       }
     }
@@ -416,20 +402,20 @@ TDialogForm ToolDgForm(const TToolEditor& editor) {
   TTool& t = MainVars.ToolCopy[editor.La];
   TDialogForm form{"ToolDg", {}};
   auto add = [&](const std::string& control, const std::string& value) { form.Fields.push_back({control, value}); };
-  for (int n = 1; n <= ToolCount; ++n) add("TabT" + std::to_string(n), Flag(n == editor.La));
+  for (int n = 1; n <= ToolCount; ++n) add("TabT" + std::to_string(n), FormFlag(n == editor.La));
   add("EditToolType", TypeName(t.ToolType));
   for (const TToolControl& c : ToolControls()) add(c.Control, ControlValue(c.Kind, c.Ref(t)));
   add("EditVf", Shown(t.Material.Tech.Vf));
-  for (size_t i = 0; i < std::size(VyjezdButtons); ++i) add(VyjezdButtons[i], Flag(t.VyjezdZapichem == i));
-  for (size_t i = 0; i < std::size(ObrobButtons); ++i) add(ObrobButtons[i], Flag(t.Obrob == i));
-  for (size_t i = 0; i < std::size(MethodButtons); ++i) add(MethodButtons[i], Flag(t.Material.Tech.Method == i));
-  for (size_t i = 0; i < std::size(ChlazButtons); ++i) add(ChlazButtons[i], Flag(t.Chlaz == i));
+  for (size_t i = 0; i < std::size(VyjezdButtons); ++i) add(VyjezdButtons[i], FormFlag(t.VyjezdZapichem == i));
+  for (size_t i = 0; i < std::size(ObrobButtons); ++i) add(ObrobButtons[i], FormFlag(t.Obrob == i));
+  for (size_t i = 0; i < std::size(MethodButtons); ++i) add(MethodButtons[i], FormFlag(t.Material.Tech.Method == i));
+  for (size_t i = 0; i < std::size(ChlazButtons); ++i) add(ChlazButtons[i], FormFlag(t.Chlaz == i));
   for (size_t i = 0; i < std::size(CoolantButtons); ++i) {
-    add(CoolantButtons[i], Flag(t.Material.Vystup.CoolantType == i));
+    add(CoolantButtons[i], FormFlag(t.Material.Vystup.CoolantType == i));
   }
   for (int set = 0; set < PlungeSetCount; ++set) {
     TToolPlunge& p = t.Material.Zapich[static_cast<size_t>(set)];
-    for (int m = 0; m < PlungeMethodCount; ++m) add(PlungeMethodControl(set, m), Flag(p.Method == m));
+    for (int m = 0; m < PlungeMethodCount; ++m) add(PlungeMethodControl(set, m), FormFlag(p.Method == m));
     for (const TPlungeControl& c : PlungeControls()) add(PlungeControl(set, c), ControlValue(c.Kind, c.Ref(p)));
   }
   for (int row = 0; row < PassCount; ++row) {
@@ -464,20 +450,20 @@ void ApplyToolDg(const TDialogForm& form, const std::vector<std::string>& answer
       // The fields stand in the shown form's order; a lookup only when they do not.
       const std::string* before = i < shown.Fields.size() && shown.Fields[i].Control == field.Control
                                       ? &shown.Fields[i].Value
-                                      : ValueOf(shown, field.Control);
+                                      : FormValue(shown, field.Control);
       if (before == nullptr || *before != field.Value) typed.push_back(field.Control);
     }
   }
   for (const std::string& control : typed) {
     const int tab = TabOf(control);
-    const std::string* value = ValueOf(form, control);
-    if (tab != 0 && tab != editor.La && value != nullptr && IsTrue(*value)) {
+    const std::string* value = FormValue(form, control);
+    if (tab != 0 && tab != editor.La && value != nullptr && TrueText(*value)) {
       SwitchToolTab(editor, tab);
       break;
     }
   }
   for (const std::string& control : typed) {
-    const std::string* value = ValueOf(form, control);
+    const std::string* value = FormValue(form, control);
     if (value == nullptr || TabOf(control) != 0) continue;
     TypeToolControl(control, *value, editor);
   }
@@ -488,7 +474,7 @@ TToolEditor ToolEditorOf(const TDialogForm& form) {
   TToolEditor editor;
   for (const TFormField& field : form.Fields) {
     int row = 0, column = 0;
-    if (const int tab = TabOf(field.Control); tab != 0 && IsTrue(field.Value)) {
+    if (const int tab = TabOf(field.Control); tab != 0 && TrueText(field.Value)) {
       editor.La = tab;
     } else if (CellOf(field.Control, row, column)) {
       editor.Grid.Cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = field.Value;
@@ -524,7 +510,7 @@ void PressToolDg(const std::string& control, TDialogForm& form, std::string& cap
 std::vector<std::string> ToolDgRedControls(const TDialogForm& form, const std::string& control) {
   auto number = [&](const char* name) {
     Extended v = 0;
-    const std::string* text = ValueOf(form, name);
+    const std::string* text = FormValue(form, name);
     return text != nullptr && ParseNumber(*text, v) && std::isfinite(v) ? v : Extended(0);
   };
   std::vector<std::string> red;
@@ -592,7 +578,7 @@ void PressCopyTool(TToolEditor& editor) {
   TDialogForm form{"CopyFromToolDg", {{"EditCopy", ""}}};
   if (!Dialogs().ShowForm(form)) return;
   int from = 0;
-  const std::string* value = ValueOf(form, "EditCopy");
+  const std::string* value = FormValue(form, "EditCopy");
   if (value == nullptr || !ParseIntTruncated(*value, from) || from < 1 || from > ToolCount) {
     Log("Err:Copy tool, no layer T1..T64 (" + (value ? *value : std::string()) + ")");
     return;
@@ -661,8 +647,8 @@ TDialogForm GenParamDgForm(const TSpolParObr& par) {
     material = Glob.Material[static_cast<size_t>(par.MatIndex)].Jmeno;
   }
   return TDialogForm{"GenParamDg",
-                     {{"RBtnMmPerSec", Flag(!perMin)},
-                      {"RBtnMmPerMin", Flag(perMin)},
+                     {{"RBtnMmPerSec", FormFlag(!perMin)},
+                      {"RBtnMmPerMin", FormFlag(perMin)},
                       {"EditCrossingRate", Shown(perMin ? par.Rychloposuv * FeedPerMin : par.Rychloposuv)},
                       {"EditMatCrossHeight", Shown(par.PrejezdNadMat)},
                       {"EditClampCrossHeight", Shown(par.PrejezdNadUpin)},
@@ -674,24 +660,24 @@ TDialogForm GenParamDgForm(const TSpolParObr& par) {
 }
 
 void ApplyGenParamDg(const TDialogForm& form, const std::vector<std::string>& answered, TSpolParObr& par) {
-  const std::string* perMin = ValueOf(form, "RBtnMmPerMin");
-  const std::string* perSec = ValueOf(form, "RBtnMmPerSec");
-  if (perMin != nullptr && IsTrue(*perMin)) par.VelUnit = MmPerMin;
-  else if (perSec != nullptr && IsTrue(*perSec)) par.VelUnit = MmPerSec;
+  const std::string* perMin = FormValue(form, "RBtnMmPerMin");
+  const std::string* perSec = FormValue(form, "RBtnMmPerSec");
+  if (perMin != nullptr && TrueText(*perMin)) par.VelUnit = MmPerMin;
+  else if (perSec != nullptr && TrueText(*perSec)) par.VelUnit = MmPerSec;
   Extended v = 0;
   // The rapid speed is typed in the unit chosen with it; only a typed value changes it.
   const bool typedRate =
       answered.empty() || std::find(answered.begin(), answered.end(), "EditCrossingRate") != answered.end();
-  if (const std::string* rate = ValueOf(form, "EditCrossingRate"); typedRate && rate && ParseNumber(*rate, v) && v >= 0) {
+  if (const std::string* rate = FormValue(form, "EditCrossingRate"); typedRate && rate && ParseNumber(*rate, v) && v >= 0) {
     par.Rychloposuv = par.VelUnit == MmPerMin ? v / FeedPerMin : v;
   }
-  if (const std::string* s = ValueOf(form, "EditMatCrossHeight"); s && ParseNumber(*s, v)) par.PrejezdNadMat = v;
-  if (const std::string* s = ValueOf(form, "EditClampCrossHeight"); s && ParseNumber(*s, v)) par.PrejezdNadUpin = v;
-  if (const std::string* s = ValueOf(form, "EditDepthToPlunge"); s && ParseNumber(*s, v)) par.DepthToPlunge = v;
-  if (const std::string* s = ValueOf(form, "EditStartXYNote")) par.PocatekXY = *s;
-  if (const std::string* s = ValueOf(form, "EditSizeNote")) par.RozmerPolot = *s;
-  if (const std::string* s = ValueOf(form, "EditNote")) par.Poznamka = *s;
-  if (const std::string* s = ValueOf(form, "EditMaterialNote")) {
+  if (const std::string* s = FormValue(form, "EditMatCrossHeight"); s && ParseNumber(*s, v)) par.PrejezdNadMat = v;
+  if (const std::string* s = FormValue(form, "EditClampCrossHeight"); s && ParseNumber(*s, v)) par.PrejezdNadUpin = v;
+  if (const std::string* s = FormValue(form, "EditDepthToPlunge"); s && ParseNumber(*s, v)) par.DepthToPlunge = v;
+  if (const std::string* s = FormValue(form, "EditStartXYNote")) par.PocatekXY = *s;
+  if (const std::string* s = FormValue(form, "EditSizeNote")) par.RozmerPolot = *s;
+  if (const std::string* s = FormValue(form, "EditNote")) par.Poznamka = *s;
+  if (const std::string* s = FormValue(form, "EditMaterialNote")) {
     for (size_t i = 0; i < Glob.Material.size(); ++i) {
       if (Glob.Material[i].Jmeno == *s) {
         par.MatIndex = static_cast<int>(i);
